@@ -1,0 +1,47 @@
+#include "cad/cad.h"
+
+#include <string>
+
+namespace torvane::cad {
+namespace {
+
+[[noreturn]] void wrongRole(const Entity& entity, const char* role)
+{
+    throw CadError("object " + std::to_string(entity.objectId()) + " is not a " + role);
+}
+
+}  // namespace
+
+Line& requireLine(Entity& entity)
+{
+    if (Line* line = entity.asLine())
+        return *line;
+    wrongRole(entity, "line");
+}
+
+BlockRef& requireBlockRef(Entity& entity)
+{
+    if (BlockRef* block = entity.asBlockRef())
+        return *block;
+    wrongRole(entity, "block reference");
+}
+
+Point variableAsPoint(const Variable& value, std::string_view name)
+{
+    if (const Point* p = std::get_if<Point>(&value))
+        return *p;
+    if (const auto* list = std::get_if<std::vector<double>>(&value); list && list->size() >= 2)
+        return Point{(*list)[0], (*list)[1], list->size() >= 3 ? (*list)[2] : 0.0};
+    throw CadError("drawing variable " + std::string(name) + " is not a point");
+}
+
+double variableAsDouble(const Variable& value, std::string_view name)
+{
+    if (const double* d = std::get_if<double>(&value))
+        return *d;
+    if (const std::int64_t* i = std::get_if<std::int64_t>(&value))
+        return static_cast<double>(*i);
+    throw CadError("drawing variable " + std::string(name) + " is not a number");
+}
+
+}  // namespace torvane::cad

@@ -1,0 +1,25 @@
+#include "shell/error.h"
+
+namespace torvane {
+namespace {
+
+std::string describe(const std::string& file, std::int64_t line, std::int32_t groupCode,
+                     const std::string& what)
+{
+    std::string text = file;
+    if (line > 0)
+        text += ":" + std::to_string(line);
+    text += ": " + what;
+    if (groupCode >= 0)
+        text += " (group code " + std::to_string(groupCode) + ")";
+    return text;
+}
+
+}  // namespace
+
+DxfError::DxfError(std::string file, std::int64_t line, std::int32_t groupCode, const std::string& what)
+    : Error(describe(file, line, groupCode, what)), file_(std::move(file)), line_(line), groupCode_(groupCode)
+{
+}
+
+}  // namespace torvane
