@@ -1,11 +1,16 @@
-// The 24 settings: names of layers, blocks and attribute tags to look for, the wiring colour,
+// The 23 settings: names of layers, blocks and attribute tags to look for, the wiring colour,
 // and the sizes of the terminal arrangement diagram. Kept in an INI file, section "Settei".
 #pragma once
 
+#include <array>
 #include <filesystem>
-#include <optional>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
+
+#include "settings/decimal_text.h"
 
 namespace torvane {
 
@@ -37,4 +42,68 @@ struct Settings {
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-}  // namespace torvane
+// One setting as the file and the dialog know it: its INI key, the member that holds it (a text
+// or a number) and the dialog's edit box.
+struct SettingField {
+    using TextMember = std::string Settings::*;
+    using NumberMember = double Settings::*;
+
+    std::string_view key;
+    std::variant<TextMember, NumberMember> member;
+    std::string_view dialogField;
+
+    bool isNumber() const noexcept { return std::holds_alternative<NumberMember>(member); }
+};
+
+// The settings in the order in which they are read, written, shown in and copied from the dialog.
+inline constexpr std::array<SettingField, 23> settingFields{{
+    {"WILAY", &Settings::WILAY, "Edit1"},    {"WICO", &Settings::WICO, "Edit2"},
+    {"KPLAY", &Settings::KPLAY, "Edit3"},    {"KPNAME", &Settings::KPNAME, "Edit4"},
+    {"SBALY", &Settings::SBALY, "Edit5"},    {"SBNAME", &Settings::SBNAME, "Edit6"},
+    {"SBATT", &Settings::SBATT, "Edit7"},    {"TBLAY", &Settings::TBLAY, "Edit8"},
+    {"TBNAME", &Settings::TBNAME, "Edit9"},  {"TBATT", &Settings::TBATT, "Edit10"},
+    {"TBATT1", &Settings::TBATT1, "Edit11"}, {"SHLAY", &Settings::SHLAY, "Edit12"},
+    {"SHNAME", &Settings::SHNAME, "Edit13"}, {"SHATT", &Settings::SHATT, "Edit14"},
+    {"TBBOXH", &Settings::TBBOXH, "Edit15"}, {"TBBOXW", &Settings::TBBOXW, "Edit16"},
+    {"TBTXTH", &Settings::TBTXTH, "Edit17"}, {"TBTXTW", &Settings::TBTXTW, "Edit18"},
+    {"RYLAY", &Settings::RYLAY, "Edit19"},   {"RYCOIL", &Settings::RYCOIL, "Edit20"},
+    {"RYACON", &Settings::RYACON, "Edit23"}, {"RYBCON", &Settings::RYBCON, "Edit24"},
+    {"RYSPEC", &Settings::RYSPEC, "Edit25"},
+}};
+
+inline constexpr std::string_view settingsSection = "Settei";
+
+// Reads the settings file. A missing file or key gives the default; so does a number key whose
+// text is empty or not a number. Throws SettingsError naming the file when it exists but cannot
+// be read.
+Settings loadSettings(const std::filesystem::path& file, char decimalSeparator = localeDecimalSeparator());
+
+// Writes every setting under [Settei], in table order, keeping everything else in an existing
+// file as it was; creates the file and its folders when missing. The file is replaced atomically.
+// Throws IoError naming the file.
+void saveSettings(const Settings& settings, const std::filesystem::path& file,
+                  char decimalSeparator = localeDecimalSeparator());
+
+// The dialog's field texts in table order: texts as they are, numbers as formatDecimal writes them.
+std::vector<std::string> settingsFieldTexts(const Settings& settings, char decimalSeparator = localeDecimalSeparator());
+
+// Copies the dialog's field texts (table order) into the settings, one after the other. A number
+// field that is not a number stops the copying with a SettingsError naming its text: the fields
+// before it keep their new values, it and all after it their old ones.
+void applySettingsFields(Settings& settings, const std::vector<std::string>& fieldTexts,
+                         char decimalSeparator = localeDecimalSeparator());
+
+// An environment variable's value, empty when it is not set.
+using EnvironmentLookup = std::function<std::string(const char* name)>;
+
+// Where the settings file lives. Windows: beside the executable, its name with ".ini" for the
+// extension. Elsewhere: "torvane.ini" beside the executable when that file exists (a portable
+// installation), else $XDG_CONFIG_HOME/torvane/torvane.ini, with $HOME/.config standing in for
+// an unset, empty or relative $XDG_CONFIG_HOME (and the executable's folder when $HOME is empty).
+std::filesystem::path settingsPathFor(const std::filesystem::path& executable, const EnvironmentLookup& environment,
+                                      bool windows);
+
+// settingsPathFor with this process's environment and platform.
+std::filesystem::path defaultSettingsPath(const std::filesystem::path& executable);
+
+} // namespace torvane

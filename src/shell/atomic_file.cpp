@@ -26,15 +26,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string pathText(const fs::path& path)
-{
-    const std::u8string text = path.u8string();
-    return std::string(text.begin(), text.end());
-}
-
 [[noreturn]] void fail(const fs::path& target, const std::string& action, std::error_code reason)
 {
-    throw IoError(pathText(target) + ": " + action + ": " + reason.message());
+    throw IoError(pathToUtf8(target) + ": " + action + ": " + reason.message());
 }
 
 std::error_code lastErrno()
@@ -205,7 +199,7 @@ void replaceBackup(const fs::path& target, TemporaryFiles& temporaries)
     else
         temporaries.add(staged);
     if (const std::error_code error = replaceByRename(staged, backup))
-        fail(target, "cannot keep the backup " + pathText(backup), error);
+        fail(target, "cannot keep the backup " + pathToUtf8(backup), error);
     temporaries.release(staged);
 }
 
@@ -231,6 +225,12 @@ void writeFileAtomically(const fs::path& target, std::string_view bytes, AtomicW
         fail(target, "cannot replace the file", renameError);
     temporaries.release(staged);
     syncFolder(folder);
+}
+
+std::string pathToUtf8(const fs::path& path)
+{
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
 }
 
 std::string readWholeFile(const fs::path& path)

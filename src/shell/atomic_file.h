@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace torvane {
@@ -13,10 +14,12 @@ struct AtomicWriteOptions {
 };
 
 // Throws IoError naming the file when it cannot be written; the old file is then untouched.
-void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                         AtomicWriteOptions options = {});
+void writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, AtomicWriteOptions options = {});
 
 // Reads a whole file; throws IoError naming the file.
 std::string readWholeFile(const std::filesystem::path& path);
 
-}  // namespace torvane
+// The path as UTF-8 text, for messages.
+std::string pathToUtf8(const std::filesystem::path& path);
+
+} // namespace torvane

@@ -1,0 +1,320 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "settings/settings.h"
+#include "shell/atomic_file.h"
+#include "shell/error.h"
+
+namespace torvane {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+// Every key with its default, in file order, as a new file holds them.
+const std::vector<std::string> defaultLines = {
+    "WILAY=WIRE",
+    "WICO=256",
+    "KPLAY=WIRE",
+    "KPNAME=CMARK",
+    "SBALY=*SENBAN*",
+    "SBNAME=*SENBAN*",
+    "SBATT=SENBAN",
+    "TBLAY=*WIRE*",
+    "TBNAME=INCIR*,OUTCIR*",
+    "TBATT=NAME",
+    "TBATT1=NAME1",
+    "SHLAY=TITLE",
+    "SHNAME=TITLE",
+    "SHATT=ZSHEET",
+    "TBBOXH=5",
+    "TBBOXW=15",
+    "TBTXTH=2.5",
+    "TBTXTW=0.8",
+    "RYLAY=WIRE",
+    "RYCOIL=COIL*,CR2*,THR2*",
+    "RYACON=ACON*,THRA*,TMRA*",
+    "RYBCON=BCON*,THRB*,TMRB*",
+    "RYSPEC=SPEC",
+};
+
+std::string joinLines(const std::vector<std::string>& lines, const std::string& lineEnd)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + lineEnd;
+    return text;
+}
+
+// A fresh folder under the system's temporary folder, removed with everything in it.
+class TempFolder {
+public:
+    TempFolder() : path_(fs::temp_directory_path() / ("torvane-settings-" + std::to_string(std::random_device{}())))
+    {
+        fs::create_directories(path_);
+    }
+    ~TempFolder()
+    {
+        std::error_code ignored;
+        fs::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+class SettingsFileTest : public ::testing::Test {
+protected:
+    fs::path write(const std::string& name, const std::string& bytes)
+    {
+        const fs::path file = folder_ / name;
+        writeFileAtomically(file, bytes);
+        return file;
+    }
+
+    TempFolder temp_;
+    const fs::path& folder_ = temp_.path();
+};
+
+TEST_F(SettingsFileTest, FirstStartGivesDefaultsAndSaveCreatesEveryKeyInOrder)
+{
+    const fs::path file = folder_ / "new" / "folder" / "torvane.ini";
+    const Settings settings = loadSettings(file, '.');
+    EXPECT_EQ(settings, Settings{});
+    EXPECT_FALSE(fs::exists(file));
+
+    saveSettings(settings, file, '.');
+    EXPECT_EQ(readWholeFile(file), "[Settei]\n" + joinLines(defaultLines, "\n"));
+}
+
+TEST_F(SettingsFileTest, MissingKeysTakeTheirDefaultsAndAreWrittenAtExit)
+{
+    const fs::path file = write("torvane.ini", "[settei]\nrylay = LAYER2\nTBBOXW=20\n");
+    Settings expected;
+    expected.RYLAY = "LAYER2";
+    expected.TBBOXW = 20.0;
+    const Settings settings = loadSettings(file, '.');
+    EXPECT_EQ(settings, expected);
+
+    saveSettings(settings, file, '.');
+    const std::string text = readWholeFile(file);
+    EXPECT_THAT(text, ::testing::StartsWith("[settei]\nRYLAY=LAYER2\nTBBOXW=20\nWILAY=WIRE\nWICO=256\n"));
+    for (const std::string& line : defaultLines) {
+        if (!line.starts_with("RYLAY=") && !line.starts_with("TBBOXW=")) {
+            EXPECT_THAT(text, HasSubstr("\n" + line + "\n"));
+        }
+    }
+    EXPECT_EQ(loadSettings(file, '.'), expected);
+}
+
+TEST_F(SettingsFileTest, NumberThatDoesNotReadKeepsItsDefault)
+{
+    const struct {
+        const char* line;
+        char separator;
+    } cases[] = {
+        {"TBBOXH=abc", '.'}, {"TBBOXH=", '.'},    {"TBBOXH=1.2.3", '.'}, {"TBBOXH=  ", '.'},
+        {"TBBOXH=2,5", '.'}, {"TBBOXH=2.5", ','}, {"TBBOXH=1e999", '.'}, {"TBBOXH=\"\"", '.'},
+    };
+    for (const auto& c : cases) {
+        const fs::path file =
+            write("torvane.ini", std::string("[Settei]\n") + c.line + "\nTBTXTW=0" + c.separator + "5\n");
+        const Settings settings = loadSettings(file, c.separator);
+        EXPECT_EQ(settings.TBBOXH, 5.0) << c.line;
+        EXPECT_EQ(settings.TBTXTW, 0.5) << c.line << ": the next number still reads";
+    }
+}
+
+TEST_F(SettingsFileTest, EveryValueReadsBackWithEitherSeparator)
+{
+    Settings settings;
+    settings.WILAY = "配線";
+    settings.WICO = "1";
+    settings.KPNAME = "交点マーク";
+    settings.SBALY = "*SENBAN*,*線番*";
+    settings.TBNAME = "INCIR*,OUTCIR*,TB?";
+    settings.TBATT = " NAME ";
+    settings.SHATT = "";
+    settings.RYLAY = "LAYER2";
+    settings.RYCOIL = "'COIL*'";
+    settings.TBBOXH = 0.1;
+    settings.TBBOXW = 123456.789;
+    settings.TBTXTH = 1e-7;
+    settings.TBTXTW = 1.0 / 3.0;
+
+    for (const char separator : {'.', ','}) {
+        SCOPED_TRACE(separator);
+        const fs::path file = folder_ / (std::string("sep") + separator + ".ini");
+        saveSettings(settings, file, separator);
+        Settings expected = settings;
+        expected.TBTXTW = *parseDecimal(std::string("0") + separator + "333333333333333", separator);
+        const Settings loaded = loadSettings(file, separator);
+        EXPECT_EQ(loaded, expected);
+        EXPECT_THAT(readWholeFile(file), HasSubstr(std::string("TBBOXW=123456") + separator + "789\n"));
+
+        // A second round changes nothing.
+        const std::string first = readWholeFile(file);
+        saveSettings(loaded, file, separator);
+        EXPECT_EQ(readWholeFile(file), first);
+    }
+}
+
+TEST_F(SettingsFileTest, SaveKeepsUnknownKeysSectionsCommentsAndLineEnds)
+{
+    const fs::path file = write("torvane.ini", "; written by hand\r\n"
+                                               "[Settei]\r\n"
+                                               "WILAY=MYWIRE\r\n"
+                                               "OLDKEY=kept\r\n"
+                                               "\r\n"
+                                               "[Window]\r\n"
+                                               "Left=10\r\n");
+    const Settings settings = loadSettings(file, '.');
+    EXPECT_EQ(settings.WILAY, "MYWIRE");
+    saveSettings(settings, file, '.');
+
+    std::vector<std::string> keys = defaultLines;
+    keys.front() = "WILAY=MYWIRE";
+    keys.insert(keys.begin() + 1, "OLDKEY=kept");
+    EXPECT_EQ(readWholeFile(file), "; written by hand\r\n[Settei]\r\n" + joinLines(keys, "\r\n") +
+                                       "\r\n"
+                                       "[Window]\r\n"
+                                       "Left=10\r\n");
+}
+
+TEST_F(SettingsFileTest, ByteOrderMarkIsSkippedAndKept)
+{
+    const fs::path file = write("torvane.ini", "\xEF\xBB\xBF[Settei]\nWILAY=ワイヤ\n");
+    const Settings settings = loadSettings(file, '.');
+    EXPECT_EQ(settings.WILAY, "ワイヤ");
+    saveSettings(settings, file, '.');
+    EXPECT_EQ(readWholeFile(file),
+              "\xEF\xBB\xBF[Settei]\nWILAY=ワイヤ\n" + joinLines({defaultLines.begin() + 1, defaultLines.end()}, "\n"));
+}
+
+TEST_F(SettingsFileTest, FileThatCannotBeReadOrWrittenIsNamed)
+{
+    const fs::path folderInstead = folder_ / "torvane.ini";
+    fs::create_directories(folderInstead / "inside");
+    try {
+        loadSettings(folderInstead, '.');
+        FAIL() << "no error";
+    } catch (const SettingsError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(folderInstead.string()));
+    }
+
+    const fs::path underAFile = write("plain", "x") / "torvane.ini";
+    EXPECT_EQ(loadSettings(underAFile, '.'), Settings{});
+    try {
+        saveSettings(Settings{}, underAFile, '.');
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(underAFile.string()));
+    }
+}
+
+TEST(SettingsDialogTest, FieldsShowTextsAndNumbersInTableOrder)
+{
+    const std::vector<std::string> texts = settingsFieldTexts(Settings{}, ',');
+    ASSERT_EQ(texts.size(), defaultLines.size());
+    for (std::size_t index = 0; index < texts.size(); ++index) {
+        std::string line = defaultLines[index];
+        if (settingFields[index].isNumber())
+            std::replace(line.begin(), line.end(), '.', ',');
+        EXPECT_EQ(std::string(settingFields[index].key) + "=" + texts[index], line);
+    }
+    EXPECT_EQ(settingFields[20].dialogField, "Edit23");
+}
+
+TEST(SettingsDialogTest, CopyStopsAtTheFirstNumberThatDoesNotRead)
+{
+    const Settings old;
+    std::vector<std::string> fields(settingFields.size());
+    for (std::size_t index = 0; index < fields.size(); ++index)
+        fields[index] = settingFields[index].isNumber() ? "1,5" : "NEW" + std::to_string(index);
+    fields[15] = "abc"; // TBBOXW
+
+    Settings settings = old;
+    try {
+        applySettingsFields(settings, fields, ',');
+        FAIL() << "no error";
+    } catch (const SettingsError& error) {
+        EXPECT_THAT(error.what(), HasSubstr("'abc'"));
+    }
+    EXPECT_EQ(settings.WILAY, "NEW0");
+    EXPECT_EQ(settings.SHATT, "NEW13");
+    EXPECT_EQ(settings.TBBOXH, 1.5);
+    EXPECT_EQ(settings.TBBOXW, old.TBBOXW);
+    EXPECT_EQ(settings.TBTXTH, old.TBTXTH);
+    EXPECT_EQ(settings.RYLAY, old.RYLAY);
+    EXPECT_EQ(settings.RYSPEC, old.RYSPEC);
+
+    fields[15] = " 20 ";
+    fields[18] = ""; // RYLAY: texts are taken as typed, an empty one too
+    applySettingsFields(settings, fields, ',');
+    EXPECT_EQ(settings.TBBOXW, 20.0);
+    EXPECT_EQ(settings.TBTXTW, 1.5);
+    EXPECT_EQ(settings.RYLAY, "");
+    EXPECT_EQ(settings.RYSPEC, "NEW22");
+
+    EXPECT_THROW(applySettingsFields(settings, {"too few"}, ','), SettingsError);
+}
+
+TEST(SettingsPathTest, FollowsThePlatformRule)
+{
+    const TempFolder temp;
+    const fs::path& folder = temp.path();
+    fs::create_directories(folder / "portable");
+    writeFileAtomically(folder / "portable" / "torvane.ini", "");
+    const fs::path installed = folder / "bin" / "torvane";
+    const fs::path portable = folder / "portable" / "torvane";
+
+    struct Case {
+        const char* name;
+        fs::path executable;
+        std::map<std::string, std::string> environment;
+        bool windows;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"windows", "/opt/Torvane/torvane.exe", {{"XDG_CONFIG_HOME", "/xdg"}}, true, "/opt/Torvane/torvane.ini"},
+        {"windows, dotted name", "/opt/tool.v2.exe", {}, true, "/opt/tool.v2.ini"},
+        {"xdg", installed, {{"XDG_CONFIG_HOME", "/xdg"}, {"HOME", "/home/u"}}, false, "/xdg/torvane/torvane.ini"},
+        {"xdg empty",
+         installed,
+         {{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/u"}},
+         false,
+         "/home/u/.config/torvane/torvane.ini"},
+        {"xdg relative",
+         installed,
+         {{"XDG_CONFIG_HOME", "cfg"}, {"HOME", "/home/u"}},
+         false,
+         "/home/u/.config/torvane/torvane.ini"},
+        {"home", installed, {{"HOME", "/home/u"}}, false, "/home/u/.config/torvane/torvane.ini"},
+        {"nothing set", installed, {}, false, folder / "bin" / "torvane.ini"},
+        {"portable",
+         portable,
+         {{"XDG_CONFIG_HOME", "/xdg"}, {"HOME", "/home/u"}},
+         false,
+         folder / "portable" / "torvane.ini"},
+    };
+    for (const Case& c : cases) {
+        const auto lookup = [&](const char* name) {
+            const auto found = c.environment.find(name);
+            return found == c.environment.end() ? std::string() : found->second;
+        };
+        EXPECT_EQ(settingsPathFor(c.executable, lookup, c.windows), c.expected) << c.name;
+    }
+}
+
+} // namespace
+} // namespace torvane
