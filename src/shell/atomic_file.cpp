@@ -159,9 +159,10 @@ private:
     std::vector<fs::path> paths_;
 };
 
-// Creates a new temporary file beside `target` holding `bytes`, synced to the disk.
+// Creates a new temporary file beside `target` holding `bytes`, synced to the disk, with the
+// permissions of `target` where it exists.
 fs::path writeTemporary(const fs::path& target, std::string_view tag, std::string_view bytes,
-                        const fs::path& permissionsFrom, TemporaryFiles& temporaries)
+                        TemporaryFiles& temporaries)
 {
     constexpr int attempts = 100;
     for (int attempt = 0; attempt < attempts; ++attempt) {
@@ -173,7 +174,7 @@ fs::path writeTemporary(const fs::path& target, std::string_view tag, std::strin
             fail(target, "cannot create a temporary file", lastErrno());
         }
         temporaries.add(path);
-        copyPermissions(permissionsFrom, stream.get());
+        copyPermissions(target, stream.get());
         if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream.get()) != bytes.size())
             fail(target, "cannot write", lastErrno());
         if (!syncStream(stream.get()))
@@ -195,7 +196,7 @@ void replaceBackup(const fs::path& target, TemporaryFiles& temporaries)
     std::error_code linkError;
     fs::create_hard_link(target, staged, linkError);
     if (linkError)
-        staged = writeTemporary(target, "bak", readWholeFile(target), target, temporaries);
+        staged = writeTemporary(target, "bak", readWholeFile(target), temporaries);
     else
         temporaries.add(staged);
     if (const std::error_code error = replaceByRename(staged, backup))
@@ -218,7 +219,7 @@ void writeFileAtomically(const fs::path& target, std::string_view bytes, AtomicW
     const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
 
     TemporaryFiles temporaries;
-    const fs::path staged = writeTemporary(file, "new", bytes, file, temporaries);
+    const fs::path staged = writeTemporary(file, "new", bytes, temporaries);
     if (options.keepBackup && fs::exists(file, error))
         replaceBackup(file, temporaries);
     if (const std::error_code renameError = replaceByRename(staged, file))
