@@ -16,7 +16,8 @@ struct Vec2 {
     friend bool operator==(const Vec2&, const Vec2&) = default;
 };
 
-// Axis-parallel box; empty() until something is added.
+// Axis-parallel box, closed; empty() until something is added. Points with a NaN or infinite
+// coordinate are not added.
 struct Box {
     Vec2 min{1.0, 1.0};
     Vec2 max{-1.0, -1.0};
@@ -34,7 +35,8 @@ struct Segment {
 };
 
 // Circular arc, counter-clockwise from startAngle to endAngle (radians). A sweep of 2*pi or more
-// is a full circle.
+// is a full circle; a smaller one is taken modulo 2*pi, so a sweep of 0 (or a whole number of
+// turns short of 2*pi) is the single point at startAngle. A radius of 0 is the centre point.
 struct Arc {
     Vec2 center;
     double radius = 0.0;
@@ -42,7 +44,8 @@ struct Arc {
     double endAngle = 0.0;
 };
 
-// A closed quadrilateral whose interior counts as drawn: text boxes, filled solids.
+// A closed quadrilateral whose interior counts as drawn: text boxes, filled solids. Corners in
+// outline order (a SOLID's third and fourth DXF points swap to get there); either direction.
 using Quad = std::array<Vec2, 4>;
 
 // Everything one entity draws, in world coordinates.
@@ -70,43 +73,102 @@ struct Affine {
     static Affine scaling(double sx, double sy) noexcept;
 };
 
-// The shape under the map. Arcs stay arcs under similarity maps (mirror included); under any
-// other map they become flattened segments.
+// The shape under the map. Arcs stay arcs under similarity maps (mirror included: a mirrored
+// counter-clockwise arc is again stored counter-clockwise); under any other map they become
+// segments, kFlatteningSegmentsPerTurn to a full turn.
 Shape transformed(const Shape& shape, const Affine& map);
 
+// Curves that become segments (ellipses, arcs under non-uniform scaling, wide arcs) get this many
+// chords to a full turn: 5 degrees each, a chord error below 0.001 of the radius.
+inline constexpr int kFlatteningSegmentsPerTurn = 72;
+
 // Builders for the curved primitives of DXF entities.
-// A polyline segment from a to b with a bulge (tan of a quarter of the included angle).
+// A polyline segment from a to b with a bulge (tan of a quarter of the included angle; positive
+// runs counter-clockwise from a to b). A bulge of 0 (or one too small to bend the segment
+// measurably, or not finite) gives a straight segment; a == b gives that point as a segment.
 void appendBulgeSegment(Shape& shape, Vec2 a, Vec2 b, double bulge);
-// A wide segment (start and end widths) drawn as its outline quad; zero widths give a segment.
+// A wide segment (start and end widths, signs ignored) drawn as its outline quad; zero widths
+// or a == b give a plain segment.
 void appendWideSegment(Shape& shape, Vec2 a, Vec2 b, double startWidth, double endWidth);
+// A wide polyline segment with a bulge: the band along the arc as quads (one per chord, widths
+// varying linearly along the arc). Bulge 0 is appendWideSegment, zero widths appendBulgeSegment.
+void appendWideBulgeSegment(Shape& shape, Vec2 a, Vec2 b, double bulge, double startWidth, double endWidth);
 // Elliptical arc: centre, major-axis end point relative to the centre, minor/major ratio,
-// start and end parameters (radians); flattened into segments.
+// start and end parameters (radians, counter-clockwise); flattened into segments. Equal
+// parameters, or a span of 2*pi or more, give the whole ellipse.
 void appendEllipse(Shape& shape, Vec2 center, Vec2 majorAxis, double ratio, double startParam, double endParam);
-// A spline by its fit points when it has them, else by its control polygon.
+// A spline by its fit points when it has two or more, else by its control polygon, as segments.
+// A single point gives a point.
 void appendSpline(Shape& shape, const std::vector<Vec2>& controlPoints, const std::vector<Vec2>& fitPoints);
 
 // Single-line text box. Alignment numbers as DXF group codes 72 (horizontal: 0 left, 1 centre,
 // 2 right, 3 aligned, 4 middle, 5 fit) and 73 (vertical: 0 baseline, 1 bottom, 2 middle, 3 top).
+//
+// The box runs along the baseline for the text's width (textWidth) and from the baseline up to
+// the height; descenders are not part of it. Placement, in the text's own direction:
+//   72 = 0 with 73 = 0: the box starts at the insertion point (left, baseline);
+//   otherwise the alignment point is the reference: 72 = 0/1/2 put it at the box's left end,
+//   centre or right end, 73 = 0/1/2/3 on the baseline, at the bottom of the descenders
+//   (kTextDescent below the baseline), half the height above the baseline, or at the top;
+//   72 = 4 (middle) centres the box on the alignment point both ways, whatever 73 says;
+//   72 = 3 and 5 (aligned, fit) stretch the box on the baseline from the insertion point to the
+//   alignment point, its direction taken from those two points instead of the rotation (the
+//   height is the stored one; when the two points coincide the text is placed as left-aligned).
+// Then the box turns by the rotation about the reference point. Other alignment numbers count
+// as 0.
 struct TextBoxInput {
-    std::string_view text;          // UTF-8, as displayed (control codes already resolved)
-    Vec2 insertion;                 // group 10
-    Vec2 alignment;                 // group 11 (used when either alignment number is not 0)
+    std::string_view text; // UTF-8, as displayed (control codes already resolved)
+    Vec2 insertion;        // group 10
+    Vec2 alignment;        // group 11 (used when either alignment number is not 0)
     double height = 1.0;
     double widthFactor = 1.0;
-    double rotation = 0.0;          // radians
+    double rotation = 0.0; // radians
     int horizontal = 0;
     int vertical = 0;
 };
 Quad textBox(const TextBoxInput& input);
-// Width of a text of the given height and width factor, from the documented per-character advance.
+
+// Per-character advance, in text heights before the width factor, of the plain CAD fonts
+// (txt.shx, simplex.shx: a cell 6 units wide for a cap height of 9) and of the big fonts that
+// draw East Asian characters in a square em.
+inline constexpr double kHalfWidthAdvance = 6.0 / 9.0;
+// East Asian Wide and Fullwidth characters: CJK ideographs, kana, Hangul, full-width forms,
+// the ideographic space U+3000.
+inline constexpr double kFullWidthAdvance = 1.0;
+// Depth of the descenders below the baseline, in text heights ("bottom" vertical alignment).
+inline constexpr double kTextDescent = 1.0 / 3.0;
+
+// Width of a text of the given height and width factor: the sum of its characters' advances
+// (combining marks, variation selectors and zero-width characters advance nothing; a byte that
+// is not valid UTF-8 counts as one half-width character) times height times width factor.
 double textWidth(std::string_view text, double height, double widthFactor);
 
 // Selection tests. A window selects a shape lying wholly inside it; a crossing polygon selects a
 // shape any primitive of which crosses the polygon's outline or lies inside it (or that covers
 // the polygon with a quad's interior); a fence selects a shape any primitive of which the fence
 // polyline crosses or touches (a fence running inside a quad counts).
+//
+// Segments, arcs and points are drawn lines: only their curves count, so a circle is not found
+// by a crossing polygon lying wholly within it. Quads are areas. The polygon is closed by an
+// edge from its last point back to its first; inside is decided by the even-odd rule, so any
+// polygon works, convex or not. A polygon of two points acts as a fence of one segment, one
+// point as a fence of that point; an empty polygon or fence selects nothing, and so does an
+// empty shape.
+//
+// Touching counts: a primitive within kTouchTolerance times the size of the query's place
+// (the largest absolute coordinate of the window, polygon or fence, at least 1) of the window's
+// outside, the polygon's outline or the fence is on it. A query with a NaN or infinite
+// coordinate selects nothing; such a primitive is never found, and a shape holding one is never
+// wholly inside a window.
+inline constexpr double kTouchTolerance = 1e-9;
+
 bool insideWindow(const Shape& shape, const Box& window);
 bool crossesPolygon(const Shape& shape, const std::vector<Vec2>& polygon);
 bool crossesFence(const Shape& shape, const std::vector<Vec2>& fence);
 
-}  // namespace torvane::geom
+// The box to ask the spatial index with for a crossing polygon or fence: the outline's bounds
+// grown by the touch tolerance, so that no shape the exact test would find is left out. Empty
+// for an empty outline or one with a NaN or infinite coordinate.
+Box queryBox(const std::vector<Vec2>& outline);
+
+} // namespace torvane::geom
