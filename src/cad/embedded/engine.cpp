@@ -1,0 +1,840 @@
+#include "cad/embedded/engine.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <numbers>
+#include <unordered_map>
+
+#include "cad/embedded/dxf/drawing.h"
+#include "cad/embedded/geometry/geometry.h"
+#include "cad/embedded/geometry/spatial_index.h"
+#include "cad/embedded/geometry/wildcard.h"
+
+namespace torvane::embedded {
+
+using cad::ObjectId;
+
+// --- Scripted port ------------------------------------------------------------------------------
+
+std::vector<ObjectId> ScriptedPort::pickEntities(int, const cad::Filter&)
+{
+    if (nextEntityPick_ >= entityPicks.size())
+        return {};
+    return entityPicks[nextEntityPick_++];
+}
+
+std::optional<cad::Point> ScriptedPort::pickPoint(int, const std::string& prompt)
+{
+    prompts.push_back(prompt);
+    if (nextPointPick_ >= pointPicks.size())
+        return std::nullopt;
+    return pointPicks[nextPointPick_++];
+}
+
+// --- Document state -----------------------------------------------------------------------------
+
+namespace {
+
+struct SetData {
+    std::string name;
+    std::vector<std::uint32_t> members;  // entity indexes, in the order added
+    std::vector<bool> present;           // by entity index
+    bool erased = false;
+
+    void add(std::uint32_t entity)
+    {
+        if (entity >= present.size())
+            present.resize(std::max<std::size_t>(entity + 1, present.size() * 2), false);
+        if (present[entity])
+            return;
+        present[entity] = true;
+        members.push_back(entity);
+    }
+    void clear()
+    {
+        for (std::uint32_t e : members)
+            present[e] = false;
+        members.clear();
+    }
+};
+
+geom::Vec2 xy(const cad::Point& p)
+{
+    return {p.x, p.y};
+}
+
+cad::Point toPoint(const dxf::Vec3& v)
+{
+    return {v.x, v.y, v.z};
+}
+
+}  // namespace
+
+struct EmbeddedApplication::DocumentState {
+    std::unique_ptr<dxf::Drawing> drawing;
+    std::vector<std::shared_ptr<SetData>> sets;
+    geom::SpatialIndex index;
+    std::size_t indexedEntities = 0;
+    bool indexBuilt = false;
+    std::unordered_map<std::string, std::uint32_t> byHandle;
+    // Reused per query so that probes do not allocate.
+    std::vector<std::uint32_t> candidates;
+    geom::Shape shape;
+    int documentIndex = 0;
+
+    std::size_t entityOf(ObjectId id) const
+    {
+        if (id < 1 || static_cast<std::uint64_t>(id) > drawing->entityCount())
+            throw CadError(drawing->fileName() + ": no object with id " + std::to_string(id));
+        return static_cast<std::size_t>(id - 1);
+    }
+
+    void ensureIndex()
+    {
+        const std::size_t n = drawing->entityCount();
+        if (!indexBuilt) {
+            std::vector<std::pair<geom::Box, std::uint32_t>> items;
+            items.reserve(n);
+            for (std::size_t i = 0; i < n; ++i)
+                items.emplace_back(drawing->entityBounds(i), static_cast<std::uint32_t>(i));
+            index.build(items);
+            indexBuilt = true;
+        } else {
+            for (std::size_t i = indexedEntities; i < n; ++i)
+                index.insert(drawing->entityBounds(i), static_cast<std::uint32_t>(i));
+        }
+        indexedEntities = n;
+    }
+};
+
+namespace {
+
+using DocumentState = EmbeddedApplication::DocumentState;
+
+// --- Filters --------------------------------------------------------------------------------
+
+class CompiledFilter {
+public:
+    CompiledFilter(const cad::Filter& filter, const dxf::Drawing& drawing) : drawing_(drawing)
+    {
+        if (filter.codes.size() != filter.values.size())
+            throw CadError("selection filter: " + std::to_string(filter.codes.size()) + " group codes but " +
+                           std::to_string(filter.values.size()) + " values");
+        for (std::size_t i = 0; i < filter.codes.size(); ++i) {
+            const std::string& value = filter.values[i];
+            switch (filter.codes[i]) {
+            case 0:
+                types_.emplace_back(value);
+                break;
+            case 2:
+                names_.emplace_back(value);
+                break;
+            case 8:
+                layers_.emplace_back(value);
+                break;
+            case 62: {
+                int colour = 0;
+                const char* end = value.data() + value.size();
+                auto [p, ec] = std::from_chars(value.data(), end, colour);
+                if (ec != std::errc() || p != end)
+                    throw CadError("selection filter: colour (group 62) \"" + value + "\" is not a number");
+                colours_.push_back(colour);
+                break;
+            }
+            default:
+                throw CadError("selection filter: group code " + std::to_string(filter.codes[i]) +
+                               " is not supported (only 0, 2, 8 and 62)");
+            }
+        }
+        layerVerdict_.assign(drawing.layerCount(), -1);
+    }
+
+    bool matches(std::size_t entity)
+    {
+        for (int colour : colours_)
+            if (drawing_.entityColour(entity) != colour)
+                return false;
+        if (!types_.empty()) {
+            const std::string& type = drawing_.entityType(entity);
+            for (const auto& p : types_)
+                if (!p.matches(type))
+                    return false;
+        }
+        if (!layers_.empty() && !layerMatches(entity))
+            return false;
+        if (!names_.empty()) {
+            if (drawing_.entityKind(entity) != dxf::EntityKind::Insert)
+                return false;
+            const std::string name = drawing_.insert(entity).blockName;
+            for (const auto& p : names_)
+                if (!p.matches(name))
+                    return false;
+        }
+        return true;
+    }
+
+private:
+    bool layerMatches(std::size_t entity)
+    {
+        const std::optional<std::size_t> layer = drawing_.entityLayerIndex(entity);
+        if (layer && *layer < layerVerdict_.size()) {
+            signed char& verdict = layerVerdict_[*layer];
+            if (verdict < 0)
+                verdict = matchesAll(layers_, drawing_.entityLayer(entity)) ? 1 : 0;
+            return verdict == 1;
+        }
+        return matchesAll(layers_, drawing_.entityLayer(entity));
+    }
+
+    static bool matchesAll(const std::vector<geom::WildcardPattern>& patterns, const std::string& text)
+    {
+        for (const auto& p : patterns)
+            if (!p.matches(text))
+                return false;
+        return true;
+    }
+
+    const dxf::Drawing& drawing_;
+    std::vector<geom::WildcardPattern> types_, names_, layers_;
+    std::vector<int> colours_;
+    std::vector<signed char> layerVerdict_;
+};
+
+bool visible(const dxf::Drawing& drawing, std::size_t entity)
+{
+    const std::optional<std::size_t> layer = drawing.entityLayerIndex(entity);
+    if (!layer)
+        return true;
+    const dxf::Layer& l = drawing.layer(*layer);
+    return l.on() && !l.frozen();
+}
+
+// --- Spatial selection ------------------------------------------------------------------------
+
+enum class SpatialTest { Window, Crossing, Fence };
+
+// Empties a shape and keeps its capacity, so that probes do not allocate.
+void clearShape(geom::Shape& shape)
+{
+    shape.segments.clear();
+    shape.arcs.clear();
+    shape.points.clear();
+    shape.quads.clear();
+}
+
+bool segmentOnlyTest(SpatialTest test, const geom::Segment& s, const geom::Box& window,
+                     const std::vector<geom::Vec2>& polygon, geom::Shape& scratch)
+{
+    clearShape(scratch);
+    scratch.segments.push_back(s);
+    switch (test) {
+    case SpatialTest::Window:
+        return geom::insideWindow(scratch, window);
+    case SpatialTest::Crossing:
+        return geom::crossesPolygon(scratch, polygon);
+    case SpatialTest::Fence:
+        return geom::crossesFence(scratch, polygon);
+    }
+    return false;
+}
+
+void runSpatial(DocumentState& doc, SetData& set, SpatialTest test, const geom::Box& window,
+                const std::vector<geom::Vec2>& polygon, const cad::Filter& filter, bool useIndex)
+{
+    const dxf::Drawing& drawing = *doc.drawing;
+    CompiledFilter compiled(filter, drawing);
+
+    geom::Box queryBox = window;
+    if (test != SpatialTest::Window) {
+        queryBox = geom::Box{};
+        for (const geom::Vec2& p : polygon)
+            queryBox.extend(p);
+    }
+    if (queryBox.empty())
+        return;
+
+    std::vector<std::uint32_t>& candidates = doc.candidates;
+    candidates.clear();
+    if (useIndex) {
+        doc.ensureIndex();
+        doc.index.query(queryBox, candidates);
+        std::sort(candidates.begin(), candidates.end());
+    } else {
+        for (std::size_t i = 0; i < drawing.entityCount(); ++i)
+            if (drawing.entityBounds(i).intersects(queryBox))
+                candidates.push_back(static_cast<std::uint32_t>(i));
+    }
+
+    for (std::uint32_t entity : candidates) {
+        const geom::Box& bounds = drawing.entityBounds(entity);
+        if (test == SpatialTest::Window && !window.contains(bounds))
+            continue;
+        if (!visible(drawing, entity) || !compiled.matches(entity))
+            continue;
+        bool hit = false;
+        if (drawing.entityKind(entity) == dxf::EntityKind::Line) {
+            const dxf::LineData line = drawing.line(entity);
+            hit = segmentOnlyTest(test, {{line.start.x, line.start.y}, {line.end.x, line.end.y}}, window, polygon,
+                                  doc.shape);
+        } else if (test == SpatialTest::Window) {
+            hit = true;  // bounds inside the window: every primitive is
+        } else {
+            clearShape(doc.shape);
+            drawing.appendShape(entity, doc.shape);
+            hit = test == SpatialTest::Crossing ? geom::crossesPolygon(doc.shape, polygon)
+                                                : geom::crossesFence(doc.shape, polygon);
+        }
+        if (hit)
+            set.add(entity);
+    }
+}
+
+// --- Entity handles -----------------------------------------------------------------------------
+
+class EngineRef {
+public:
+    EngineRef(DocumentState& doc, std::size_t entity) : doc_(&doc), entity_(entity) {}
+
+protected:
+    dxf::Drawing& drawing() const { return *doc_->drawing; }
+    DocumentState* doc_;
+    std::size_t entity_;
+};
+
+cad::Extents extentsOf(const dxf::Drawing& drawing, std::size_t entity)
+{
+    const geom::Box& b = drawing.entityBounds(entity);
+    if (b.empty())
+        throw CadError(drawing.fileName() + ": object " + std::to_string(objectIdOf(entity)) + " has no extents");
+    return {{b.min.x, b.min.y, 0.0}, {b.max.x, b.max.y, 0.0}};
+}
+
+template <class Base>
+class EntityBase : public Base, protected EngineRef {
+public:
+    using EngineRef::EngineRef;
+    ObjectId objectId() const override { return objectIdOf(entity_); }
+    std::string layer() const override { return drawing().entityLayer(entity_); }
+    cad::Extents extents() const override { return extentsOf(drawing(), entity_); }
+};
+
+class PlainEntity : public EntityBase<cad::Entity> {
+public:
+    using EntityBase::EntityBase;
+};
+
+class LineEntity : public EntityBase<cad::Line> {
+public:
+    using EntityBase::EntityBase;
+    cad::Point startPoint() const override { return toPoint(drawing().line(entity_).start); }
+    cad::Point endPoint() const override { return toPoint(drawing().line(entity_).end); }
+};
+
+class AttributeHandle : public cad::AttributeRef, protected EngineRef {
+public:
+    AttributeHandle(DocumentState& doc, std::size_t entity, std::size_t index) : EngineRef(doc, entity), index_(index)
+    {
+    }
+    std::string tag() const override { return drawing().attribute(entity_, index_).tag; }
+    std::string text() const override { return drawing().attribute(entity_, index_).value; }
+    void setText(const std::string& value) override { drawing().setAttributeValue(entity_, index_, value); }
+
+private:
+    std::size_t index_;
+};
+
+// A constant attribute definition of a block, taken as an entity (block coordinates).
+class ConstantAttributeEntity : public cad::Entity {
+public:
+    explicit ConstantAttributeEntity(dxf::ConstantAttribute a) : a_(std::move(a)) {}
+    ObjectId objectId() const override { return 0; }
+    std::string layer() const override { return a_.layer; }
+    cad::Extents extents() const override
+    {
+        if (a_.extents.empty())
+            throw CadError("attribute definition " + a_.tag + " has no extents");
+        return {{a_.extents.min.x, a_.extents.min.y, 0.0}, {a_.extents.max.x, a_.extents.max.y, 0.0}};
+    }
+
+private:
+    dxf::ConstantAttribute a_;
+};
+
+class BlockRefEntity : public EntityBase<cad::BlockRef> {
+public:
+    using EntityBase::EntityBase;
+    std::string name() const override { return drawing().insert(entity_).blockName; }
+    cad::Point insertionPoint() const override { return toPoint(drawing().insert(entity_).insertion); }
+    bool hasAttributes() const override { return drawing().insert(entity_).attributeCount > 0; }
+    std::vector<std::unique_ptr<cad::AttributeRef>> attributes() const override
+    {
+        std::vector<std::unique_ptr<cad::AttributeRef>> out;
+        const std::size_t n = drawing().insert(entity_).attributeCount;
+        out.reserve(n);
+        for (std::size_t i = 0; i < n; ++i)
+            out.push_back(std::make_unique<AttributeHandle>(*doc_, entity_, i));
+        return out;
+    }
+    std::vector<std::unique_ptr<cad::Entity>> constantAttributes() const override
+    {
+        std::vector<std::unique_ptr<cad::Entity>> out;
+        const std::optional<std::size_t> block = drawing().insert(entity_).block;
+        if (!block)
+            return out;
+        for (dxf::ConstantAttribute& a : drawing().constantAttributes(*block))
+            out.push_back(std::make_unique<ConstantAttributeEntity>(std::move(a)));
+        return out;
+    }
+};
+
+class PolylineEntity : public EntityBase<cad::Polyline> {
+public:
+    using EntityBase::EntityBase;
+    void setClosed(bool closed) override { drawing().setPolylineClosed(entity_, closed); }
+    void arrayRectangular(int rows, int columns, int levels, double rowSpacing, double columnSpacing,
+                          double) override
+    {
+        if (rows < 1 || columns < 1 || levels < 1)
+            throw CadError("rectangular array needs at least one row, column and level");
+        const std::int64_t cells = std::int64_t{rows} * columns;
+        if (cells > 100000)
+            throw CadError("rectangular array of " + std::to_string(cells) + " copies is too large");
+        // Levels stack along Z, which a plan drawing does not show; the copies of level 0 are made.
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                if (r != 0 || c != 0)
+                    drawing().copyEntity(entity_, c * columnSpacing, r * rowSpacing);
+    }
+};
+
+class TextEntity : public EntityBase<cad::Text> {
+public:
+    using EntityBase::EntityBase;
+    void setHorizontalAlignment(cad::HorizontalAlignment alignment) override
+    {
+        drawing().setTextHorizontalAlignment(entity_, static_cast<int>(alignment));
+    }
+    void setAlignmentPoint(const cad::Point& p) override
+    {
+        drawing().setTextAlignmentPoint(entity_, {p.x, p.y, p.z});
+    }
+    void setJustification(cad::TextJustification justification) override
+    {
+        // Justification numbers to DXF group 72 (horizontal) and 73 (vertical).
+        static constexpr std::array<std::pair<int, int>, 15> table{{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0},
+                                                                    {0, 3}, {1, 3}, {2, 3}, {0, 2}, {1, 2}, {2, 2},
+                                                                    {0, 1}, {1, 1}, {2, 1}}};
+        const auto j = static_cast<std::size_t>(justification);
+        if (j >= table.size())
+            throw CadError("text justification " + std::to_string(j) + " is not known");
+        drawing().setTextHorizontalAlignment(entity_, table[j].first);
+        drawing().setTextVerticalAlignment(entity_, table[j].second);
+    }
+    void setRotation(double radians) override { drawing().setTextRotation(entity_, radians); }
+    void setWidthFactor(double factor) override { drawing().setTextWidthFactor(entity_, factor); }
+};
+
+std::unique_ptr<cad::Entity> makeEntity(DocumentState& doc, std::size_t entity)
+{
+    switch (doc.drawing->entityKind(entity)) {
+    case dxf::EntityKind::Line:
+        return std::make_unique<LineEntity>(doc, entity);
+    case dxf::EntityKind::Insert:
+        return std::make_unique<BlockRefEntity>(doc, entity);
+    case dxf::EntityKind::LwPolyline:
+    case dxf::EntityKind::Polyline:
+        return std::make_unique<PolylineEntity>(doc, entity);
+    case dxf::EntityKind::Text:
+        return std::make_unique<TextEntity>(doc, entity);
+    default:
+        return std::make_unique<PlainEntity>(doc, entity);
+    }
+}
+
+// --- Selection sets -------------------------------------------------------------------------
+
+class EmbeddedSelectionSet : public cad::SelectionSet {
+public:
+    EmbeddedSelectionSet(EmbeddedApplication& app, DocumentState& doc, std::shared_ptr<SetData> set, bool useIndex,
+                         InteractivePort* port)
+        : app_(app), doc_(doc), set_(std::move(set)), useIndex_(useIndex), port_(port)
+    {
+    }
+
+    std::string name() const override { return live().name; }
+    int count() const override { return static_cast<int>(live().members.size()); }
+    std::unique_ptr<cad::Entity> item(int index) const override
+    {
+        const SetData& s = live();
+        if (index < 0 || static_cast<std::size_t>(index) >= s.members.size())
+            throw CadError("selection set " + s.name + ": no member " + std::to_string(index) + " (it has " +
+                           std::to_string(s.members.size()) + ")");
+        return makeEntity(doc_, s.members[static_cast<std::size_t>(index)]);
+    }
+    void clear() override { live().clear(); }
+    void erase() override
+    {
+        SetData& s = live();
+        s.erased = true;
+        auto& sets = doc_.sets;
+        sets.erase(std::remove(sets.begin(), sets.end(), set_), sets.end());
+    }
+    void select(cad::SelectMode mode, const std::optional<cad::Point>& c1, const std::optional<cad::Point>& c2,
+                const cad::Filter& filter) override
+    {
+        SetData& s = live();
+        if (mode == cad::SelectMode::All) {
+            CompiledFilter compiled(filter, *doc_.drawing);
+            for (std::size_t i = 0; i < doc_.drawing->entityCount(); ++i)
+                if (compiled.matches(i))
+                    s.add(static_cast<std::uint32_t>(i));
+            return;
+        }
+        if (mode != cad::SelectMode::Window)
+            throw CadError("selection mode " + std::to_string(static_cast<int>(mode)) +
+                           " needs a point list (fence or crossing polygon)");
+        if (!c1 || !c2)
+            throw CadError("window selection needs two corner points");
+        geom::Box window;
+        window.extend(xy(*c1));
+        window.extend(xy(*c2));
+        runSpatial(doc_, s, SpatialTest::Window, window, {}, filter, useIndex_);
+    }
+    void selectByPolygon(cad::SelectMode mode, const cad::PointList& points, const cad::Filter& filter) override
+    {
+        SetData& s = live();
+        std::vector<geom::Vec2> polygon;
+        polygon.reserve(points.size());
+        for (const cad::Point& p : points)
+            polygon.push_back(xy(p));
+        if (mode == cad::SelectMode::Fence) {
+            if (polygon.size() < 2)
+                throw CadError("a fence needs at least two points");
+            runSpatial(doc_, s, SpatialTest::Fence, {}, polygon, filter, useIndex_);
+        } else if (mode == cad::SelectMode::CrossingPolygon) {
+            if (polygon.size() < 3)
+                throw CadError("a crossing polygon needs at least three points");
+            runSpatial(doc_, s, SpatialTest::Crossing, {}, polygon, filter, useIndex_);
+        } else {
+            throw CadError("selection mode " + std::to_string(static_cast<int>(mode)) + " is not a polygon mode");
+        }
+    }
+    void selectOnScreen(const cad::Filter& filter) override
+    {
+        SetData& s = live();
+        if (!port_)
+            return;
+        CompiledFilter compiled(filter, *doc_.drawing);
+        for (ObjectId id : port_->pickEntities(doc_.documentIndex, filter)) {
+            const std::size_t entity = doc_.entityOf(id);
+            if (compiled.matches(entity))
+                s.add(static_cast<std::uint32_t>(entity));
+        }
+    }
+
+private:
+    SetData& live() const
+    {
+        if (set_->erased)
+            throw CadError("selection set " + set_->name + " has been deleted");
+        return *set_;
+    }
+    EmbeddedApplication& app_;
+    DocumentState& doc_;
+    std::shared_ptr<SetData> set_;
+    bool useIndex_;
+    InteractivePort* port_;
+};
+
+class EmbeddedSelectionSets : public cad::SelectionSets {
+public:
+    EmbeddedSelectionSets(EmbeddedApplication& app, DocumentState& doc, bool useIndex, InteractivePort* port)
+        : app_(app), doc_(doc), useIndex_(useIndex), port_(port)
+    {
+    }
+    int count() const override { return static_cast<int>(doc_.sets.size()); }
+    std::unique_ptr<cad::SelectionSet> item(int index) const override
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= doc_.sets.size())
+            throw CadError("no selection set " + std::to_string(index));
+        return std::make_unique<EmbeddedSelectionSet>(app_, doc_, doc_.sets[static_cast<std::size_t>(index)],
+                                                      useIndex_, port_);
+    }
+    std::unique_ptr<cad::SelectionSet> add(const std::string& name) override
+    {
+        for (const auto& s : doc_.sets)
+            if (s->name == name)
+                throw CadError("a selection set named " + name + " already exists");
+        auto set = std::make_shared<SetData>();
+        set->name = name;
+        doc_.sets.push_back(set);
+        return std::make_unique<EmbeddedSelectionSet>(app_, doc_, std::move(set), useIndex_, port_);
+    }
+
+private:
+    EmbeddedApplication& app_;
+    DocumentState& doc_;
+    bool useIndex_;
+    InteractivePort* port_;
+};
+
+// --- Layers, model space, utility -------------------------------------------------------------
+
+class EmbeddedLayer : public cad::Layer {
+public:
+    EmbeddedLayer(dxf::Drawing& d, std::size_t i) : d_(d), i_(i) {}
+    std::string name() const override { return d_.layer(i_).name; }
+    bool locked() const override { return d_.layer(i_).locked(); }
+    void setLocked(bool locked) override
+    {
+        if (d_.layer(i_).locked() != locked)
+            d_.setLayerLocked(i_, locked);
+    }
+
+private:
+    dxf::Drawing& d_;
+    std::size_t i_;
+};
+
+class EmbeddedLayers : public cad::Layers {
+public:
+    explicit EmbeddedLayers(dxf::Drawing& d) : d_(d) {}
+    int count() const override { return static_cast<int>(d_.layerCount()); }
+    std::unique_ptr<cad::Layer> item(int index) const override
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= d_.layerCount())
+            throw CadError(d_.fileName() + ": no layer " + std::to_string(index));
+        return std::make_unique<EmbeddedLayer>(d_, static_cast<std::size_t>(index));
+    }
+
+private:
+    dxf::Drawing& d_;
+};
+
+class EmbeddedModelSpace : public cad::ModelSpace {
+public:
+    explicit EmbeddedModelSpace(DocumentState& doc) : doc_(doc) {}
+    std::unique_ptr<cad::Polyline> addPolyline(const cad::PointList& vertices) override
+    {
+        if (vertices.size() < 2)
+            throw CadError("a polyline needs at least two vertices");
+        std::vector<geom::Vec2> points;
+        for (const cad::Point& p : vertices)
+            points.push_back(xy(p));
+        const std::size_t e = doc_.drawing->addLwPolyline(points, false);
+        return std::make_unique<PolylineEntity>(doc_, e);
+    }
+    std::unique_ptr<cad::Text> addText(const std::string& text, const cad::Point& insertion, double height) override
+    {
+        const std::size_t e = doc_.drawing->addText(text, {insertion.x, insertion.y, insertion.z}, height);
+        return std::make_unique<TextEntity>(doc_, e);
+    }
+
+private:
+    DocumentState& doc_;
+};
+
+class EmbeddedUtility : public cad::Utility {
+public:
+    EmbeddedUtility(InteractivePort* port, int documentIndex) : port_(port), documentIndex_(documentIndex) {}
+    cad::Point getPoint(const std::string& prompt) override
+    {
+        std::optional<cad::Point> p = port_ ? port_->pickPoint(documentIndex_, prompt) : std::nullopt;
+        if (!p)
+            throw CadError("point pick cancelled");
+        return *p;
+    }
+
+private:
+    InteractivePort* port_;
+    int documentIndex_;
+};
+
+}  // namespace
+
+// --- Documents --------------------------------------------------------------------------------
+
+class EmbeddedDocument : public cad::Document {
+public:
+    EmbeddedDocument(EmbeddedApplication& app, DocumentState& doc) : app_(app), doc_(doc) {}
+
+    std::string name() const override { return doc_.drawing->fileName(); }
+    cad::Variable getVariable(const std::string& name) const override
+    {
+        const dxf::Drawing& d = *doc_.drawing;
+        std::string upper = name;
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        if (!upper.empty() && upper.front() == '$')
+            upper.erase(0, 1);
+        if (upper == "LIMMIN")
+            return toPoint(d.limMin());
+        if (upper == "LIMMAX")
+            return toPoint(d.limMax());
+        if (upper == "DIMSCALE")
+            return d.dimScale();
+        if (upper == "SCREENSIZE") {
+            auto [w, h] = d.screenSize();
+            return cad::Point{w, h, 0.0};
+        }
+        std::optional<dxf::HeaderValue> v = d.headerValue(upper);
+        if (!v)
+            throw CadError(d.fileName() + ": drawing variable " + name + " is not known");
+        return std::visit(
+            [](const auto& value) -> cad::Variable {
+                using T = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<T, dxf::Vec3>)
+                    return toPoint(value);
+                else
+                    return value;
+            },
+            *v);
+    }
+    void regen(int) override {}
+    void activate() override
+    {
+        app_.active_ = doc_.documentIndex;
+        if (app_.port_)
+            app_.port_->documentActivated(doc_.documentIndex);
+    }
+    std::unique_ptr<cad::Entity> objectById(ObjectId id) const override
+    {
+        return makeEntity(doc_, doc_.entityOf(id));
+    }
+    std::unique_ptr<cad::SelectionSets> selectionSets() override
+    {
+        return std::make_unique<EmbeddedSelectionSets>(app_, doc_, app_.useIndex_, app_.port_);
+    }
+    std::unique_ptr<cad::Layers> layers() override { return std::make_unique<EmbeddedLayers>(*doc_.drawing); }
+    std::unique_ptr<cad::ModelSpace> modelSpace() override { return std::make_unique<EmbeddedModelSpace>(doc_); }
+    std::unique_ptr<cad::Utility> utility() override
+    {
+        return std::make_unique<EmbeddedUtility>(app_.port_, doc_.documentIndex);
+    }
+    bool sameDocument(const cad::Document& other) const override
+    {
+        const auto* o = dynamic_cast<const EmbeddedDocument*>(&other);
+        return o && &o->doc_ == &doc_;
+    }
+
+private:
+    EmbeddedApplication& app_;
+    DocumentState& doc_;
+};
+
+namespace {
+
+class EmbeddedDocuments : public cad::Documents {
+public:
+    EmbeddedDocuments(EmbeddedApplication& app, std::vector<std::unique_ptr<DocumentState>>& docs)
+        : app_(app), docs_(docs)
+    {
+    }
+    int count() const override { return static_cast<int>(docs_.size()); }
+    std::unique_ptr<cad::Document> item(int index) const override
+    {
+        if (index < 0 || static_cast<std::size_t>(index) >= docs_.size())
+            throw CadError("no document " + std::to_string(index) + " (" + std::to_string(docs_.size()) + " open)");
+        return std::make_unique<EmbeddedDocument>(app_, *docs_[static_cast<std::size_t>(index)]);
+    }
+
+private:
+    EmbeddedApplication& app_;
+    std::vector<std::unique_ptr<DocumentState>>& docs_;
+};
+
+}  // namespace
+
+// --- Application ------------------------------------------------------------------------------
+
+EmbeddedApplication::EmbeddedApplication(InteractivePort* port) : port_(port) {}
+EmbeddedApplication::~EmbeddedApplication() = default;
+
+int EmbeddedApplication::open(const std::filesystem::path& path)
+{
+    return adopt(dxf::Drawing::readFile(path));
+}
+
+int EmbeddedApplication::adopt(std::unique_ptr<dxf::Drawing> drawing)
+{
+    auto state = std::make_unique<DocumentState>();
+    state->drawing = std::move(drawing);
+    state->documentIndex = static_cast<int>(documents_.size());
+    documents_.push_back(std::move(state));
+    active_ = static_cast<int>(documents_.size()) - 1;
+    return active_;
+}
+
+int EmbeddedApplication::documentCount() const noexcept
+{
+    return static_cast<int>(documents_.size());
+}
+
+dxf::Drawing& EmbeddedApplication::drawing(int documentIndex)
+{
+    return *documents_.at(static_cast<std::size_t>(documentIndex))->drawing;
+}
+
+const dxf::Drawing& EmbeddedApplication::drawing(int documentIndex) const
+{
+    return *documents_.at(static_cast<std::size_t>(documentIndex))->drawing;
+}
+
+bool EmbeddedApplication::saveIfModified(int documentIndex)
+{
+    dxf::Drawing& d = drawing(documentIndex);
+    if (!d.modified())
+        return false;
+    d.save(d.path());
+    return true;
+}
+
+std::optional<ObjectId> EmbeddedApplication::findByHandle(int documentIndex, const std::string& handle) const
+{
+    DocumentState& doc = *documents_.at(static_cast<std::size_t>(documentIndex));
+    std::string key = handle;
+    for (char& c : key)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    key.erase(0, std::min(key.find_first_not_of('0'), key.size() - (key.empty() ? 0 : 1)));
+    if (doc.byHandle.size() != doc.drawing->entityCount()) {
+        doc.byHandle.clear();
+        for (std::size_t i = 0; i < doc.drawing->entityCount(); ++i) {
+            std::string h = doc.drawing->entityHandle(i);
+            h.erase(0, std::min(h.find_first_not_of('0'), h.size() - (h.empty() ? 0 : 1)));
+            doc.byHandle.emplace(std::move(h), static_cast<std::uint32_t>(i));
+        }
+    }
+    auto it = doc.byHandle.find(key);
+    if (it == doc.byHandle.end())
+        return std::nullopt;
+    return objectIdOf(it->second);
+}
+
+void EmbeddedApplication::setUseSpatialIndex(bool use)
+{
+    useIndex_ = use;
+}
+
+std::unique_ptr<cad::Document> EmbeddedApplication::activeDocument()
+{
+    if (active_ < 0 || active_ >= documentCount())
+        throw CadError("no document is open");
+    return std::make_unique<EmbeddedDocument>(*this, *documents_[static_cast<std::size_t>(active_)]);
+}
+
+std::unique_ptr<cad::Documents> EmbeddedApplication::documents()
+{
+    return std::make_unique<EmbeddedDocuments>(*this, documents_);
+}
+
+void EmbeddedApplication::zoomCenter(double x, double y, double magnification)
+{
+    if (port_)
+        port_->zoomed(active_, x, y, magnification);
+}
+
+}  // namespace torvane::embedded

@@ -1,0 +1,148 @@
+#include "shell/text_grid.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+#include "shell/error.h"
+
+namespace torvane {
+
+TextGrid::TextGrid(int columnCount, int rowCount) : columnCount_(std::max(columnCount, 1))
+{
+    widths_.assign(static_cast<std::size_t>(columnCount_), 64);
+    setRowCount(rowCount);
+}
+
+void TextGrid::setColumnCount(int count)
+{
+    if (count < 1)
+        throw Error("a grid needs at least one column, not " + std::to_string(count));
+    columnCount_ = count;
+    for (Row& row : rows_)
+        row.resize(static_cast<std::size_t>(count));
+    widths_.resize(static_cast<std::size_t>(count), 64);
+    ++revision_;
+}
+
+void TextGrid::setRowCount(int count)
+{
+    if (count < 1)
+        throw Error("a grid needs at least its header row, not " + std::to_string(count) + " rows");
+    rows_.resize(static_cast<std::size_t>(count), Row(static_cast<std::size_t>(columnCount_)));
+    currentRow_ = std::min(currentRow_, count - 1);
+    topRow_ = std::clamp(topRow_, 1, std::max(1, count - 1));
+    ++revision_;
+}
+
+void TextGrid::checkRow(int row) const
+{
+    if (row < 0 || row >= rowCount())
+        throw Error("grid row " + std::to_string(row) + " out of range (" + std::to_string(rowCount()) + " rows)");
+}
+
+void TextGrid::checkCell(int row, int column) const
+{
+    checkRow(row);
+    if (column < 0 || column >= columnCount_)
+        throw Error("grid column " + std::to_string(column) + " out of range (" + std::to_string(columnCount_) +
+                    " columns)");
+}
+
+const std::string& TextGrid::cell(int row, int column) const
+{
+    checkCell(row, column);
+    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].text;
+}
+
+void TextGrid::setCell(int row, int column, std::string text)
+{
+    checkCell(row, column);
+    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].text = std::move(text);
+    ++revision_;
+}
+
+TextGrid::CellObject TextGrid::object(int row, int column) const
+{
+    checkCell(row, column);
+    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].object;
+}
+
+void TextGrid::setObject(int row, int column, CellObject value)
+{
+    checkCell(row, column);
+    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].object = value;
+    ++revision_;
+}
+
+int TextGrid::columnWidth(int column) const
+{
+    checkCell(0, column);
+    return widths_[static_cast<std::size_t>(column)];
+}
+
+void TextGrid::setColumnWidth(int column, int width)
+{
+    checkCell(0, column);
+    widths_[static_cast<std::size_t>(column)] = width;
+    ++revision_;
+}
+
+void TextGrid::setCurrentRow(int row)
+{
+    checkRow(row);
+    currentRow_ = row;
+    ++revision_;
+}
+
+void TextGrid::setTopRow(int row)
+{
+    checkRow(row);
+    topRow_ = std::max(row, 1);
+    ++revision_;
+}
+
+void TextGrid::setVisibleRowCount(int count)
+{
+    visibleRowCount_ = std::max(count, 0);
+    ++revision_;
+}
+
+void TextGrid::swapRows(int a, int b)
+{
+    checkRow(a);
+    checkRow(b);
+    std::swap(rows_[static_cast<std::size_t>(a)], rows_[static_cast<std::size_t>(b)]);
+    ++revision_;
+}
+
+void TextGrid::copyRow(int from, int to)
+{
+    checkRow(from);
+    checkRow(to);
+    if (from != to)
+        rows_[static_cast<std::size_t>(to)] = rows_[static_cast<std::size_t>(from)];
+    ++revision_;
+}
+
+void TextGrid::removeRow(int row)
+{
+    checkRow(row);
+    if (rowCount() <= 1)
+        throw Error("the header row of a grid cannot be removed");
+    rows_.erase(rows_.begin() + row);
+    currentRow_ = std::min(currentRow_, rowCount() - 1);
+    topRow_ = std::clamp(topRow_, 1, std::max(1, rowCount() - 1));
+    ++revision_;
+}
+
+void TextGrid::clearRowTexts(int row)
+{
+    checkRow(row);
+    for (Cell& c : rows_[static_cast<std::size_t>(row)])
+        c.text.clear();
+    ++revision_;
+}
+
+}  // namespace torvane

@@ -1,0 +1,75 @@
+#include "shell/text_grid.h"
+
+#include <gtest/gtest.h>
+
+#include "shell/error.h"
+#include "shell/grid_layouts.h"
+
+using namespace torvane;
+
+TEST(TextGrid, RowOperationsCarryTextsAndObjectSlots)
+{
+    TextGrid g(3, 4);
+    for (int r = 1; r < 4; ++r) {
+        g.setCell(r, 0, "t" + std::to_string(r));
+        g.setObject(r, 2, r * 10);
+    }
+    g.swapRows(1, 3);
+    EXPECT_EQ(g.cell(1, 0), "t3");
+    EXPECT_EQ(g.object(1, 2), 30);
+    g.copyRow(2, 3);
+    EXPECT_EQ(g.cell(3, 0), "t2");
+    EXPECT_EQ(g.object(3, 2), 20);
+    g.clearRowTexts(3);
+    EXPECT_EQ(g.cell(3, 0), "");
+    EXPECT_EQ(g.object(3, 2), 20) << "clearing texts keeps the slots";
+    g.removeRow(1);
+    EXPECT_EQ(g.rowCount(), 3);
+    EXPECT_EQ(g.cell(1, 0), "t2");
+}
+
+TEST(TextGrid, RowsDroppedByALowerCountComeBackEmpty)
+{
+    TextGrid g(2, 3);
+    g.setCell(2, 1, "gone");
+    g.setObject(2, 1, 1);
+    g.setCurrentRow(2);
+    g.setRowCount(2);
+    EXPECT_EQ(g.currentRow(), 1) << "the current row stays inside the grid";
+    g.setRowCount(3);
+    EXPECT_EQ(g.cell(2, 1), "");
+    EXPECT_EQ(g.object(2, 1), 0);
+}
+
+TEST(TextGrid, OutOfRangeAccessIsAnErrorNotACrash)
+{
+    TextGrid g(2, 2);
+    EXPECT_THROW(g.cell(2, 0), Error);
+    EXPECT_THROW(g.setCell(0, 2, "x"), Error);
+    EXPECT_THROW(g.swapRows(-1, 1), Error);
+    EXPECT_THROW(g.setRowCount(0), Error);
+}
+
+TEST(GridLayouts, ColumnsHeadersAndHiddenColumns)
+{
+    TextGrid wires, terminals, relays;
+    layOutStringGrid1(wires);
+    layOutStringGrid2(terminals);
+    layOutStringGrid3(relays);
+    EXPECT_EQ(wires.columnCount(), 10);
+    EXPECT_EQ(wires.header(WireNumber), "線番");
+    EXPECT_EQ(wires.header(WireSenbanIds), "SenbanID");
+    for (int c = WireLine1; c <= WireSenbanIds; ++c)
+        EXPECT_TRUE(wires.columnHidden(c)) << c;
+    EXPECT_EQ(wires.columnWidth(WireNo), 120);
+    EXPECT_EQ(terminals.columnCount(), 5);
+    EXPECT_EQ(terminals.header(TerminalMark2), "記名２");
+    EXPECT_EQ(relays.columnCount(), 12);
+    EXPECT_TRUE(relays.columnHidden(RelayDocIds));
+    EXPECT_TRUE(relays.columnHidden(RelayObjectIds));
+    EXPECT_FALSE(relays.columnHidden(RelayType));
+    for (const TextGrid* g : {&wires, &terminals, &relays}) {
+        EXPECT_EQ(g->rowCount(), 2);
+        EXPECT_EQ(g->currentRow(), 1);
+    }
+}
