@@ -1,0 +1,114 @@
+#include "wires/lookup.h"
+
+#include <cmath>
+
+#include "cad/drawing_queries.h"
+#include "shell/comma_text.h"
+
+namespace torvane {
+
+cad::Filter wireNumberFilter(const Settings& s)
+{
+    cad::Filter f;
+    f.add(8, s.SBALY).add(0, "INSERT").add(2, s.SBNAME);
+    return f;
+}
+
+cad::Filter terminalFilter(const Settings& s)
+{
+    cad::Filter f;
+    f.add(8, s.TBLAY).add(0, "INSERT").add(2, s.TBNAME);
+    return f;
+}
+
+std::string GetSenbanText(cad::BlockRef& block, const Settings& settings)
+{
+    if (!block.hasAttributes())
+        return {};
+    for (const auto& attribute : block.attributes())
+        if (attribute->tag() == settings.SBATT)
+            return attribute->text();
+    return {};
+}
+
+namespace {
+
+std::string joinedSenbans(const TraceState& state)
+{
+    return joinCommaText(state.NetSenbans);
+}
+
+}  // namespace
+
+std::string FindWireNumber(TraceContext& ctx, std::int32_t documentIndex)
+{
+    const cad::Filter filter = wireNumberFilter(ctx.settings);
+    if (!ctx.state.NetLines.empty()) {
+        SelectionSetGuard set(GetSelectionSet(ctx.document, "SSSENBAN"));
+        for (std::size_t i = 0; i < ctx.state.NetLines.size(); ++i) {
+            std::unique_ptr<cad::Entity> entity = ctx.document.objectById(ctx.state.NetLines[i].LineId);
+            cad::Line& line = cad::requireLine(*entity);
+            const cad::Point s = line.startPoint();
+            const cad::Point e = line.endPoint();
+            cad::Point ms = s, me = e;
+            if (std::abs(s.x - e.x) > std::abs(s.y - e.y)) {
+                ms.y += FenceOffset;
+                me.y += FenceOffset;
+            } else {
+                ms.x -= FenceOffset;
+                me.x -= FenceOffset;
+            }
+            // The set is not emptied between lines: blocks found by earlier fences are judged
+            // again against every later line.
+            set->selectByPolygon(cad::SelectMode::Fence, PointPairToArray(ms, me), filter);
+            const int members = set->count();
+            for (int m = 0; m < members; ++m) {
+                std::unique_ptr<cad::Entity> member = set->item(m);
+                cad::BlockRef& block = cad::requireBlockRef(*member);
+                const cad::Point ip = block.insertionPoint();
+                const double d1 = Distance2D(ip, s);
+                const double d2 = Distance2D(ip, e);
+                const double length = Distance2D(s, e);
+                if (std::abs(d1 + d2 - length) < OnLineTolerance) {
+                    const std::string text = GetSenbanText(block, ctx.settings);
+                    if (!text.empty()) {
+                        ctx.state.NetSenbanIds.push_back({block.objectId(), documentIndex});
+                        ctx.state.AddNetSenban(text);
+                    }
+                }
+            }
+        }
+        set.erase();
+    }
+    return joinedSenbans(ctx.state);
+}
+
+std::string FindWireNumberNear(TraceContext& ctx, std::int32_t documentIndex)
+{
+    const cad::Filter filter = terminalFilter(ctx.settings);
+    if (!ctx.state.NetLines.empty()) {
+        SelectionSetGuard set(GetSelectionSet(ctx.document, "SSTBNO"));
+        for (std::size_t i = 0; i < ctx.state.NetLines.size(); ++i) {
+            std::unique_ptr<cad::Entity> entity = ctx.document.objectById(ctx.state.NetLines[i].LineId);
+            cad::Line& line = cad::requireLine(*entity);
+            for (const cad::Point& end : {line.startPoint(), line.endPoint()}) {
+                set->selectByPolygon(cad::SelectMode::CrossingPolygon, SquareAroundPoint(end, ProbeHalfSize), filter);
+                const int members = set->count();
+                for (int m = 0; m < members; ++m) {
+                    std::unique_ptr<cad::Entity> member = set->item(m);
+                    cad::BlockRef& block = cad::requireBlockRef(*member);
+                    const std::string text = GetAttributeText(block, ctx.settings);
+                    if (!text.empty()) {
+                        ctx.state.NetSenbanIds.push_back({block.objectId(), documentIndex});
+                        ctx.state.AddNetSenban(text);
+                    }
+                }
+                set->clear();
+            }
+        }
+        set.erase();
+    }
+    return joinedSenbans(ctx.state);
+}
+
+}  // namespace torvane

@@ -1,0 +1,45 @@
+// Wire net tracing: from one wiring line to every line joined to it end to end or through
+// junction marks, by small selections around points and fences along lines. The drawing is not
+// changed; each routine's named selection set is deleted before it returns, errors included.
+#pragma once
+
+#include "cad/cad.h"
+#include "settings/settings.h"
+#include "shell/host.h"
+#include "wires/trace_state.h"
+
+namespace torvane {
+
+inline constexpr double ProbeHalfSize = 0.1;
+inline constexpr double JoinTolerance = 0.1;
+inline constexpr int MaxExpansionCycles = 11;
+
+// The four corners of the axis-parallel square of half-size h around p, z = 0, in the order
+// top-left, top-right, bottom-right, bottom-left.
+cad::PointList SquareAroundPoint(const cad::Point& p, double halfSize);
+cad::PointList PointPairToArray(const cad::Point& first, const cad::Point& second);
+double Distance2D(const cad::Point& a, const cad::Point& b);
+
+cad::Filter wiringLineFilter(const Settings& settings);
+cad::Filter junctionMarkFilter(const Settings& settings);
+
+// Everything a tracing routine works with during one run.
+struct TraceContext {
+    TraceState& state;
+    const Settings& settings;
+    cad::Document& document;
+    // The stop request is read through it when a trace honours it; may be null otherwise.
+    Host* host = nullptr;
+};
+
+void TraceWireNet(TraceContext& ctx, cad::Line& line);
+void CollectLineMarks(TraceContext& ctx);
+void CollectMarkLines(TraceContext& ctx);
+void TraceNewLines(TraceContext& ctx);
+void MarkNetLinesDone(TraceContext& ctx);
+void ClearNetLists(TraceContext& ctx);
+// The complete trace of one net from its start line; with honourStop the host's messages are
+// pumped at the top of each expansion cycle and a cleared RunFlag ends the cycles.
+void TraceWholeNet(TraceContext& ctx, cad::Line& startLine, bool honourStop);
+
+}  // namespace torvane

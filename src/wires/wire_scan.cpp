@@ -1,0 +1,208 @@
+#include "wires/wire_scan.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+
+#include "cad/drawing_queries.h"
+#include "settings/decimal_text.h"
+#include "shell/comma_text.h"
+#include "shell/grid_layouts.h"
+#include "shell/text.h"
+#include "wires/lookup.h"
+#include "wires/tracing.h"
+
+namespace torvane {
+
+std::string formatObjectIdHex(cad::ObjectId id)
+{
+    char buffer[32];
+    if (id >= INT32_MIN && id <= INT32_MAX)
+        std::snprintf(buffer, sizeof buffer, "%08X", static_cast<unsigned>(static_cast<std::uint32_t>(id)));
+    else
+        std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(id));
+    return buffer;
+}
+
+std::string elapsedMessage(std::uint32_t milliseconds, char decimalSeparator)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.1f", milliseconds / 1000.0);
+    std::string seconds = buffer;
+    std::replace(seconds.begin(), seconds.end(), '.', decimalSeparator);
+    return "終了しました．(" + seconds + " sec)";
+}
+
+namespace {
+
+// A cell read as a decimal integer; 0 when it is not one.
+long long cellNumber(const std::string& text)
+{
+    long long value = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [p, ec] = std::from_chars(begin, end, value);
+    return ec == std::errc() && p == end ? value : 0;
+}
+
+void sortNoCase(std::vector<std::string>& entries)
+{
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const std::string& a, const std::string& b) { return compareTextNoCase(a, b) < 0; });
+}
+
+// Scans one document into the grid: rows n+1 onwards, one per net. A stop request ends the
+// line loop; the set is still emptied and deleted.
+void scanDocument(cad::Document& document, int i, int documentCount, const Settings& settings, Host& host,
+                  TextGrid& grid, int& n, TraceState& state, const cad::Filter& filter)
+{
+    document.regen(0);
+    const cad::Point limMin = cad::variableAsPoint(document.getVariable("LIMMIN"), "LIMMIN");
+    const cad::Point limMax = cad::variableAsPoint(document.getVariable("LIMMAX"), "LIMMAX");
+    host.setLabel(HostLabel::Label1, "[ " + std::to_string(i + 1) + " / " + std::to_string(documentCount) + " ] " +
+                                         document.name());
+    const std::string sheet = GetSheetNumber(document, settings);
+
+    SelectionSetGuard set(GetSelectionSet(document, "SSWIRE"));
+    set->select(cad::SelectMode::Window, limMin, limMax, filter);
+    const int members = set->count();
+    if (members > 0) {
+        host.setProgressMaximum(members);
+        std::vector<LineCheck> scanLines;
+        scanLines.reserve(static_cast<std::size_t>(members));
+        for (int k = 0; k < members; ++k)
+            scanLines.push_back({set->item(k)->objectId(), false});
+        state.setScanLines(std::move(scanLines));
+        state.ClearNetLists();
+
+        TraceContext ctx{state, settings, document, &host};
+        for (int k = 0; k < members; ++k) {
+            host.pumpMessages();
+            if (!host.RunFlag)
+                break;
+            host.setLabel(HostLabel::Label2, std::to_string(k + 1) + " / " + std::to_string(set->count()));
+            host.stepProgress();
+            if (state.scanLineChecked(static_cast<std::size_t>(k)))
+                continue;
+
+            std::unique_ptr<cad::Entity> member = set->item(k);
+            cad::Line& line = cad::requireLine(*member);
+            TraceWholeNet(ctx, line, true);
+            std::string text = FindWireNumber(ctx, i);
+            if (text.empty())
+                text = FindWireNumberNear(ctx, i);
+
+            ++n;
+            if (grid.rowCount() < n + 1)
+                grid.setRowCount(n + 1);
+            grid.setCell(n, WireNo, std::to_string(n));
+            grid.setCell(n, WireSheet, sheet);
+            grid.setCell(n, WireNumber, text);
+            grid.setCell(n, WireLabelCount, std::to_string(2 * state.NetMarks.size() + 2));
+            grid.setCell(n, WireDocIds, std::to_string(i));
+            grid.setCell(n, WireObjectIds, formatObjectIdHex(line.objectId()));
+            std::string docIds, senbanIds;
+            for (std::size_t s = 0; s < state.NetSenbanIds.size(); ++s) {
+                if (s > 0) {
+                    docIds += ',';
+                    senbanIds += ',';
+                }
+                docIds += std::to_string(state.NetSenbanIds[s].DocumentId);
+                senbanIds += formatObjectIdHex(state.NetSenbanIds[s].ObjectId);
+            }
+            grid.setCell(n, WireSenbanDocIds, docIds);
+            grid.setCell(n, WireSenbanIds, senbanIds);
+            state.ClearNetLists();
+        }
+        state.clearScanLines();
+        set->clear();
+    }
+    set.erase();
+}
+
+}  // namespace
+
+void Button1Click(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
+{
+    cad::Application* app = runConnectionPrelude(connector, host, std::string(WireScanQuestion));
+    if (!app)
+        return;
+
+    const std::uint32_t start = host.tickCount();
+    host.setControlEnabled(HostControl::Button1, false);
+    host.setControlEnabled(HostControl::Button2, true);
+    host.RunFlag = true;
+
+    try {
+        const cad::Filter filter = wiringLineFilter(settings);
+        std::unique_ptr<cad::Documents> documents = app->documents();
+
+        grid.setRowCount(2);
+        grid.setCurrentRow(1);
+        for (int c = 0; c < grid.columnCount(); ++c)
+            grid.setCell(1, c, "");
+        int n = 0;
+
+        TraceState state;
+        const int documentCount = documents->count();
+        for (int i = 0; i < documentCount; ++i) {
+            host.pumpMessages();
+            if (!host.RunFlag)
+                break;
+            std::unique_ptr<cad::Document> document = documents->item(i);
+            scanDocument(*document, i, documents->count(), settings, host, grid, n, state, filter);
+        }
+
+        SortGridRows(grid, WireNumber, -1);
+        MergeWireRows(grid);
+        host.setProgressPosition(0);
+        host.setLabel(HostLabel::Label1, "");
+        host.setLabel(HostLabel::Label2, "");
+        host.showMessage(elapsedMessage(host.tickCount() - start, localeDecimalSeparator()));
+    } catch (...) {
+        host.setControlEnabled(HostControl::Button2, false);
+        host.setControlEnabled(HostControl::Button1, true);
+        throw;
+    }
+    host.setControlEnabled(HostControl::Button2, false);
+    host.setControlEnabled(HostControl::Button1, true);
+}
+
+void MergeWireRows(TextGrid& grid)
+{
+    if (grid.rowCount() > 2) {
+        for (int a = grid.rowCount() - 1; a >= 2; --a) {
+            const std::string& number = grid.cell(a, WireNumber);
+            if (number.empty() || number != grid.cell(a - 1, WireNumber))
+                continue;
+            for (int c : {WireNo, WireSheet, WireDocIds, WireObjectIds, WireSenbanDocIds, WireSenbanIds})
+                grid.setCell(a - 1, c, grid.cell(a - 1, c) + "," + grid.cell(a, c));
+            const long long count =
+                cellNumber(grid.cell(a - 1, WireLabelCount)) + cellNumber(grid.cell(a, WireLabelCount)) - 2;
+            grid.setCell(a - 1, WireLabelCount, std::to_string(count));
+            grid.removeRow(a);
+        }
+    }
+
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        std::vector<std::string> sheets = splitCommaText(grid.cell(r, WireSheet));
+        if (sheets.size() > 1) {
+            sortNoCase(sheets);
+            std::vector<std::string> unique;
+            for (std::string& s : sheets)
+                if (std::find(unique.begin(), unique.end(), s) == unique.end())
+                    unique.push_back(std::move(s));
+            sheets = std::move(unique);
+        }
+        if (!sheets.empty())
+            grid.setCell(r, WireSheet, joinCommaText(sheets));
+
+        std::vector<std::string> numbers = splitCommaText(grid.cell(r, WireNo));
+        if (numbers.size() > 1) {
+            sortNoCase(numbers);
+            grid.setCell(r, WireNo, joinCommaText(numbers));
+        }
+    }
+}
+
+}  // namespace torvane
