@@ -142,8 +142,10 @@ TEST(SelectionTest, CrossingPolygon)
         {"NaN primitive is never found", line(kNaN, 0, 0, 0), false},
         {"empty shape", Shape{}, false},
     };
+    const SelectionOutline prepared(SelectionOutline::Kind::CrossingPolygon, probe);
     for (const Case& c : cases) {
         EXPECT_EQ(crossesPolygon(c.shape, probe), c.selected) << c.name;
+        EXPECT_EQ(prepared.selects(c.shape), c.selected) << c.name << ", prepared";
     }
 }
 
@@ -177,6 +179,8 @@ TEST(SelectionTest, CrossingPolygonConcaveAndDegenerate)
     };
     for (const Polygon& p : polygons) {
         EXPECT_EQ(crossesPolygon(across, p.points), p.selected) << p.name;
+        EXPECT_EQ(SelectionOutline(SelectionOutline::Kind::CrossingPolygon, p.points).selects(across), p.selected)
+            << p.name << ", prepared";
     }
 }
 
@@ -206,8 +210,10 @@ TEST(SelectionTest, Fence)
         {"degenerate arc on the fence", arc(3, 0, 0, 0, 90), true},
         {"empty shape", Shape{}, false},
     };
+    const SelectionOutline prepared(SelectionOutline::Kind::Fence, fence);
     for (const Case& c : cases) {
         EXPECT_EQ(crossesFence(c.shape, fence), c.selected) << c.name;
+        EXPECT_EQ(prepared.selects(c.shape), c.selected) << c.name << ", prepared";
     }
     EXPECT_FALSE(crossesFence(line(0, 0, 1, 1), {})) << "empty fence";
     EXPECT_TRUE(crossesFence(line(0, 0, 2, 2), {{1, 1}})) << "one-point fence on the line";
@@ -283,6 +289,7 @@ TEST(SelectionTest, QueryBoxCoversWhatTheTestsFind)
     EXPECT_GT(box.max.y, 1.0);
     EXPECT_TRUE(crossesPolygon(point(1 + 1e-10, 0), square(-1, -1, 1, 1)));
     EXPECT_TRUE(box.contains(Box{{1 + 1e-10, 0}, {1 + 1e-10, 0}}));
+    EXPECT_EQ(SelectionOutline(SelectionOutline::Kind::Fence, square(-1, -1, 1, 1)).box().max.x, box.max.x);
     EXPECT_TRUE(queryBox({}).empty());
     EXPECT_TRUE(queryBox({{0, 0}, {kNaN, 1}}).empty());
 }

@@ -1,0 +1,110 @@
+#include "wires/tube_marker_csv.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "shell/atomic_file.h"
+#include "shell/grid_layouts.h"
+#include "shell/scripted_host.h"
+
+using namespace torvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TubeMarkerCsv : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("torvane-csv-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        layOutStringGrid1(grid);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void rows(std::initializer_list<std::pair<const char*, const char*>> numbersAndCounts)
+    {
+        grid.setRowCount(static_cast<int>(numbersAndCounts.size()) + 1);
+        int r = 1;
+        for (const auto& [number, count] : numbersAndCounts) {
+            grid.setCell(r, WireNumber, number);
+            grid.setCell(r, WireLabelCount, count);
+            ++r;
+        }
+    }
+
+    fs::path dir;
+    TextGrid grid;
+    ScriptedHost host;
+};
+
+TEST_F(TubeMarkerCsv, WritesNumberThreeCommasCountAndCrLfInCp932)
+{
+    rows({{"A12", "4"}, {"101", "8"}, {"R1,R2", "6"}, {"", "2"}, {"線番", "2"}});
+    host.saveChoices = {(dir / "wires").string()};
+    const auto written = CSV1Click(host, grid);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->filename(), "wires.csv");
+    EXPECT_EQ(readWholeFile(*written), "A12,,,4\r\n101,,,8\r\nR1,R2,,,6\r\n,,,2\r\n\x90\xfc\x94\xd4,,,2\r\n");
+}
+
+TEST_F(TubeMarkerCsv, Utf8OnRequest)
+{
+    rows({{"線番", "2"}, {"B", "4"}});
+    host.saveChoices = {(dir / "u.csv").string()};
+    const auto written = CSV1Click(host, grid, CsvEncoding::Utf8);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(readWholeFile(*written), "線番,,,2\r\nB,,,4\r\n");
+}
+
+TEST_F(TubeMarkerCsv, NothingForFewerThanTwoRowsOrACancelledDialog)
+{
+    rows({{"ONLY", "2"}});
+    host.saveChoices = {(dir / "one.csv").string()};
+    EXPECT_FALSE(CSV1Click(host, grid));
+    EXPECT_EQ(host.saveChoices.size(), 1u) << "no dialog for a single row";
+    rows({{"A", "2"}, {"B", "2"}});
+    host.saveChoices = {std::nullopt};
+    EXPECT_FALSE(CSV1Click(host, grid));
+    EXPECT_TRUE(fs::is_empty(dir));
+}
+
+TEST_F(TubeMarkerCsv, ExistingFileIsReplacedOnlyAfterYes)
+{
+    rows({{"A", "2"}, {"B", "2"}});
+    const fs::path file = dir / "w.csv";
+    writeFileAtomically(file, "old");
+    host.saveChoices = {file.string(), file.string()};
+    host.answers = {false, true};
+    EXPECT_FALSE(CSV1Click(host, grid));
+    EXPECT_EQ(readWholeFile(file), "old");
+    EXPECT_TRUE(CSV1Click(host, grid));
+    EXPECT_EQ(readWholeFile(file), "A,,,2\r\nB,,,2\r\n");
+    EXPECT_EQ(host.questions, (std::vector<std::string>{OverwriteQuestion, OverwriteQuestion}));
+}
+
+TEST_F(TubeMarkerCsv, AFailedWriteLeavesNoFile)
+{
+    rows({{"A", "2"}, {"B", "2"}});
+    host.saveChoices = {(dir / "missing-folder" / "w.csv").string()};
+    EXPECT_THROW(CSV1Click(host, grid), IoError);
+    EXPECT_FALSE(fs::exists(dir / "missing-folder"));
+}
+
+TEST(CsvFileName, ExtensionRule)
+{
+    struct Case {
+        const char* typed;
+        const char* used;
+    };
+    for (const Case& c : {Case{"wires", "wires.csv"}, Case{"wires.txt", "wires.txt.csv"}, Case{"WIRES.CSV", "WIRES.CSV"},
+                          Case{"a.Csv", "a.Csv"}, Case{"dir.v2/wires", "dir.v2/wires.csv"},
+                          Case{"dir.v2\\wires", "dir.v2\\wires.csv"}, Case{".csv", ".csv"}})
+        EXPECT_EQ(withCsvExtension(c.typed), c.used) << c.typed;
+}
+
+}  // namespace

@@ -1,0 +1,289 @@
+// The wire-number scan on small generated drawings: one row per net, sorted by wire number and
+// merged. Each case names the behaviour it pins down.
+#include "wires/wire_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "cad/support/fake_cad.h"
+#include "shell/grid_layouts.h"
+#include "shell/scripted_host.h"
+#include "support/test_drawing.h"
+
+using namespace torvane;
+using torvane::testing::TestDrawing;
+
+namespace {
+
+struct Row {
+    std::string no, sheet, number, count;
+    friend bool operator==(const Row&, const Row&) = default;
+    friend std::ostream& operator<<(std::ostream& o, const Row& r)
+    {
+        return o << "{" << r.no << " | " << r.sheet << " | " << r.number << " | " << r.count << "}";
+    }
+};
+
+std::vector<Row> rowsOf(const TextGrid& g)
+{
+    std::vector<Row> rows;
+    for (int r = 1; r < g.rowCount(); ++r)
+        rows.push_back({g.cell(r, WireNo), g.cell(r, WireSheet), g.cell(r, WireNumber), g.cell(r, WireLabelCount)});
+    return rows;
+}
+
+struct Scan {
+    embedded::EmbeddedApplication app;
+    ScriptedHost host;
+    TextGrid grid;
+    Settings settings;
+
+    explicit Scan(const std::vector<TestDrawing>& drawings)
+    {
+        for (std::size_t i = 0; i < drawings.size(); ++i)
+            drawings[i].openIn(app, "sheet" + std::to_string(i + 1) + ".dxf");
+        layOutStringGrid1(grid);
+        host.answers = {true};
+    }
+    std::vector<Row> run()
+    {
+        FixedConnector connector(app);
+        Button1Click(connector, settings, host, grid);
+        return rowsOf(grid);
+    }
+};
+
+std::vector<Row> scan(const TestDrawing& d)
+{
+    Scan s({d});
+    return s.run();
+}
+
+TEST(WireScan, JoinsLinesEndToEndWithinTheTolerance)
+{
+    struct Case {
+        const char* name;
+        TestDrawing drawing;
+        std::vector<Row> expected;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"gap 0.05 joins", TestDrawing().line(0, 0, 10, 0).line(10.05, 0, 20, 0).senban(5, 0, "101"),
+                     {{"1", "", "101", "2"}}});
+    cases.push_back({"gap 0.15 does not",
+                     TestDrawing().line(0, 0, 10, 0).line(10.15, 0, 20, 0).senban(5, 0, "101").senban(15, 0, "102"),
+                     {{"1", "", "101", "2"}, {"2", "", "102", "2"}}});
+    cases.push_back({"chain traced from its middle line is one net",
+                     TestDrawing().line(10, 0, 20, 0).line(0, 0, 10, 0).line(20, 0, 30, 0).senban(25, 0, "7"),
+                     {{"1", "", "7", "2"}}});
+    cases.push_back({"T-joint without a mark: two nets",
+                     TestDrawing().line(0, 0, 20, 0).line(10, 0, 10, 10).senban(5, 0, "A").senban(10, 5, "B", 90),
+                     {{"1", "", "A", "2"}, {"2", "", "B", "2"}}});
+    cases.push_back({"T-joint with a mark: one net, 2 labels more",
+                     TestDrawing().line(0, 0, 20, 0).line(10, 0, 10, 10).mark(10, 0).senban(5, 0, "A"),
+                     {{"1", "", "A", "4"}}});
+    cases.push_back({"crossing without a mark: two nets",
+                     TestDrawing().line(0, 5, 20, 5).line(10, 0, 10, 10).senban(3, 5, "H").senban(10, 2, "V", 90),
+                     {{"1", "", "H", "2"}, {"2", "", "V", "2"}}});
+    cases.push_back({"crossing with a mark: one net",
+                     TestDrawing().line(0, 5, 20, 5).line(10, 0, 10, 10).mark(10, 5).senban(3, 5, "H"),
+                     {{"1", "", "H", "4"}}});
+    cases.push_back({"closed loop ends the walk",
+                     TestDrawing().line(0, 0, 10, 0).line(10, 0, 10, 10).line(10, 10, 0, 10).line(0, 10, 0, 0)
+                         .senban(5, 0, "L"),
+                     {{"1", "", "L", "2"}}});
+    cases.push_back({"other layer, other colour and other types are ignored at a joint",
+                     TestDrawing().line(0, 0, 10, 0).line(10, 0, 20, 0, "OTHER").line(10, 0, 10, 10, "WIRE", 1)
+                         .insert("CMARK", 30, 30).senban(5, 0, "W"),
+                     {{"1", "", "W", "2"}}});
+    cases.push_back({"three marks on a net: 8 labels",
+                     TestDrawing().line(0, 0, 30, 0).line(5, 0, 5, 10).line(15, 0, 15, 10).line(25, 0, 25, 10)
+                         .mark(5, 0).mark(15, 0).mark(25, 0).senban(2, 0, "M"),
+                     {{"1", "", "M", "8"}}});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(scan(c.drawing), c.expected);
+    }
+}
+
+TEST(WireScan, FindsWireNumbersOnTheNet)
+{
+    struct Case {
+        const char* name;
+        TestDrawing drawing;
+        std::string expectedNumber;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"block on a horizontal wire", TestDrawing().line(0, 0, 10, 0).senban(5, 0, "101"), "101"});
+    cases.push_back({"vertical wire: the fence runs 2.0 to the left",
+                     TestDrawing().line(0, 0, 0, 10).senban(0, 5, "V1", 90), "V1"});
+    cases.push_back({"45 degree line: the fence runs to the left",
+                     TestDrawing().line(0, 0, 10, 10).senban(5, 5, "D45", 90), "D45"});
+    cases.push_back({"block below the wire is not crossed by the fence",
+                     TestDrawing().line(0, 0, 10, 0).senban(5, 0, "LOW", 180), ""});
+    cases.push_back({"insertion point 0.2 beside the middle counts",
+                     TestDrawing().line(0, 0, 10, 0).senban(5, 0.2, "NEAR"), "NEAR"});
+    cases.push_back({"insertion point 1.0 beside the middle does not",
+                     TestDrawing().line(0, 0, 10, 0).senban(5, 1.0, "FAR"), ""});
+    cases.push_back({"two numbers on a net, in order found",
+                     TestDrawing().line(0, 0, 10, 0).line(10, 0, 20, 0).senban(5, 0, "101").senban(15, 0, "102"),
+                     "101,102"});
+    cases.push_back({"same number twice is listed once",
+                     TestDrawing().line(0, 0, 20, 0).senban(5, 0, "101").senban(15, 0, "101"), "101"});
+    cases.push_back({"tag differing in case gives no number",
+                     TestDrawing().line(0, 0, 10, 0).insert("SENBAN", 5, 0, {{"senban", "X"}}, "SENBAN"), ""});
+    cases.push_back({"empty value is ignored",
+                     TestDrawing().line(0, 0, 10, 0).senban(5, 0, "").senban(8, 0, "B"), "B"});
+    cases.push_back({"no wire-number block: the terminal at a line end names the net",
+                     TestDrawing().line(0, 0, 10, 0).terminal(10, 0, "X1-", "12"), "X1-12"});
+    cases.push_back({"a terminal the wire passes without ending there is not found",
+                     TestDrawing().line(0, 0, 20, 0).terminal(10, 0, "X9"), ""});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<Row> rows = scan(c.drawing);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].number, c.expectedNumber);
+    }
+}
+
+TEST(WireScan, HiddenColumnsNameTheStartLinesAndTheBlocks)
+{
+    Scan s({TestDrawing().line(0, 0, 10, 0).senban(2, 0, "101").senban(8, 0, "101")});
+    s.run();
+    EXPECT_EQ(s.grid.cell(1, WireDocIds), "0");
+    EXPECT_EQ(s.grid.cell(1, WireObjectIds), "00000001");
+    EXPECT_EQ(s.grid.cell(1, WireSenbanDocIds), "0,0");
+    EXPECT_EQ(s.grid.cell(1, WireSenbanIds), "00000002,00000003");
+    EXPECT_EQ(s.grid.cell(1, WireLine1), "");
+}
+
+TEST(WireScan, MergesEqualNumbersAcrossNetsAndDrawings)
+{
+    Scan s({TestDrawing().title("3").line(0, 0, 10, 0).senban(5, 0, "101").line(0, 20, 10, 20).senban(5, 20, "9"),
+            TestDrawing().title("1").line(0, 0, 10, 0).senban(5, 0, "101").line(0, 20, 10, 20).mark(5, 20)
+                .line(5, 20, 5, 30).senban(2, 20, "10")});
+    EXPECT_EQ(s.run(), (std::vector<Row>{{"4", "1", "10", "4"}, {"1,3", "1,3", "101", "2"}, {"2", "3", "9", "2"}}));
+    EXPECT_EQ(s.grid.cell(2, WireDocIds), "0,1");
+    EXPECT_EQ(s.host.questions, (std::vector<std::string>{WireScanQuestion}));
+    ASSERT_EQ(s.host.messages.size(), 1u);
+    EXPECT_EQ(s.host.messages[0].rfind("終了しました．(", 0), 0u);
+    EXPECT_TRUE(s.host.enabled[HostControl::Button1]);
+    EXPECT_FALSE(s.host.enabled[HostControl::Button2]);
+    EXPECT_EQ(s.host.labels[HostLabel::Label1], "");
+    EXPECT_EQ(s.host.progressPosition, 0);
+}
+
+TEST(WireScan, LimitsDecideTheStartLinesNotTheNet)
+{
+    TestDrawing d;
+    d.limits(0, 0, 100, 100)
+        .line(10, 10, 50, 10)
+        .line(50, 10, 150, 10)  // sticks out of the limits: still part of the net
+        .senban(120, 10, "OUT")
+        .line(200, 200, 210, 200)  // wholly outside: not listed
+        .senban(205, 200, "GONE");
+    EXPECT_EQ(scan(d), (std::vector<Row>{{"1", "", "OUT", "2"}}));
+}
+
+TEST(WireScan, SheetWithABlankIsSplitByTheTidyPass)
+{
+    EXPECT_EQ(scan(TestDrawing().title("A 1").line(0, 0, 10, 0).senban(5, 0, "1")),
+              (std::vector<Row>{{"1", "1,A", "1", "2"}}));
+}
+
+TEST(WireScan, NoDocumentAndNoAnswer)
+{
+    Scan none({});
+    EXPECT_EQ(none.run(), (std::vector<Row>{{"", "", "", ""}}));
+    EXPECT_EQ(none.host.messages.size(), 1u) << "the elapsed time is shown even for nothing";
+
+    Scan refused({TestDrawing().line(0, 0, 10, 0)});
+    refused.host.answers = {false};
+    refused.grid.setCell(1, WireNumber, "kept");
+    EXPECT_EQ(refused.run()[0].number, "kept") << "No leaves the list as it was";
+    EXPECT_TRUE(refused.host.messages.empty());
+}
+
+TEST(WireScan, StopKeepsTheRowsSoFarSortedAndMerged)
+{
+    TestDrawing d;
+    for (int i = 0; i < 6; ++i)
+        d.line(0, i * 10.0, 10, i * 10.0).senban(5, i * 10.0, i % 2 ? "B" : "A");
+    Scan s({d});
+    s.host.onPump = [](ScriptedHost& h) {
+        if (h.pumps == 4)
+            h.RunFlag = false;
+    };
+    const std::vector<Row> rows = s.run();
+    // Pumps: 1 before the document, then per line 1 before it and 1 per expansion cycle; the
+    // stop at the 4th pump ends the scan after the first net.
+    ASSERT_FALSE(rows.empty());
+    EXPECT_LT(rows.size(), 3u);
+    EXPECT_EQ(rows[0].number, "A");
+    EXPECT_EQ(s.host.messages.size(), 1u);
+    EXPECT_TRUE(s.host.enabled[HostControl::Button1]);
+}
+
+TEST(WireScan, AnErrorKeepsTheRowsAndIdlesTheButtons)
+{
+    fake::FakeApplication app;
+    auto d = std::make_shared<fake::FakeDocumentData>();
+    d->addLine(1, {0, 0, 0}, {10, 0, 0});
+    d->selector = [](const fake::SelectCall& call) {
+        return call.mode == cad::SelectMode::All ? std::vector<cad::ObjectId>{} : std::vector<cad::ObjectId>{1};
+    };
+    d->failOn = {"set.item"};
+    app.documents_.push_back(d);
+    ScriptedHost host;
+    host.answers = {true};
+    TextGrid grid;
+    layOutStringGrid1(grid);
+    FixedConnector connector(app);
+    EXPECT_THROW(Button1Click(connector, Settings{}, host, grid), CadError);
+    EXPECT_TRUE(host.enabled[HostControl::Button1]);
+    EXPECT_FALSE(host.enabled[HostControl::Button2]);
+    EXPECT_TRUE(d->selectionSets.empty()) << "every selection set is deleted on the way out";
+    EXPECT_NE(std::find(d->log.begin(), d->log.end(), "set.erase:SSWIRE"), d->log.end());
+    EXPECT_TRUE(host.messages.empty()) << "no elapsed-time message after an error";
+}
+
+TEST(MergeWireRows, JoinsListsAndSumsLabelCounts)
+{
+    TextGrid g;
+    layOutStringGrid1(g);
+    const char* rows[][4] = {{"9", "3", "101", "4"}, {"5", "1", "101", "4"}, {"2", "3", "101", "4"},
+                             {"7", "2", "", "2"},    {"8", "2", "", "2"}};
+    g.setRowCount(6);
+    for (int r = 1; r <= 5; ++r) {
+        for (int c = 0; c < 4; ++c)
+            g.setCell(r, c, rows[r - 1][c]);
+        g.setCell(r, WireDocIds, std::to_string(r));
+        g.setCell(r, WireObjectIds, "0000000" + std::to_string(r));
+    }
+    MergeWireRows(g);
+    EXPECT_EQ(rowsOf(g), (std::vector<Row>{{"2,5,9", "1,3", "101", "8"}, {"7", "2", "", "2"}, {"8", "2", "", "2"}}));
+    EXPECT_EQ(g.cell(1, WireDocIds), "1,2,3") << "lists keep row order, parallel to each other";
+    EXPECT_EQ(g.cell(1, WireObjectIds), "00000001,00000002,00000003");
+}
+
+TEST(MergeWireRows, TidySortsAsTextsWithoutCase)
+{
+    TextGrid g;
+    layOutStringGrid1(g);
+    g.setCell(1, WireNo, "9,10,2");
+    g.setCell(1, WireSheet, "b,A,a,B,A");
+    MergeWireRows(g);
+    EXPECT_EQ(g.cell(1, WireNo), "10,2,9");
+    EXPECT_EQ(g.cell(1, WireSheet), "A,a,B,b");
+}
+
+TEST(ObjectIdText, UpperHexAtLeastEightDigits)
+{
+    EXPECT_EQ(formatObjectIdHex(0x1a2b), "00001A2B");
+    EXPECT_EQ(formatObjectIdHex(-2), "FFFFFFFE");
+    EXPECT_EQ(formatObjectIdHex(0x123456789aLL), "123456789A");
+    EXPECT_EQ(elapsedMessage(12300, '.'), "終了しました．(12.3 sec)");
+    EXPECT_EQ(elapsedMessage(49, ','), "終了しました．(0,0 sec)");
+}
+
+}  // namespace
