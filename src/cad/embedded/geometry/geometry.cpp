@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <utility>
 
 #include "cad/embedded/geometry/utf8.h"
 
@@ -200,6 +201,12 @@ int side(Vec2 a, Vec2 b, Vec2 p)
 // approach of two segments is at an end point of one of them.
 bool touches(const Segment& s, const Segment& t, double eps)
 {
+    if (std::max(s.a.x, s.b.x) + eps < std::min(t.a.x, t.b.x) ||
+        std::max(t.a.x, t.b.x) + eps < std::min(s.a.x, s.b.x) ||
+        std::max(s.a.y, s.b.y) + eps < std::min(t.a.y, t.b.y) ||
+        std::max(t.a.y, t.b.y) + eps < std::min(s.a.y, s.b.y)) {
+        return false;
+    }
     const int sa = side(t.a, t.b, s.a);
     const int sb = side(t.a, t.b, s.b);
     const int ta = side(s.a, s.b, t.a);
@@ -286,15 +293,6 @@ std::array<Segment, 4> edgesOf(const Quad& q)
     return {Segment{q[0], q[1]}, Segment{q[1], q[2]}, Segment{q[2], q[3]}, Segment{q[3], q[0]}};
 }
 
-double placeScale(const std::vector<Vec2>& points)
-{
-    double scale = 1.0;
-    for (const Vec2 p : points) {
-        scale = std::max({scale, std::abs(p.x), std::abs(p.y)});
-    }
-    return scale;
-}
-
 double placeScale(const Box& box)
 {
     return std::max({1.0, std::abs(box.min.x), std::abs(box.min.y), std::abs(box.max.x), std::abs(box.max.y)});
@@ -307,23 +305,34 @@ Box grown(Box box, double by)
     return box;
 }
 
+// The touch tolerance of an outline and its bounds grown by it; false when the outline is empty
+// or not finite.
+bool measureOutline(const std::vector<Vec2>& outline, Box& box, double& eps)
+{
+    Box bounds;
+    for (const Vec2 p : outline) {
+        if (!finite(p)) {
+            return false;
+        }
+        bounds.extend(p);
+    }
+    if (bounds.empty()) {
+        return false;
+    }
+    eps = kTouchTolerance * placeScale(bounds);
+    box = grown(bounds, eps);
+    return true;
+}
+
 // A crossing polygon's outline or a fence, prepared for the tests: its edges (a fence of one
 // point is one edge of no length), the box outside which nothing can touch it, the tolerance.
 class Probe {
 public:
-    // False when the outline is empty or not finite.
-    bool prepare(const std::vector<Vec2>& outline, bool closed)
+    // The outline must be measured (measureOutline) and outlive the probe.
+    Probe(const std::vector<Vec2>& outline, bool closed, const Box& box, double eps)
+        : outline_(&outline), edgeCount_(outline.size() == 1 ? 1 : (closed ? outline.size() : outline.size() - 1)),
+          closed_(closed), box_(box), eps_(eps)
     {
-        if (outline.empty() || !std::all_of(outline.begin(), outline.end(), [](Vec2 p) { return finite(p); })) {
-            return false;
-        }
-        outline_ = &outline;
-        closed_ = closed;
-        const std::size_t n = outline.size();
-        edgeCount_ = n == 1 ? 1 : (closed ? n : n - 1);
-        eps_ = kTouchTolerance * placeScale(outline);
-        box_ = queryBox(outline);
-        return true;
     }
 
     bool nearBox(const Box& b) const { return box_.intersects(b); }
@@ -344,11 +353,11 @@ public:
     Vec2 firstPoint() const { return outline_->front(); }
 
 private:
-    const std::vector<Vec2>* outline_ = nullptr;
-    std::size_t edgeCount_ = 0;
-    bool closed_ = false;
+    const std::vector<Vec2>* outline_;
+    std::size_t edgeCount_;
+    bool closed_;
     Box box_;
-    double eps_ = 0.0;
+    double eps_;
 };
 
 bool found(const Shape& shape, const Probe& probe)
@@ -384,6 +393,13 @@ bool found(const Shape& shape, const Probe& probe)
         }
     }
     return false;
+}
+
+bool crossesOutline(const Shape& shape, const std::vector<Vec2>& outline, bool closed)
+{
+    Box box;
+    double eps = 0.0;
+    return measureOutline(outline, box, eps) && found(shape, Probe(outline, closed, box, eps));
 }
 
 // ---- Builders ----------------------------------------------------------------------------
@@ -731,13 +747,8 @@ Quad textBox(const TextBoxInput& input)
 Box queryBox(const std::vector<Vec2>& outline)
 {
     Box box;
-    for (const Vec2 p : outline) {
-        if (!finite(p)) {
-            return {};
-        }
-        box.extend(p);
-    }
-    return box.empty() ? box : grown(box, kTouchTolerance * placeScale(outline));
+    double eps = 0.0;
+    return measureOutline(outline, box, eps) ? box : Box{};
 }
 
 bool insideWindow(const Shape& shape, const Box& window)
@@ -773,17 +784,23 @@ bool insideWindow(const Shape& shape, const Box& window)
 
 bool crossesPolygon(const Shape& shape, const std::vector<Vec2>& polygon)
 {
-    if (polygon.size() < 3) {
-        return crossesFence(shape, polygon);
-    }
-    Probe probe;
-    return probe.prepare(polygon, true) && found(shape, probe);
+    return crossesOutline(shape, polygon, polygon.size() >= 3);
 }
 
 bool crossesFence(const Shape& shape, const std::vector<Vec2>& fence)
 {
-    Probe probe;
-    return probe.prepare(fence, false) && found(shape, probe);
+    return crossesOutline(shape, fence, false);
+}
+
+SelectionOutline::SelectionOutline(Kind kind, std::vector<Vec2> points)
+    : points_(std::move(points)), closed_(kind == Kind::CrossingPolygon && points_.size() >= 3)
+{
+    valid_ = measureOutline(points_, box_, eps_);
+}
+
+bool SelectionOutline::selects(const Shape& shape) const
+{
+    return valid_ && found(shape, Probe(points_, closed_, box_, eps_));
 }
 
 } // namespace torvane::geom

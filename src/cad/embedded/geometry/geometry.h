@@ -171,4 +171,24 @@ bool crossesFence(const Shape& shape, const std::vector<Vec2>& fence);
 // for an empty outline or one with a NaN or infinite coordinate.
 Box queryBox(const std::vector<Vec2>& outline);
 
+// A crossing polygon or fence made ready once for testing many shapes (the candidates the
+// spatial index gives): the same answers as crossesPolygon and crossesFence, without measuring
+// the outline again for every shape.
+class SelectionOutline {
+public:
+    enum class Kind { CrossingPolygon, Fence };
+
+    SelectionOutline(Kind kind, std::vector<Vec2> points);
+    bool selects(const Shape& shape) const;
+    // queryBox of the points.
+    const Box& box() const noexcept { return box_; }
+
+private:
+    std::vector<Vec2> points_;
+    bool closed_ = false;
+    bool valid_ = false;
+    Box box_;
+    double eps_ = 0.0;
+};
+
 } // namespace torvane::geom

@@ -1,5 +1,7 @@
 #include "cad/embedded/geometry/spatial_index.h"
 
+// Boost 1.74's geometry headers include a deprecated Boost header of their own.
+#define BOOST_ALLOW_DEPRECATED_HEADERS
 #include <boost/geometry/algorithms/comparable_distance.hpp>
 #include <boost/geometry/algorithms/equals.hpp>
 #include <boost/geometry/geometries/box.hpp>
