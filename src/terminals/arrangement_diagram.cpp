@@ -1,0 +1,88 @@
+#include "terminals/arrangement_diagram.h"
+
+#include "shell/grid_layouts.h"
+
+namespace torvane {
+
+DiagramSizes diagramSizes(const Settings& settings, double dimScale)
+{
+    const double scale = dimScale == 0.0 ? 1.0 : dimScale;
+    return {settings.TBBOXH * scale, settings.TBBOXW * scale, settings.TBTXTH * scale, settings.TBTXTW};
+}
+
+DiagramPlan planArrangementDiagram(const DiagramSizes& sizes, const cad::Point& p, const TextGrid& grid)
+{
+    DiagramPlan plan;
+    plan.sizes = sizes;
+    const double halfX = sizes.boxStep / 2;
+    const double halfY = sizes.boxHeight / 2;
+    plan.corners = {{p.x - halfX, p.y + halfY, 0.0},
+                    {p.x + halfX, p.y + halfY, 0.0},
+                    {p.x + halfX, p.y - halfY, 0.0},
+                    {p.x - halfX, p.y - halfY, 0.0}};
+    const int rows = grid.rowCount();
+    if (rows <= 2)
+        return plan;
+
+    plan.boxes = rows - 1;
+    cad::Point q = p;
+    for (int r = 1; r < rows; ++r) {
+        const std::string& number = grid.cell(r, TerminalNumber);
+        if (!number.empty())
+            plan.texts.push_back({number, q});
+        q.x += sizes.boxStep; // a blank row keeps its box
+    }
+    return plan;
+}
+
+namespace {
+
+void drawPlan(cad::Document& document, const DiagramPlan& plan)
+{
+    std::unique_ptr<cad::ModelSpace> modelSpace = document.modelSpace();
+    std::unique_ptr<cad::Polyline> box = modelSpace->addPolyline(plan.corners);
+    box->setClosed(true);
+    box->arrayRectangular(1, plan.boxes, 1, 0.0, plan.sizes.boxStep, 0.0);
+
+    for (const DiagramText& t : plan.texts) {
+        std::unique_ptr<cad::Text> text = modelSpace->addText(t.text, t.at, plan.sizes.textHeight);
+        text->setHorizontalAlignment(cad::HorizontalAlignment::Center);
+        text->setAlignmentPoint(t.at);
+        text->setJustification(cad::TextJustification::MiddleCenter);
+        text->setRotation(DiagramTextRotation);
+        text->setWidthFactor(plan.sizes.widthFactor);
+    }
+}
+
+} // namespace
+
+DiagramOutcome SpeedButton8Click(CadConnector& connector, const Settings& settings, Host& host, const TextGrid& grid)
+{
+    cad::Application* app = runConnectionPrelude(connector, host, std::nullopt);
+    if (!app)
+        return DiagramOutcome::NotConnected;
+
+    std::unique_ptr<cad::Document> document = app->activeDocument();
+    const DiagramSizes sizes =
+        diagramSizes(settings, cad::variableAsDouble(document->getVariable("DIMSCALE"), "DIMSCALE"));
+
+    DiagramOutcome outcome = DiagramOutcome::Failed;
+    try {
+        host.bringCadToFront(app->mainWindowHandle());
+        const cad::Point p = document->utility()->getPoint(DiagramPointPrompt);
+        const DiagramPlan plan = planArrangementDiagram(sizes, p, grid);
+        if (plan.boxes == 0) {
+            outcome = DiagramOutcome::NothingToDraw;
+        } else {
+            drawPlan(*document, plan);
+            outcome = DiagramOutcome::Drawn;
+        }
+    } catch (const CadError&) {
+        host.showMessage(DiagramErrorMessage);
+        outcome = DiagramOutcome::Failed;
+    }
+    host.bringToFront();
+    return outcome;
+}
+
+} // namespace torvane
