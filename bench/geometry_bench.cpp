@@ -113,12 +113,16 @@ const Drawing& drawing(Layout layout)
     return layout == Layout::Rungs ? rungs : tangle;
 }
 
-std::vector<Vec2> probeAt(Vec2 at)
+// The probe square around the next of the points, going round.
+torvane::geom::SelectionOutline nextProbe(const std::vector<Vec2>& points, std::size_t& next)
 {
-    return {{at.x - kProbeHalfSize, at.y - kProbeHalfSize},
-            {at.x + kProbeHalfSize, at.y - kProbeHalfSize},
-            {at.x + kProbeHalfSize, at.y + kProbeHalfSize},
-            {at.x - kProbeHalfSize, at.y + kProbeHalfSize}};
+    const Vec2 at = points[next];
+    next = (next + 1) % points.size();
+    return {torvane::geom::SelectionOutline::Kind::CrossingPolygon,
+            {{at.x - kProbeHalfSize, at.y - kProbeHalfSize},
+             {at.x + kProbeHalfSize, at.y - kProbeHalfSize},
+             {at.x + kProbeHalfSize, at.y + kProbeHalfSize},
+             {at.x - kProbeHalfSize, at.y + kProbeHalfSize}}};
 }
 
 void CrossingProbe(benchmark::State& state)
@@ -129,9 +133,7 @@ void CrossingProbe(benchmark::State& state)
     std::size_t next = 0;
     std::size_t found = 0;
     for (auto _ : state) {
-        const torvane::geom::SelectionOutline probe(torvane::geom::SelectionOutline::Kind::CrossingPolygon,
-                                                    probeAt(ends[next]));
-        next = (next + 1) % ends.size();
+        const torvane::geom::SelectionOutline probe = nextProbe(ends, next);
         candidates.clear();
         d.index.query(probe.box(), candidates);
         for (const std::uint32_t id : candidates) {
@@ -152,9 +154,7 @@ void CrossingProbeScan(benchmark::State& state)
     std::size_t next = 0;
     std::size_t found = 0;
     for (auto _ : state) {
-        const torvane::geom::SelectionOutline probe(torvane::geom::SelectionOutline::Kind::CrossingPolygon,
-                                                    probeAt(ends[next]));
-        next = (next + 1) % ends.size();
+        const torvane::geom::SelectionOutline probe = nextProbe(ends, next);
         for (const auto& [box, id] : d.boxes) {
             if (box.intersects(probe.box())) {
                 found += probe.selects(d.lines[id]) ? 1 : 0;
