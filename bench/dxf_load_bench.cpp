@@ -7,9 +7,10 @@
 //                  model, geometry), when the engine is built;
 //   ezdxf          ezdxf.readfile of the same files through bench/ezdxf_load.py, when
 //                  /usr/bin/python3 has ezdxf.
-// Each reader's peak memory is taken in a forked child (counter peak_MB and its ratio to the
-// file size, peak_x_file). At the end a table gives the ratios engine vs naive and engine vs
-// ezdxf, and the goals for the 200k drawing.
+// Each load is repeated three times and the median counts. Each reader's peak memory is taken
+// once in a forked child (counter peak_MB and its ratio to the file size, peak_x_file). At the
+// end a table gives the ratios engine vs naive and engine vs ezdxf, and the goals for the 200k
+// drawing.
 //
 // Own flags (before Google Benchmark's): --sizes=2k,20k,200k  --dxf_version=R2010
 // --ezdxf_runs=3  --ezdxf_budget=120  --no_ezdxf  --python=/usr/bin/python3  --keep_files
@@ -63,6 +64,7 @@ struct Sample {
 struct Measure {
     double seconds = std::numeric_limits<double>::quiet_NaN();
     double peakBytes = std::numeric_limits<double>::quiet_NaN();
+    bool fromMedian = false;
 };
 std::map<std::string, std::map<std::string, Measure>> results;
 
@@ -104,7 +106,9 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const auto& run : runs) {
-            if (run.run_type != Run::RT_Iteration || run.iterations == 0 || run.error_occurred) {
+            // The median of the repetitions when there are several, else the best single run.
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if ((run.run_type != Run::RT_Iteration && !median) || run.iterations == 0 || run.error_occurred) {
                 continue;
             }
             const std::string name = run.benchmark_name();
@@ -117,7 +121,12 @@ public:
             size = size.substr(0, size.find('/'));
             Measure& m = results[reader][size];
             const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
-            m.seconds = std::isnan(m.seconds) ? seconds : std::min(m.seconds, seconds);
+            if (median) {
+                m.seconds = seconds;
+                m.fromMedian = true;
+            } else if (!m.fromMedian) {
+                m.seconds = std::isnan(m.seconds) ? seconds : std::min(m.seconds, seconds);
+            }
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -265,12 +274,16 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("naive/" + s.size).c_str(),
                                      [s](benchmark::State& state) { runLoad(state, "naive", loadNaive, s); })
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->Repetitions(3)
+            ->DisplayAggregatesOnly(true);
 #ifdef TORVANE_HAVE_DXF
         benchmark::RegisterBenchmark(("engine/" + s.size).c_str(),
                                      [s](benchmark::State& state) { runLoad(state, "engine", loadEngine, s); })
             ->Unit(benchmark::kMillisecond)
-            ->UseRealTime();
+            ->UseRealTime()
+            ->Repetitions(3)
+            ->DisplayAggregatesOnly(true);
 #endif
     }
     CollectingReporter reporter;

@@ -1,0 +1,26 @@
+#!/bin/sh
+# Builds the release preset and runs every benchmark; the load benchmark runs last and ends with
+# its table of ratios (engine vs naive reader, engine vs ezdxf, peak memory vs file size).
+# Arguments go to dxf_load_bench, e.g. bench/run.sh --sizes=2k,20k --ezdxf_runs=1
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+cmake --preset release >/dev/null
+benches=$(ninja -C build/release -t targets all | sed -n 's/^\([a-z0-9_]*_bench\): phony$/\1/p' | sort -u)
+if [ -z "$benches" ]; then
+    echo "run.sh: no benchmark targets (is libbenchmark-dev installed and TORVANE_BUILD_BENCH on?)" >&2
+    exit 1
+fi
+# shellcheck disable=SC2086 # one target per word
+cmake --build --preset release --target $benches -j 2
+
+for bench in $benches; do
+    [ "$bench" = dxf_load_bench ] && continue
+    echo "== $bench"
+    "build/release/bench/$bench"
+done
+if [ -x build/release/bench/dxf_load_bench ]; then
+    echo "== dxf_load_bench"
+    build/release/bench/dxf_load_bench "$@"
+fi
