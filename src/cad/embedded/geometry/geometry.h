@@ -128,9 +128,9 @@ struct TextBoxInput {
 };
 Quad textBox(const TextBoxInput& input);
 
-// Per-character advance, in text heights before the width factor, of the plain CAD fonts
-// (txt.shx, simplex.shx: a cell 6 units wide for a cap height of 9) and of the big fonts that
-// draw East Asian characters in a square em.
+// Per-character advance, in text heights before the width factor: two thirds of the height for
+// half-width characters, near what the plain CAD fonts (txt.shx, simplex.shx) advance on
+// average, and a square em for the East Asian characters that the big fonts draw.
 inline constexpr double kHalfWidthAdvance = 6.0 / 9.0;
 // East Asian Wide and Fullwidth characters: CJK ideographs, kana, Hangul, full-width forms,
 // the ideographic space U+3000.
@@ -158,10 +158,12 @@ double textWidth(std::string_view text, double height, double widthFactor);
 // Touching counts: a primitive within kTouchTolerance times the size of the query's place
 // (the largest absolute coordinate of the window, polygon or fence, at least 1) of the window's
 // outside, the polygon's outline or the fence is on it. A query with a NaN or infinite
-// coordinate selects nothing; such a primitive is never found, and a shape holding one is never
-// wholly inside a window.
+// coordinate selects nothing; a primitive with one is never found, and a shape holding one is
+// never wholly inside a window.
 inline constexpr double kTouchTolerance = 1e-9;
 
+// Ask the spatial index with queryBox({window.min, window.max}): the window grown by the same
+// tolerance.
 bool insideWindow(const Shape& shape, const Box& window);
 bool crossesPolygon(const Shape& shape, const std::vector<Vec2>& polygon);
 bool crossesFence(const Shape& shape, const std::vector<Vec2>& fence);

@@ -96,6 +96,8 @@ TEST(SelectionTest, Window)
     for (const Case& c : cases) {
         EXPECT_EQ(insideWindow(c.shape, window), c.selected) << c.name;
     }
+    const Box asked = queryBox({window.min, window.max});
+    EXPECT_TRUE(asked.intersects(line(0, -1e-12, 10, -1e-12).bounds())) << "the index is asked with the tolerance";
     EXPECT_FALSE(insideWindow(line(1, 1, 2, 2), Box{})) << "empty window";
     EXPECT_FALSE(insideWindow(line(1, 1, 2, 2), Box{{kNaN, 0}, {10, 10}})) << "NaN window";
     EXPECT_FALSE(insideWindow(line(1, 1, 2, 2), Box{{-kInf, -kInf}, {kInf, kInf}})) << "infinite window";
