@@ -8,10 +8,10 @@ std::string describe(const std::string& file, std::int64_t line, std::int32_t gr
 {
     std::string text = file;
     if (line > 0)
-        text += ":" + std::to_string(line);
-    text += ": " + what;
+        text.append(":").append(std::to_string(line));
+    text.append(": ").append(what);
     if (groupCode >= 0)
-        text += " (group code " + std::to_string(groupCode) + ")";
+        text.append(" (group code ").append(std::to_string(groupCode)).append(")");
     return text;
 }
 

@@ -224,33 +224,21 @@ void clearShape(geom::Shape& shape)
     shape.quads.clear();
 }
 
-bool segmentOnlyTest(SpatialTest test, const geom::Segment& s, const geom::Box& window,
-                     const std::vector<geom::Vec2>& polygon, geom::Shape& scratch)
-{
-    clearShape(scratch);
-    scratch.segments.push_back(s);
-    switch (test) {
-    case SpatialTest::Window:
-        return geom::insideWindow(scratch, window);
-    case SpatialTest::Crossing:
-        return geom::crossesPolygon(scratch, polygon);
-    case SpatialTest::Fence:
-        return geom::crossesFence(scratch, polygon);
-    }
-    return false;
-}
-
 void runSpatial(DocumentState& doc, SetData& set, SpatialTest test, const geom::Box& window,
                 const std::vector<geom::Vec2>& polygon, const cad::Filter& filter, bool useIndex)
 {
     const dxf::Drawing& drawing = *doc.drawing;
     CompiledFilter compiled(filter, drawing);
 
-    geom::Box queryBox = window;
-    if (test != SpatialTest::Window) {
-        queryBox = geom::Box{};
-        for (const geom::Vec2& p : polygon)
-            queryBox.extend(p);
+    std::optional<geom::SelectionOutline> outline;
+    geom::Box queryBox;
+    if (test == SpatialTest::Window) {
+        queryBox = geom::queryBox({window.min, window.max});
+    } else {
+        outline.emplace(test == SpatialTest::Crossing ? geom::SelectionOutline::Kind::CrossingPolygon
+                                                      : geom::SelectionOutline::Kind::Fence,
+                        polygon);
+        queryBox = outline->box();
     }
     if (queryBox.empty())
         return;
@@ -267,25 +255,18 @@ void runSpatial(DocumentState& doc, SetData& set, SpatialTest test, const geom::
                 candidates.push_back(static_cast<std::uint32_t>(i));
     }
 
+    geom::Shape& shape = doc.shape;
     for (std::uint32_t entity : candidates) {
-        const geom::Box& bounds = drawing.entityBounds(entity);
-        if (test == SpatialTest::Window && !window.contains(bounds))
-            continue;
         if (!visible(drawing, entity) || !compiled.matches(entity))
             continue;
-        bool hit = false;
+        clearShape(shape);
         if (drawing.entityKind(entity) == dxf::EntityKind::Line) {
             const dxf::LineData line = drawing.line(entity);
-            hit = segmentOnlyTest(test, {{line.start.x, line.start.y}, {line.end.x, line.end.y}}, window, polygon,
-                                  doc.shape);
-        } else if (test == SpatialTest::Window) {
-            hit = true;  // bounds inside the window: every primitive is
+            shape.segments.push_back({{line.start.x, line.start.y}, {line.end.x, line.end.y}});
         } else {
-            clearShape(doc.shape);
-            drawing.appendShape(entity, doc.shape);
-            hit = test == SpatialTest::Crossing ? geom::crossesPolygon(doc.shape, polygon)
-                                                : geom::crossesFence(doc.shape, polygon);
+            drawing.appendShape(entity, shape);
         }
+        const bool hit = outline ? outline->selects(shape) : geom::insideWindow(shape, window);
         if (hit)
             set.add(entity);
     }
@@ -386,6 +367,16 @@ public:
         for (dxf::ConstantAttribute& a : drawing().constantAttributes(*block))
             out.push_back(std::make_unique<ConstantAttributeEntity>(std::move(a)));
         return out;
+    }
+    cad::BlockPlacement placement() const override
+    {
+        const dxf::InsertData insert = drawing().insert(entity_);
+        cad::BlockPlacement p;
+        p.scale = toPoint(insert.scale);
+        p.rotation = insert.rotation;
+        if (insert.block)
+            p.basePoint = toPoint(drawing().block(*insert.block).basePoint);
+        return p;
     }
 };
 
