@@ -1,0 +1,80 @@
+// Small DXF drawings written in code for the tests: tags joined into ASCII DXF text.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace torvane::dxf::test {
+
+using Tags = std::initializer_list<std::pair<int, std::string_view>>;
+
+class DxfText {
+public:
+    DxfText& tag(int code, std::string_view value)
+    {
+        std::string codeText = std::to_string(code);
+        if (codeText.size() < 3) {
+            codeText.insert(0, 3 - codeText.size(), ' ');
+        }
+        text_ += codeText + "\n" + std::string(value) + "\n";
+        return *this;
+    }
+    DxfText& tags(Tags list)
+    {
+        for (const auto& [code, value] : list) {
+            tag(code, value);
+        }
+        return *this;
+    }
+    DxfText& section(std::string_view name) { return tag(0, "SECTION").tag(2, name); }
+    DxfText& endsec() { return tag(0, "ENDSEC"); }
+    DxfText& eof() { return tag(0, "EOF"); }
+    // A LAYER table with the given (name, colour, flags) records.
+    DxfText& layers(std::initializer_list<std::tuple<std::string_view, int, int>> list)
+    {
+        section("TABLES").tag(0, "TABLE").tag(2, "LAYER").tag(70, std::to_string(list.size()));
+        for (const auto& [name, colour, flags] : list) {
+            tag(0, "LAYER").tag(2, name).tag(70, std::to_string(flags)).tag(62, std::to_string(colour));
+            tag(6, "CONTINUOUS");
+        }
+        return tag(0, "ENDTAB").endsec();
+    }
+    std::string str() const { return text_; }
+    std::string crlf() const
+    {
+        std::string out;
+        for (const char c : text_) {
+            if (c == '\n') {
+                out += '\r';
+            }
+            out += c;
+        }
+        return out;
+    }
+
+private:
+    std::string text_;
+};
+
+// An R12 drawing: optional header tags, blocks text and entities text (tags without the section
+// framing), and a LAYER table with "0" and the given extra layers.
+inline std::string r12Drawing(std::string_view entities, std::string_view blocks = {}, std::string_view header = {})
+{
+    DxfText text;
+    text.section("HEADER").tag(9, "$ACADVER").tag(1, "AC1009");
+    std::string out = text.str();
+    out += header;
+    DxfText rest;
+    rest.endsec().layers({{"0", 7, 0}, {"WIRE", 1, 0}, {"OFF", -3, 0}, {"FROZEN", 4, 1}, {"LOCKED", 5, 4}});
+    out += rest.str();
+    out += DxfText().section("BLOCKS").str();
+    out += blocks;
+    out += DxfText().endsec().section("ENTITIES").str();
+    out += entities;
+    out += DxfText().endsec().eof().str();
+    return out;
+}
+
+} // namespace torvane::dxf::test
