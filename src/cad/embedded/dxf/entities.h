@@ -68,6 +68,15 @@ inline void setCoordinate(Vec3& point, int code, int base, double value) noexcep
 {
     (code == base ? point.x : code == base + 10 ? point.y : point.z) = value;
 }
+// Takes a coordinate tag of the point whose x has code base (base, base + 10, base + 20).
+inline bool takeCoordinate(Vec3& point, const Tag& tag, const TagReader& reader, int base)
+{
+    if (tag.code != base && tag.code != base + 10 && tag.code != base + 20) {
+        return false;
+    }
+    setCoordinate(point, tag.code, base, reader.real(tag));
+    return true;
+}
 inline geom::Vec2 xy(const Vec3& p) noexcept
 {
     return {p.x, p.y};

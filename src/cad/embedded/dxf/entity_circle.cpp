@@ -13,12 +13,10 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 
 void CircleParser::feed(const Tag& tag, const TagReader& reader)
 {
+    if (takeCoordinate(center_, tag, reader, 10)) {
+        return;
+    }
     switch (tag.code) {
-    case 10:
-    case 20:
-    case 30:
-        setCoordinate(center_, tag.code, 10, reader.real(tag));
-        break;
     case 40:
         radius_ = std::abs(reader.real(tag));
         break;
@@ -53,17 +51,10 @@ void CircleParser::draw(const EntityCommon& common, geom::Shape& shape) const
 
 void EllipseParser::feed(const Tag& tag, const TagReader& reader)
 {
+    if (takeCoordinate(center_, tag, reader, 10) || takeCoordinate(major_, tag, reader, 11)) {
+        return;
+    }
     switch (tag.code) {
-    case 10:
-    case 20:
-    case 30:
-        setCoordinate(center_, tag.code, 10, reader.real(tag));
-        break;
-    case 11:
-    case 21:
-    case 31:
-        setCoordinate(major_, tag.code, 11, reader.real(tag));
-        break;
     case 40:
         ratio_ = reader.real(tag);
         break;

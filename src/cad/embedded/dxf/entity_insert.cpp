@@ -22,12 +22,10 @@ void InsertParser::feed(const Tag& tag, const TagReader& reader)
     if (dimension_) {
         return;
     }
+    if (takeCoordinate(data.insertion, tag, reader, 10)) {
+        return;
+    }
     switch (tag.code) {
-    case 10:
-    case 20:
-    case 30:
-        setCoordinate(data.insertion, tag.code, 10, reader.real(tag));
-        break;
     case 41:
         data.scale.x = reader.real(tag);
         break;

@@ -5,20 +5,7 @@ namespace torvane::dxf::detail {
 
 void LineParser::feed(const Tag& tag, const TagReader& reader)
 {
-    switch (tag.code) {
-    case 10:
-    case 20:
-    case 30:
-        setCoordinate(start, tag.code, 10, reader.real(tag));
-        break;
-    case 11:
-    case 21:
-    case 31:
-        setCoordinate(end, tag.code, 11, reader.real(tag));
-        break;
-    default:
-        break;
-    }
+    takeCoordinate(start, tag, reader, 10) || takeCoordinate(end, tag, reader, 11);
 }
 
 void LineParser::draw(geom::Shape& shape) const
@@ -28,9 +15,7 @@ void LineParser::draw(geom::Shape& shape) const
 
 void PointParser::feed(const Tag& tag, const TagReader& reader)
 {
-    if (tag.code == 10 || tag.code == 20 || tag.code == 30) {
-        setCoordinate(position, tag.code, 10, reader.real(tag));
-    }
+    takeCoordinate(position, tag, reader, 10);
 }
 
 void PointParser::draw(geom::Shape& shape) const

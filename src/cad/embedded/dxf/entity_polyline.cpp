@@ -121,12 +121,10 @@ void PolylineParser::beginVertex() noexcept
 
 void PolylineParser::feedVertex(const Tag& tag, const TagReader& reader)
 {
+    if (takeCoordinate(vertex_.p, tag, reader, 10)) {
+        return;
+    }
     switch (tag.code) {
-    case 10:
-    case 20:
-    case 30:
-        setCoordinate(vertex_.p, tag.code, 10, reader.real(tag));
-        break;
     case 40:
         vertex_.startWidth = std::abs(reader.real(tag));
         break;

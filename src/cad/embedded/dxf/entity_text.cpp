@@ -28,22 +28,15 @@ void TextParser::feed(const Tag& tag, const TagReader& reader)
     if (embedded_) {
         return;
     }
+    if (takeCoordinate(data.insertion, tag, reader, 10) || takeCoordinate(data.alignment, tag, reader, 11)) {
+        return;
+    }
     switch (tag.code) {
     case 1:
         value = reader.string(tag);
         break;
     case 2:
         attributeTag = reader.string(tag);
-        break;
-    case 10:
-    case 20:
-    case 30:
-        setCoordinate(data.insertion, tag.code, 10, reader.real(tag));
-        break;
-    case 11:
-    case 21:
-    case 31:
-        setCoordinate(data.alignment, tag.code, 11, reader.real(tag));
         break;
     case 40:
         data.height = reader.real(tag);
@@ -122,21 +115,17 @@ void TextParser::draw(const EntityCommon& common, const TextCodec& codec, std::s
 
 void MTextParser::feed(const Tag& tag, const TagReader& reader)
 {
+    if (takeCoordinate(data.insertion, tag, reader, 10)) {
+        return;
+    }
+    if (takeCoordinate(direction_, tag, reader, 11)) {
+        hasDirection_ = true;
+        return;
+    }
     switch (tag.code) {
     case 1:
     case 3:
         scratch_.chunks.push_back(reader.string(tag));
-        break;
-    case 10:
-    case 20:
-    case 30:
-        setCoordinate(data.insertion, tag.code, 10, reader.real(tag));
-        break;
-    case 11:
-    case 21:
-    case 31:
-        setCoordinate(direction_, tag.code, 11, reader.real(tag));
-        hasDirection_ = true;
         break;
     case 40:
         data.height = reader.real(tag);

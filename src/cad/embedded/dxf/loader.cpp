@@ -335,14 +335,12 @@ void Loader::readBlocks(TagReader& reader, const Tag& sectionTag)
         BlockRecord block;
         block.data.line = tag.line;
         while ((more = reader.next(tag)) && tag.code != 0) {
+            if (takeCoordinate(block.data.basePoint, tag, reader, 10)) {
+                continue;
+            }
             switch (tag.code) {
             case 2:
                 block.rawName = tag.value;
-                break;
-            case 10:
-            case 20:
-            case 30:
-                setCoordinate(block.data.basePoint, tag.code, 10, reader.real(tag));
                 break;
             case 70:
                 block.data.flags = reader.integer(tag, -32768, 32767);

@@ -77,4 +77,34 @@ inline std::string r12Drawing(std::string_view entities, std::string_view blocks
     return out;
 }
 
+// An R2000 drawing with handles: $HANDSEED 100, $CLAYER "WIRE", layers "0" and "WIRE", the
+// model-space block record (handle 1F) and the given entities.
+inline std::string r2000Drawing(std::string_view entities, std::string_view blocks = {})
+{
+    DxfText text;
+    text.section("HEADER")
+        .tags({{9, "$ACADVER"}, {1, "AC1015"}, {9, "$DWGCODEPAGE"}, {3, "ANSI_1252"}})
+        .tags({{9, "$HANDSEED"}, {5, "100"}, {9, "$CLAYER"}, {8, "WIRE"}})
+        .endsec()
+        .section("TABLES")
+        .tags({{0, "TABLE"}, {2, "LAYER"}, {5, "2"}, {100, "AcDbSymbolTable"}, {70, "2"}})
+        .tags({{0, "LAYER"}, {5, "10"}, {330, "2"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbLayerTableRecord"}})
+        .tags({{2, "0"}, {70, "0"}, {62, "7"}, {6, "CONTINUOUS"}})
+        .tags({{0, "LAYER"}, {5, "11"}, {330, "2"}, {100, "AcDbSymbolTableRecord"}, {100, "AcDbLayerTableRecord"}})
+        .tags({{2, "WIRE"}, {62, "1"}, {6, "CONTINUOUS"}})
+        .tags({{0, "ENDTAB"}})
+        .tags({{0, "TABLE"}, {2, "BLOCK_RECORD"}, {5, "1"}, {100, "AcDbSymbolTable"}, {70, "1"}})
+        .tags({{0, "BLOCK_RECORD"}, {5, "1F"}, {330, "1"}, {100, "AcDbSymbolTableRecord"}})
+        .tags({{100, "AcDbBlockTableRecord"}, {2, "*Model_Space"}})
+        .tags({{0, "ENDTAB"}})
+        .endsec()
+        .section("BLOCKS");
+    std::string out = text.str();
+    out += blocks;
+    out += DxfText().endsec().section("ENTITIES").str();
+    out += entities;
+    out += DxfText().endsec().eof().str();
+    return out;
+}
+
 } // namespace torvane::dxf::test
