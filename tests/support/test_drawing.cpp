@@ -38,10 +38,10 @@ TestDrawing::TestDrawing()
         layer(name);
     block("CMARK", {}, {}, 0.3);
     block("SENBAN", {{-1.5, 0.5, 1.5, 0.5}, {1.5, 0.5, 1.5, 3.0}, {1.5, 3.0, -1.5, 3.0}, {-1.5, 3.0, -1.5, 0.5}},
-          {{"SENBAN", -1.0, 1.0, 1.5}});
-    block("INCIR1", {}, {{"NAME", 1.5, 0.5, 1.5}, {"NAME1", 1.5, -1.5, 1.5}}, 1.0);
+          {{"SENBAN", -1.0, 1.0, 1.5, "", "0"}});
+    block("INCIR1", {}, {{"NAME", 1.5, 0.5, 1.5, "", "0"}, {"NAME1", 1.5, -1.5, 1.5, "", "0"}}, 1.0);
     block("TITLE", {{-20, -5, 20, -5}, {20, -5, 20, 5}, {20, 5, -20, 5}, {-20, 5, -20, -5}},
-          {{"ZSHEET", 0, 0, 3}});
+          {{"ZSHEET", 0, 0, 3, "", "0"}});
 }
 
 TestDrawing& TestDrawing::limits(double x0, double y0, double x1, double y1)
@@ -50,6 +50,12 @@ TestDrawing& TestDrawing::limits(double x0, double y0, double x1, double y1)
     limits_[1] = y0;
     limits_[2] = x1;
     limits_[3] = y1;
+    return *this;
+}
+
+TestDrawing& TestDrawing::dimScale(double scale)
+{
+    dimScale_ = scale;
     return *this;
 }
 
@@ -172,6 +178,10 @@ std::string TestDrawing::dxf() const
     tag(out, 9, "$LIMMAX");
     real(out, 10, limits_[2]);
     real(out, 20, limits_[3]);
+    if (dimScale_) {
+        tag(out, 9, "$DIMSCALE");
+        real(out, 40, *dimScale_);
+    }
     tag(out, 0, "ENDSEC");
 
     tag(out, 0, "SECTION");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     TestDrawing();
 
     TestDrawing& limits(double x0, double y0, double x1, double y1);
+    // Writes $DIMSCALE into the header (absent unless set).
+    TestDrawing& dimScale(double scale);
     TestDrawing& layer(const std::string& name, int colour = 7, int flags = 0);
     // rawEntities: further entities of the block as DXF text (a nested INSERT, say).
     TestDrawing& block(const std::string& name, std::vector<Seg> segments, std::vector<AttDef> attdefs = {},
@@ -81,6 +84,7 @@ private:
         std::string raw;
     };
     double limits_[4] = {0, 0, 420, 297};
+    std::optional<double> dimScale_;
     std::vector<Layer> layers_;
     std::vector<Block> blocks_;
     std::string entities_;

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "shell/atomic_file.h"
+#include "shell/grid_layouts.h"
+#include "shell/scripted_host.h"
+#include "terminals/terminal_csv.h"
+
+using namespace torvane;
+namespace fs = std::filesystem;
+
+namespace {
+
+class TerminalCsv : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = fs::temp_directory_path() /
+              ("torvane-tbcsv-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        layOutStringGrid2(grid);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Rows of 記名１ and 記名２; the other columns hold text that must not be written.
+    void rows(std::initializer_list<std::pair<const char*, const char*>> inscriptions)
+    {
+        grid.setRowCount(static_cast<int>(inscriptions.size()) + 1);
+        int r = 1;
+        for (const auto& [first, second] : inscriptions) {
+            grid.setCell(r, TerminalNo, std::to_string(r));
+            grid.setCell(r, TerminalSheet, "S");
+            grid.setCell(r, TerminalNumber, std::string(first) + second);
+            grid.setCell(r, TerminalMark1, first);
+            grid.setCell(r, TerminalMark2, second);
+            ++r;
+        }
+    }
+
+    fs::path dir;
+    TextGrid grid;
+    ScriptedHost host;
+};
+
+TEST_F(TerminalCsv, WritesBothInscriptionsAndAQuantityOfOneInCp932)
+{
+    rows({{"TB1", "-12"}, {"", ""}, {"X1", ""}, {"101", ",102"}, {"端子", "台"}});
+    host.saveChoices = {(dir / "terminals").string()};
+    const auto written = SpeedButton14Click(host, grid);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->filename(), "terminals.csv");
+    EXPECT_EQ(readWholeFile(*written), "TB1,-12,, 1\r\n"
+                                       " ,,, 1\r\n"
+                                       "X1,,, 1\r\n"
+                                       "101,,102,, 1\r\n"
+                                       "\x92\x5b\x8e\x71,\x91\xe4,, 1\r\n");
+}
+
+TEST_F(TerminalCsv, Utf8OnRequest)
+{
+    rows({{"端子", "台"}, {"B", ""}});
+    host.saveChoices = {(dir / "u.CSV").string()};
+    const auto written = SpeedButton14Click(host, grid, CsvEncoding::Utf8);
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->filename(), "u.CSV");
+    EXPECT_EQ(readWholeFile(*written), "端子,台,, 1\r\nB,,, 1\r\n");
+}
+
+TEST_F(TerminalCsv, NothingForOneRowACancelledDialogOrTheAnswerNo)
+{
+    rows({{"ONLY", ""}});
+    host.saveChoices = {(dir / "one.csv").string()};
+    EXPECT_FALSE(SpeedButton14Click(host, grid));
+    EXPECT_EQ(host.saveChoices.size(), 1u) << "no dialog for a single row";
+
+    rows({{"A", ""}, {"B", ""}});
+    host.saveChoices = {std::nullopt};
+    EXPECT_FALSE(SpeedButton14Click(host, grid));
+    EXPECT_TRUE(fs::is_empty(dir));
+
+    const fs::path existing = dir / "t.txt.csv";
+    writeFileAtomically(existing, "old");
+    host.saveChoices = {(dir / "t.txt").string(), (dir / "t.txt").string()};
+    host.answers = {false, true};
+    EXPECT_FALSE(SpeedButton14Click(host, grid));
+    EXPECT_EQ(readWholeFile(existing), "old");
+    EXPECT_EQ(SpeedButton14Click(host, grid), existing);
+    EXPECT_EQ(readWholeFile(existing), "A,,, 1\r\nB,,, 1\r\n");
+    EXPECT_EQ(host.questions, (std::vector<std::string>{OverwriteQuestion, OverwriteQuestion}));
+}
+
+} // namespace
