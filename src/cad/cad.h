@@ -37,6 +37,14 @@ struct Extents {
     Point max;
 };
 
+// How a block reference places its block definition in the drawing: a point p of the definition
+// lies at insertionPoint + rotate(rotation, scale * (p - basePoint)), in X and Y.
+struct BlockPlacement {
+    Point basePoint;             // of the block definition, in block coordinates
+    Point scale{1.0, 1.0, 1.0};  // X, Y and Z scale factors
+    double rotation = 0.0;       // radians, counter-clockwise about the insertion point
+};
+
 // Selection filter: parallel arrays of DXF group codes and their values, the values being the
 // settings' texts as stored (the CAD applies its wildcard patterns to them).
 struct Filter {
@@ -106,6 +114,9 @@ public:
     virtual std::vector<std::unique_ptr<AttributeRef>> attributes() const = 0;
     // The constant attribute definitions of the block, taken as entities in block coordinates.
     virtual std::vector<std::unique_ptr<Entity>> constantAttributes() const = 0;
+    // Scale, rotation and the definition's base point. The default stands for a reference of a
+    // block based at the origin, neither scaled nor rotated.
+    virtual BlockPlacement placement() const { return {}; }
     BlockRef* asBlockRef() override { return this; }
 };
 

@@ -133,11 +133,23 @@ TestDrawing& TestDrawing::raw(const std::string& dxfEntities)
     return *this;
 }
 
+TestDrawing& TestDrawing::blockBase(const std::string& name, double x, double y)
+{
+    for (Block& b : blocks_)
+        if (b.name == name) {
+            b.baseX = x;
+            b.baseY = y;
+        }
+    return *this;
+}
+
 TestDrawing& TestDrawing::insert(const std::string& blockName, double x, double y, std::vector<Attrib> attribs,
-                                 const std::string& layerName, double rotationDeg, double scale)
+                                 const std::string& layerName, double rotationDeg, double scale, int colour)
 {
     tag(entities_, 0, "INSERT");
     tag(entities_, 8, layerName);
+    if (colour >= 0)
+        tag(entities_, 62, std::to_string(colour));
     if (!attribs.empty())
         tag(entities_, 66, "1");
     tag(entities_, 2, blockName);
@@ -206,7 +218,7 @@ std::string TestDrawing::dxf() const
         tag(out, 8, "0");
         tag(out, 2, b.name);
         tag(out, 70, b.attdefs.empty() ? "0" : "2");
-        point(out, 10, 0, 0);
+        point(out, 10, b.baseX, b.baseY);
         tag(out, 3, b.name);
         for (const Seg& s : b.segments) {
             tag(out, 0, "LINE");

@@ -45,8 +45,12 @@ public:
     // colour: -1 writes no group 62 (BYLAYER).
     TestDrawing& line(double x1, double y1, double x2, double y2, const std::string& layer = "WIRE",
                       int colour = -1);
+    // colour: -1 writes no group 62 (BYLAYER).
     TestDrawing& insert(const std::string& block, double x, double y, std::vector<Attrib> attribs = {},
-                        const std::string& layer = "WIRE", double rotationDeg = 0.0, double scale = 1.0);
+                        const std::string& layer = "WIRE", double rotationDeg = 0.0, double scale = 1.0,
+                        int colour = -1);
+    // Moves the base point of a block defined before (0,0 unless set).
+    TestDrawing& blockBase(const std::string& name, double x, double y);
     TestDrawing& arc(double cx, double cy, double r, double startDeg, double endDeg, const std::string& layer = "0");
     TestDrawing& circle(double cx, double cy, double r, const std::string& layer = "0");
     TestDrawing& text(double x, double y, double height, const std::string& value, const std::string& layer = "0");
@@ -82,6 +86,7 @@ private:
         std::vector<AttDef> attdefs;
         double circleRadius;
         std::string raw;
+        double baseX = 0.0, baseY = 0.0;
     };
     double limits_[4] = {0, 0, 420, 297};
     std::optional<double> dimScale_;

@@ -1,0 +1,29 @@
+// The wire numbers at the two ends of a relay contact: where a contact block's connection points
+// are, and which wire number the wiring at a point carries.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "cad/cad.h"
+#include "wires/tracing.h"
+
+namespace torvane {
+
+// The layer of the constant attribute definitions that mark a contact's connection points.
+inline constexpr const char* ContactMarkerLayer = "ORG_SYM";
+// Half side of the square around a connection point in which wiring lines are looked for.
+inline constexpr double ContactProbeHalfSize = 0.5;
+
+// The two connection points of a contact block in drawing coordinates: the lower-left corners of
+// the first two constant attribute definitions on the layer "ORG_SYM" (exact name), taken
+// through the reference's base point, scale, rotation and insertion point. False (p1 and p2 then
+// undefined) when the reference carries no attributes or its block has fewer than two markers.
+bool GetContactEndPoints(cad::BlockRef& block, cad::Point& p1, cad::Point& p2);
+
+// The wire number of the first wiring net that touches the square of half side 0.5 around the
+// point and has one (several numbers of one net joined by ","), or "". Traces with ctx's state
+// without honouring the stop request; the selection set "SSTBLINE" is deleted on every path.
+std::string TraceContactNet(TraceContext& ctx, std::int32_t docIndex, const cad::Point& point);
+
+} // namespace torvane

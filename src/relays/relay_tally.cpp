@@ -1,0 +1,387 @@
+#include "relays/relay_tally.h"
+
+#include <charconv>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+#include "cad/drawing_queries.h"
+#include "relays/contact_wire_numbers.h"
+#include "relays/mask_list.h"
+#include "shell/grid_layouts.h"
+#include "wires/tracing.h"
+
+namespace torvane {
+namespace {
+
+// A cell read as a decimal integer; nullopt when it is empty or not one.
+std::optional<long long> cellInteger(const std::string& text)
+{
+    long long value = 0;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    auto [p, ec] = std::from_chars(begin, end, value);
+    if (text.empty() || ec != std::errc() || p != end)
+        return std::nullopt;
+    return value;
+}
+
+// Counts are kept as text: empty or non-numeric text counts as 0.
+long long cellCount(const std::string& text)
+{
+    return cellInteger(text).value_or(0);
+}
+
+std::string progressText(std::size_t index, std::size_t count)
+{
+    return std::to_string(index + 1) + " / " + std::to_string(count);
+}
+
+// The indexes of the A contacts of each relay name, in list order.
+std::unordered_map<std::string, std::vector<std::size_t>> contactsByName(const std::vector<TConSenban>& contacts)
+{
+    std::unordered_map<std::string, std::vector<std::size_t>> byName;
+    for (std::size_t i = 0; i < contacts.size(); ++i)
+        byName[contacts[i].ConName].push_back(i);
+    return byName;
+}
+
+void readWireNumbers(TConSenban& contact, cad::Documents& documents, const Settings& settings, TraceState& state,
+                     Host& host)
+{
+    std::unique_ptr<cad::Document> document = documents.item(contact.DocId);
+    std::unique_ptr<cad::Entity> entity = document->objectById(contact.ObjectId);
+    cad::Point p1, p2;
+    if (GetContactEndPoints(cad::requireBlockRef(*entity), p1, p2)) {
+        TraceContext ctx{state, settings, *document, &host};
+        contact.Senban1 = TraceContactNet(ctx, contact.DocId, p1);
+        contact.Senban2 = TraceContactNet(ctx, contact.DocId, p2);
+    }
+    contact.Flag = true;
+}
+
+bool shareWireNumber(const TConSenban& a, const TConSenban& b)
+{
+    return (!b.Senban1.empty() && (b.Senban1 == a.Senban1 || b.Senban1 == a.Senban2)) ||
+           (!b.Senban2.empty() && (b.Senban2 == a.Senban1 || b.Senban2 == a.Senban2));
+}
+
+// One run of the tally: the grid is its working store, the contacts and the trace state live
+// as long as the run.
+class RelayTally {
+public:
+    RelayTally(cad::Application& app, const Settings& settings, Host& host, TextGrid& grid)
+        : app_(app), settings_(settings), host_(host), grid_(grid), coils_(settings.RYCOIL, "RYCOIL"),
+          aContacts_(settings.RYACON, "RYACON"), bContacts_(settings.RYBCON, "RYBCON")
+    {
+    }
+    RelayTally(const RelayTally&) = delete;
+    RelayTally& operator=(const RelayTally&) = delete;
+
+    void run(RelayTallyOutcome& outcome)
+    {
+        filter_.add(8, settings_.RYLAY)
+            .add(0, "INSERT")
+            .add(62, settings_.WICO)
+            .add(2, settings_.RYCOIL + "," + settings_.RYACON + "," + settings_.RYBCON);
+        documents_ = app_.documents();
+        const int documentCount = documents_->count();
+        for (int r = 1; r < grid_.rowCount(); ++r)
+            grid_.clearRowTexts(r);
+        grid_.setRowCount(2);
+        grid_.setCurrentRow(1);
+
+        for (int d = 0; d < documentCount; ++d) {
+            if (!goOn())
+                break;
+            scanDocument(d, documentCount);
+        }
+
+        host_.setLabel(HostLabel::Label7, "C接点線番取得中...");
+        ReadContactWireNumbers(contacts_, *documents_, settings_, trace_, host_);
+        host_.setLabel(HostLabel::Label7, "C接点比較中...");
+        PairCContacts(contacts_, host_);
+        host_.setLabel(HostLabel::Label7, "集計中...");
+        for (const TConSenban& b : contacts_.BContacts)
+            if (b.cCon)
+                if (const std::optional<int> row = findRow(b.ConName))
+                    addOne(*row, RelayC);
+
+        // A stopped tally lists what it found, but its counts are partial: no coil gets them.
+        outcome.stopped = !host_.RunFlag;
+        summarize(outcome);
+
+        SortGridRows(grid_, RelayName, -1);
+        host_.setLabel(HostLabel::Label7, "");
+        host_.setLabel(HostLabel::Label5, "");
+        host_.setLabel(HostLabel::Label6, "");
+        host_.setProgressPosition(0);
+    }
+
+private:
+    // Lets the front end handle its input; false once the stop request is there.
+    bool goOn()
+    {
+        host_.pumpMessages();
+        return host_.RunFlag;
+    }
+
+    void scanDocument(int d, int documentCount)
+    {
+        std::unique_ptr<cad::Document> document = documents_->item(d);
+        document->regen(0);
+        const cad::Point limMin = cad::variableAsPoint(document->getVariable("LIMMIN"), "LIMMIN");
+        const cad::Point limMax = cad::variableAsPoint(document->getVariable("LIMMAX"), "LIMMAX");
+        host_.setLabel(HostLabel::Label6,
+                       "[ " + std::to_string(d + 1) + " / " + std::to_string(documentCount) + " ] " + document->name());
+        const std::string sheet = GetSheetNumber(*document, settings_);
+
+        SelectionSetGuard set(GetSelectionSet(*document, "SSINSERT"));
+        set->select(cad::SelectMode::Window, limMin, limMax, filter_);
+        const int members = set->count();
+        if (members > 0) {
+            host_.setProgressMaximum(members);
+            host_.setProgressPosition(0);
+            host_.setLabel(HostLabel::Label7, "ブロック選択中....");
+            // Pass 1: the coils give their rows the sheet, document and object id.
+            walkBlocks(*set, members, [&](cad::BlockRef& block) { takeCoil(block, d, sheet); });
+            host_.setProgressPosition(0);
+            // Pass 2: the contacts are counted and listed for the C-contact search.
+            walkBlocks(*set, members, [&](cad::BlockRef& block) { takeContact(block, d, sheet); });
+            set->clear();
+        }
+        set.erase();
+    }
+
+    // One pass over the selected blocks; the stop request ends it.
+    template <class Visit> void walkBlocks(cad::SelectionSet& set, int members, Visit visit)
+    {
+        for (int i = 0; i < members; ++i) {
+            if (!goOn())
+                break;
+            host_.stepProgress();
+            host_.setLabel(HostLabel::Label5, progressText(static_cast<std::size_t>(i), members));
+            std::unique_ptr<cad::Entity> member = set.item(i);
+            visit(cad::requireBlockRef(*member));
+        }
+    }
+
+    void takeCoil(cad::BlockRef& block, int d, const std::string& sheet)
+    {
+        const std::string relay = GetAttributeText(block, settings_);
+        if (!coils_.matches(block.name()))
+            return;
+        const std::optional<int> found = findRow(relay);
+        const int row = found ? *found : createRow(relay);
+        grid_.setCell(row, RelaySheet, sheet);
+        grid_.setCell(row, RelayDocIds, std::to_string(d));
+        grid_.setCell(row, RelayObjectIds, std::to_string(block.objectId()));
+    }
+
+    void takeContact(cad::BlockRef& block, int d, const std::string& sheet)
+    {
+        const std::string name = block.name();
+        if (aContacts_.matches(name))
+            addContact(contacts_.AContacts, RelayA, block, d, sheet);
+        if (bContacts_.matches(name))
+            addContact(contacts_.BContacts, RelayB, block, d, sheet);
+    }
+
+    void addContact(std::vector<TConSenban>& list, int countColumn, cad::BlockRef& block, int d,
+                    const std::string& sheet)
+    {
+        TConSenban contact;
+        contact.DocId = d;
+        contact.ConName = GetAttributeText(block, settings_);
+        contact.ObjectId = block.objectId();
+        if (const std::optional<int> row = findRow(contact.ConName)) {
+            addOne(*row, countColumn);
+        } else {
+            const int created = createRow(contact.ConName);
+            grid_.setCell(created, countColumn, "1");
+            grid_.setCell(created, RelaySheet, "*" + sheet);
+        }
+        list.push_back(std::move(contact));
+    }
+
+    std::optional<int> findRow(const std::string& relay) const
+    {
+        const auto it = rows_.find(relay);
+        if (it == rows_.end())
+            return std::nullopt;
+        return it->second;
+    }
+
+    int createRow(const std::string& relay)
+    {
+        ++n_;
+        if (grid_.rowCount() < n_ + 1)
+            grid_.setRowCount(n_ + 1);
+        grid_.clearRowTexts(n_);
+        grid_.setCell(n_, RelayNo, std::to_string(n_));
+        grid_.setCell(n_, RelayName, relay);
+        rows_.emplace(relay, n_);
+        return n_;
+    }
+
+    void addOne(int row, int column)
+    {
+        grid_.setCell(row, column, std::to_string(cellCount(grid_.cell(row, column)) + 1));
+    }
+
+    // Totals and breakdown of every row; the breakdown goes into the coil's RYSPEC attribute and
+    // the coil's TYPE and TYPE1 attributes into the row.
+    void summarize(RelayTallyOutcome& outcome)
+    {
+        for (int r = 1; r < grid_.rowCount(); ++r) {
+            const long long a = cellCount(grid_.cell(r, RelayA));
+            const long long b = cellCount(grid_.cell(r, RelayB));
+            const long long c = cellCount(grid_.cell(r, RelayC));
+            grid_.setCell(r, RelayAPlusB, std::to_string(a + b));
+            grid_.setCell(r, RelayTotal, std::to_string(a + b - c));
+            const std::string breakdown = relayBreakdown(a, b, c);
+            grid_.setCell(r, RelayBreakdown, breakdown);
+
+            // Automation object ids may be negative 32-bit numbers: any id marks a coil.
+            const std::optional<long long> coilId = cellInteger(grid_.cell(r, RelayObjectIds));
+            if (!coilId || *coilId == 0)
+                continue;
+            const int documentIndex = static_cast<int>(cellCount(grid_.cell(r, RelayDocIds)));
+            std::unique_ptr<cad::Document> document = documents_->item(documentIndex);
+            std::unique_ptr<cad::Entity> entity = document->objectById(*coilId);
+            cad::BlockRef& coil = cad::requireBlockRef(*entity);
+            if (!coil.hasAttributes())
+                continue;
+            for (const std::unique_ptr<cad::AttributeRef>& attribute : coil.attributes()) {
+                const std::string tag = attribute->tag();
+                if (tag == settings_.RYSPEC && !outcome.stopped) {
+                    const std::string value = "(" + breakdown + ")";
+                    std::string old = attribute->text();
+                    // An unchanged value is left alone, so the drawing stays unmodified.
+                    if (old != value) {
+                        attribute->setText(value);
+                        outcome.coilWrites.push_back({documentIndex, document->name(), *coilId,
+                                                      grid_.cell(r, RelayName), tag, std::move(old), value});
+                    }
+                }
+                if (tag == "TYPE")
+                    grid_.setCell(r, RelayType, attribute->text());
+                if (tag == "TYPE1")
+                    grid_.setCell(r, RelayType, grid_.cell(r, RelayType) + attribute->text());
+            }
+        }
+    }
+
+    cad::Application& app_;
+    const Settings& settings_;
+    Host& host_;
+    TextGrid& grid_;
+    const MaskList coils_;
+    const MaskList aContacts_;
+    const MaskList bContacts_;
+    cad::Filter filter_;
+    std::unique_ptr<cad::Documents> documents_;
+    RelayContacts contacts_;
+    TraceState trace_;
+    // Relay name -> its row (rows do not move until the sort at the end).
+    std::unordered_map<std::string, int> rows_;
+    int n_ = 0;
+};
+
+void setIdle(Host& host)
+{
+    host.setControlEnabled(HostControl::Button2, false);
+    host.setControlEnabled(HostControl::Button6, true);
+}
+
+} // namespace
+
+std::string relayBreakdown(long long a, long long b, long long c)
+{
+    std::string text;
+    if (a - c > 0)
+        text += std::to_string(a - c) + "a,";
+    if (b - c > 0)
+        text += std::to_string(b - c) + "b,";
+    if (c > 0)
+        text += std::to_string(c) + "c";
+    if (!text.empty() && text.back() == ',')
+        text.pop_back();
+    return text;
+}
+
+void ReadContactWireNumbers(RelayContacts& contacts, cad::Documents& documents, const Settings& settings,
+                            TraceState& state, Host& host)
+{
+    std::vector<TConSenban>& as = contacts.AContacts;
+    std::vector<TConSenban>& bs = contacts.BContacts;
+    if (as.empty() || bs.empty())
+        return;
+    host.setProgressPosition(0);
+    host.setProgressMaximum(static_cast<int>(bs.size()));
+    const auto aByName = contactsByName(as);
+    for (std::size_t ib = 0; ib < bs.size(); ++ib) {
+        TConSenban& b = bs[ib];
+        host.stepProgress();
+        host.pumpMessages();
+        if (!host.RunFlag)
+            break;
+        host.setLabel(HostLabel::Label5, progressText(ib, bs.size()));
+        const auto same = aByName.find(b.ConName);
+        if (same == aByName.end())
+            continue;
+        for (std::size_t ia : same->second) {
+            TConSenban& a = as[ia];
+            if (!b.Flag)
+                readWireNumbers(b, documents, settings, state, host);
+            if (!a.Flag)
+                readWireNumbers(a, documents, settings, state, host);
+            host.setLabel(HostLabel::Label7, "C接点線番取得中... [ " + b.ConName + " ] " + a.Senban1 + "," + a.Senban2 +
+                                                 " / " + b.Senban1 + "," + b.Senban2);
+        }
+    }
+}
+
+void PairCContacts(RelayContacts& contacts, Host& host)
+{
+    std::vector<TConSenban>& as = contacts.AContacts;
+    const auto aByName = contactsByName(as);
+    for (TConSenban& b : contacts.BContacts) {
+        const auto same = aByName.find(b.ConName);
+        if (same == aByName.end())
+            continue;
+        for (std::size_t ia : same->second) {
+            host.setLabel(HostLabel::Label5, progressText(ia, as.size()));
+            TConSenban& a = as[ia];
+            if (a.cCon || !shareWireNumber(a, b))
+                continue;
+            a.cCon = true;
+            b.cCon = true;
+            break;
+        }
+    }
+}
+
+RelayTallyOutcome Button6Click(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
+{
+    RelayTallyOutcome outcome;
+    cad::Application* app = runConnectionPrelude(connector, host, std::string(RelayTallyQuestion));
+    if (!app)
+        return outcome;
+
+    host.setControlEnabled(HostControl::Button6, false);
+    host.setControlEnabled(HostControl::Button2, true);
+    host.RunFlag = true;
+    try {
+        RelayTally tally(*app, settings, host, grid);
+        tally.run(outcome);
+    } catch (...) {
+        setIdle(host);
+        throw;
+    }
+    setIdle(host);
+    outcome.completed = true;
+    return outcome;
+}
+
+} // namespace torvane
