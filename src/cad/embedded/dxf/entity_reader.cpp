@@ -227,7 +227,7 @@ Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& 
         const BlockRecord& target = blocks[*block];
         const std::int64_t cells = parser.cells();
         if (cells > DrawingLimits::maxArrayCells) {
-            fail(record.line, 70,
+            fail(record.line, 0,
                  "an array of " + std::to_string(cells) + " cells, more than the limit of " +
                      std::to_string(DrawingLimits::maxArrayCells));
         }
@@ -328,10 +328,10 @@ void Drawing::Model::resolveBlock(std::size_t index, int depth, std::int64_t lin
         return;
     }
     if (block.state == BlockState::Resolving) {
-        fail(line, 2, "block \"" + block.data.name + "\" inserts itself");
+        fail(line, 0, "block \"" + block.data.name + "\" inserts itself");
     }
     if (depth > DrawingLimits::maxBlockNesting) {
-        fail(line, 2, "blocks nested deeper than " + std::to_string(DrawingLimits::maxBlockNesting) + " levels");
+        fail(line, 0, "blocks nested deeper than " + std::to_string(DrawingLimits::maxBlockNesting) + " levels");
     }
     block.state = BlockState::Resolving;
     geom::Box bounds = block.ownBounds;

@@ -88,7 +88,7 @@ void Loader::run()
             continue;
         }
         if (tag.code != 0) {
-            reader.fail(tag, "expected 0 SECTION, found group code " + std::to_string(tag.code));
+            reader.fail(tag, "expected 0 SECTION");
         }
         if (tag.value == "EOF") {
             m_.fileEnd = tag.begin;
@@ -103,7 +103,7 @@ void Loader::run()
             reader.failAt(sectionTag.line, 0, "the file ends after 0 SECTION");
         }
         if (tag.code != 2) {
-            reader.fail(tag, "SECTION without its name (group code 2)");
+            reader.fail(tag, "0 SECTION without its name");
         }
         const std::string_view name = tag.value;
         if (name != "HEADER" && !m_.codec) {
@@ -320,7 +320,7 @@ void Loader::readBlocks(TagReader& reader, const Tag& sectionTag)
     bool more = reader.next(tag);
     while (more) {
         if (tag.code != 0) {
-            reader.fail(tag, "expected 0 BLOCK, found group code " + std::to_string(tag.code));
+            reader.fail(tag, "expected 0 BLOCK");
         }
         if (tag.value == "ENDSEC") {
             m_.resolveBlocks({});
@@ -399,7 +399,7 @@ void Loader::readEntities(TagReader& reader, const Tag& sectionTag)
     }
     while (more) {
         if (tag.code != 0) {
-            reader.fail(tag, "expected an entity (group code 0), found group code " + std::to_string(tag.code));
+            reader.fail(tag, "expected an entity (a tag of group code 0)");
         }
         if (tag.value == "ENDSEC") {
             m_.entitiesEnd = tag.begin;

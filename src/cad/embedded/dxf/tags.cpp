@@ -97,8 +97,8 @@ bool TagReader::nextAscii(Tag& tag)
         failAt(line_, -1, "invalid group code " + quoted(codeText));
     }
     tag.code = code;
-    if (codeEnd >= end_) {
-        failAt(line_, code, "group code " + std::to_string(code) + " has no value: the file ends");
+    if (codeEnd + 1 >= end_) {
+        failAt(line_, code, "the file ends before the value");
     }
     pos_ = codeEnd + 1;
     tag.valueBegin = pos_;
@@ -163,7 +163,7 @@ bool TagReader::nextBinary(Tag& tag)
     case ValueType::String: {
         const void* nul = std::memchr(bytes_.data() + pos_, '\0', end_ - pos_);
         if (!nul) {
-            failAt(line_, code, "the file ends inside the text of group code " + std::to_string(code));
+            failAt(line_, code, "the file ends inside a text value");
         }
         size = static_cast<std::uint32_t>(static_cast<const char*>(nul) - bytes_.data()) - pos_;
         tag.value = bytes_.substr(pos_, size);
@@ -191,7 +191,7 @@ double TagReader::real(const Tag& tag) const
             break;
         case ValueType::String:
         case ValueType::Chunk:
-            fail(tag, "group code " + std::to_string(tag.code) + " holds no number");
+            fail(tag, "the value is not a number");
         default:
             return static_cast<double>(integer(tag));
         }
@@ -202,11 +202,11 @@ double TagReader::real(const Tag& tag) const
         }
         const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (ec != std::errc() || ptr != text.data() + text.size() || text.empty()) {
-            fail(tag, "value " + quoted(tag.value) + " of group code " + std::to_string(tag.code) + " is not a number");
+            fail(tag, "value " + quoted(tag.value) + " is not a number");
         }
     }
     if (!std::isfinite(value)) {
-        fail(tag, "value of group code " + std::to_string(tag.code) + " is not a finite number");
+        fail(tag, "value is not a finite number");
     }
     return value;
 }
@@ -233,7 +233,7 @@ std::int64_t TagReader::integer(const Tag& tag) const
         if (value == std::floor(value) && std::abs(value) < 9.0e15) {
             return static_cast<std::int64_t>(value);
         }
-        fail(tag, "value of group code " + std::to_string(tag.code) + " is not an integer");
+        fail(tag, "value is not an integer");
     }
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
@@ -250,15 +250,15 @@ std::int64_t TagReader::integer(const Tag& tag) const
         real == std::floor(real) && std::abs(real) < 9.0e15) {
         return static_cast<std::int64_t>(real);
     }
-    fail(tag, "value " + quoted(tag.value) + " of group code " + std::to_string(tag.code) + " is not an integer");
+    fail(tag, "value " + quoted(tag.value) + " is not an integer");
 }
 
 int TagReader::integer(const Tag& tag, int low, int high) const
 {
     const std::int64_t value = integer(tag);
     if (value < low || value > high) {
-        fail(tag, "value " + std::to_string(value) + " of group code " + std::to_string(tag.code) +
-                      " is out of range [" + std::to_string(low) + ", " + std::to_string(high) + "]");
+        fail(tag, "value " + std::to_string(value) + " is out of range [" + std::to_string(low) + ", " +
+                      std::to_string(high) + "]");
     }
     return static_cast<int>(value);
 }
