@@ -2,15 +2,18 @@
 //
 // The synthetic schematics of about 2k, 20k and 200k entities are generated into a temporary
 // folder once. Then, in the same run:
-//   naive/<size>   the baseline: std::getline into a vector of (code, std::string) pairs;
-//   engine/<size>  the embedded engine's load, torvane::dxf::Drawing::readFile (tags, entity
-//                  model, geometry), when the engine is built;
-//   ezdxf          ezdxf.readfile of the same files through bench/ezdxf_load.py, when
-//                  /usr/bin/python3 has ezdxf.
-// Each load is repeated three times and the median counts. Each reader's peak memory is taken
-// once in a forked child (counter peak_MB and its ratio to the file size, peak_x_file). At the
-// end a table gives the ratios engine vs naive and engine vs ezdxf, and the goals for the 200k
-// drawing.
+//   naive/<size>     the baseline: std::getline into a vector of (code, std::string) pairs;
+//   drawing/<size>   torvane::dxf::Drawing::readFile: tags, entity model and geometry (when the
+//                    DXF library is built);
+//   document/<size>  the engine's full load: the drawing opened as a document of the embedded
+//                    application and its R-tree built by a first probe (when the engine is built);
+//   ezdxf            ezdxf.readfile of the same files through bench/ezdxf_load.py, when
+//                    /usr/bin/python3 has ezdxf.
+// Times are the process's CPU time (user and system, page faults included), which other work on
+// the shared cores disturbs far less than the wall clock; each load is repeated three times and
+// the median counts. Each reader's peak memory is taken once in a forked child (counter peak_MB
+// and its ratio to the file size, peak_x_file). At the end a table gives the ratios of the full
+// load against the naive reader and ezdxf, and the goals for the 200k drawing.
 //
 // Own flags (before Google Benchmark's): --sizes=2k,20k,200k  --dxf_version=R2010
 // --ezdxf_runs=3  --ezdxf_budget=120  --no_ezdxf  --python=/usr/bin/python3  --keep_files
@@ -36,6 +39,10 @@
 #ifdef TORVANE_HAVE_DXF
 #include "cad/embedded/dxf/drawing.h"
 #endif
+#ifdef TORVANE_HAVE_EMBEDDED
+#include "cad/cad.h"
+#include "cad/embedded/engine.h"
+#endif
 
 namespace {
 
@@ -60,7 +67,7 @@ struct Sample {
     std::uintmax_t bytes = 0;
 };
 
-// Results gathered for the table, by reader ("naive", "engine", "ezdxf") and size.
+// Results gathered for the table, by reader ("naive", "drawing", "document", "ezdxf") and size.
 struct Measure {
     double seconds = std::numeric_limits<double>::quiet_NaN();
     double peakBytes = std::numeric_limits<double>::quiet_NaN();
@@ -77,12 +84,45 @@ void loadNaive(const fs::path& file)
 }
 
 #ifdef TORVANE_HAVE_DXF
-void loadEngine(const fs::path& file)
+void loadDrawing(const fs::path& file)
 {
     auto drawing = torvane::dxf::Drawing::readFile(file);
     benchmark::DoNotOptimize(drawing->entityCount());
 }
 #endif
+
+#ifdef TORVANE_HAVE_EMBEDDED
+void loadDocument(const fs::path& file)
+{
+    using namespace torvane::cad;
+    torvane::embedded::EmbeddedApplication application;
+    application.open(file);
+    // The first spatial query builds the R-tree over the entity bounds.
+    auto set = application.activeDocument()->selectionSets()->add("TORVANE_LOAD_BENCH");
+    set->selectByPolygon(SelectMode::CrossingPolygon,
+                         {{-0.1, 0.1, 0.0}, {0.1, 0.1, 0.0}, {0.1, -0.1, 0.0}, {-0.1, -0.1, 0.0}},
+                         Filter{}.add(0, "LINE"));
+    benchmark::DoNotOptimize(set->count());
+    set->erase();
+}
+#endif
+
+struct Reader {
+    const char* name;
+    Loader load;
+};
+
+std::vector<Reader> readers()
+{
+    std::vector<Reader> all{{"naive", loadNaive}};
+#ifdef TORVANE_HAVE_DXF
+    all.push_back({"drawing", loadDrawing});
+#endif
+#ifdef TORVANE_HAVE_EMBEDDED
+    all.push_back({"document", loadDocument});
+#endif
+    return all;
+}
 
 void runLoad(benchmark::State& state, const std::string& reader, Loader load, const Sample& sample)
 {
@@ -120,7 +160,7 @@ public:
             std::string size = name.substr(slash + 1);
             size = size.substr(0, size.find('/'));
             Measure& m = results[reader][size];
-            const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+            const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
             if (median) {
                 m.seconds = seconds;
                 m.fromMedian = true;
@@ -192,34 +232,67 @@ std::string cell(double value, int precision, std::string_view suffix = "")
     return std::string(buffer.data()) + std::string(suffix);
 }
 
+Measure measured(const std::string& reader, const std::string& size)
+{
+    const auto r = results.find(reader);
+    if (r == results.end()) {
+        return Measure{};
+    }
+    const auto m = r->second.find(size);
+    return m == r->second.end() ? Measure{} : m->second;
+}
+
+void printRow(const std::vector<std::string>& cells)
+{
+    std::printf("%-6s", cells[0].c_str());
+    for (std::size_t i = 1; i < cells.size(); ++i) {
+        std::printf(" %12s", cells[i].c_str());
+    }
+    std::printf("\n");
+}
+
 void printTable(const std::vector<Sample>& samples)
 {
-    const auto get = [](const std::string& reader, const std::string& size) {
-        const auto r = results.find(reader);
-        if (r == results.end()) {
-            return Measure{};
-        }
-        const auto m = r->second.find(size);
-        return m == r->second.end() ? Measure{} : m->second;
-    };
-    std::printf("\n%-6s %9s | %10s %10s %10s | %13s %13s | %12s %12s %12s\n", "size", "file MB", "naive s", "engine s",
-                "ezdxf s", "naive/engine", "ezdxf/engine", "naive mem/f", "engine mem/f", "ezdxf mem/f");
-    for (const auto& s : samples) {
-        const Measure naive = get("naive", s.size);
-        const Measure engine = get("engine", s.size);
-        const Measure ezdxf = get("ezdxf", s.size);
-        const double file = static_cast<double>(s.bytes);
-        std::printf("%-6s %9s | %10s %10s %10s | %13s %13s | %12s %12s %12s\n", s.size.c_str(),
-                    cell(file / kMiB, 1).c_str(), cell(naive.seconds, 4).c_str(), cell(engine.seconds, 4).c_str(),
-                    cell(ezdxf.seconds, 3).c_str(), cell(naive.seconds / engine.seconds, 2, "x").c_str(),
-                    cell(ezdxf.seconds / engine.seconds, 1, "x").c_str(), cell(naive.peakBytes / file, 2, "x").c_str(),
-                    cell(engine.peakBytes / file, 2, "x").c_str(), cell(ezdxf.peakBytes / file, 2, "x").c_str());
+    // The full load is the document's when the engine is built, else the drawing's.
+    std::vector<std::string> names;
+    for (const auto& r : readers()) {
+        names.emplace_back(r.name);
     }
-    std::printf("\nGoals on the 200k drawing: engine load >= 2x faster than naive, >= 40x faster than ezdxf,\n"
+    names.emplace_back("ezdxf");
+    const std::string full = names.size() > 2 ? names[names.size() - 2] : "";
+
+    std::printf("\nCPU seconds per load (median of three; ezdxf: best of its runs) and peak memory / file size;\n"
+                "full load = %s:\n",
+                full.empty() ? "(not built)" : full.c_str());
+    std::vector<std::string> header{"size", "file MB"};
+    for (const auto& n : names) {
+        header.push_back(n + " s");
+    }
+    header.insert(header.end(), {"naive/full", "ezdxf/full"});
+    for (const auto& n : names) {
+        header.push_back(n + " mem");
+    }
+    printRow(header);
+    for (const auto& s : samples) {
+        const double file = static_cast<double>(s.bytes);
+        const Measure fullLoad = measured(full, s.size);
+        std::vector<std::string> row{s.size, cell(file / kMiB, 1)};
+        for (const auto& n : names) {
+            row.push_back(cell(measured(n, s.size).seconds, 4));
+        }
+        row.push_back(cell(measured("naive", s.size).seconds / fullLoad.seconds, 2, "x"));
+        row.push_back(cell(measured("ezdxf", s.size).seconds / fullLoad.seconds, 1, "x"));
+        for (const auto& n : names) {
+            row.push_back(cell(measured(n, s.size).peakBytes / file, 2, "x"));
+        }
+        printRow(row);
+    }
+
+    std::printf("\nGoals on the 200k drawing: full load >= 2x faster than naive, >= 40x faster than ezdxf,\n"
                 "peak memory <= 3x the file size (naive needs about 7x, ezdxf about 12x).\n");
-    const Measure engine = get("engine", "200k");
-    if (std::isnan(engine.seconds)) {
-        std::printf("(the 200k engine load was not measured in this run)\n");
+    const Measure fullLoad = measured(full, "200k");
+    if (std::isnan(fullLoad.seconds)) {
+        std::printf("(the full load of the 200k drawing was not measured in this run)\n");
         return;
     }
     const auto verdict = [](double value, double goal, bool atLeast) {
@@ -228,14 +301,14 @@ void printTable(const std::vector<Sample>& samples)
         }
         return (atLeast ? value >= goal : value <= goal) ? "met" : "NOT met";
     };
-    const Measure naive = get("naive", "200k");
-    const Measure ezdxf = get("ezdxf", "200k");
     double file = 0.0;
     for (const auto& s : samples) {
         file = s.size == "200k" ? static_cast<double>(s.bytes) : file;
     }
-    std::printf("  vs naive: %s   vs ezdxf: %s   memory: %s\n", verdict(naive.seconds / engine.seconds, 2.0, true),
-                verdict(ezdxf.seconds / engine.seconds, 40.0, true), verdict(engine.peakBytes / file, 3.0, false));
+    std::printf("  vs naive: %s   vs ezdxf: %s   memory: %s\n",
+                verdict(measured("naive", "200k").seconds / fullLoad.seconds, 2.0, true),
+                verdict(measured("ezdxf", "200k").seconds / fullLoad.seconds, 40.0, true),
+                verdict(fullLoad.peakBytes / file, 3.0, false));
 }
 
 } // namespace
@@ -271,20 +344,13 @@ int main(int argc, char** argv)
     }
 
     for (const auto& s : samples) {
-        benchmark::RegisterBenchmark(("naive/" + s.size).c_str(),
-                                     [s](benchmark::State& state) { runLoad(state, "naive", loadNaive, s); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Repetitions(3)
-            ->DisplayAggregatesOnly(true);
-#ifdef TORVANE_HAVE_DXF
-        benchmark::RegisterBenchmark(("engine/" + s.size).c_str(),
-                                     [s](benchmark::State& state) { runLoad(state, "engine", loadEngine, s); })
-            ->Unit(benchmark::kMillisecond)
-            ->UseRealTime()
-            ->Repetitions(3)
-            ->DisplayAggregatesOnly(true);
-#endif
+        for (const auto& r : readers()) {
+            benchmark::RegisterBenchmark((std::string(r.name) + "/" + s.size).c_str(),
+                                         [r, s](benchmark::State& state) { runLoad(state, r.name, r.load, s); })
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(3)
+                ->DisplayAggregatesOnly(true);
+        }
     }
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -314,9 +380,9 @@ int main(int argc, char** argv)
     } else if (settings->ezdxf) {
         std::cout << "\n(" << settings->python << " has no ezdxf: its loads are not measured)\n";
     }
-#ifndef TORVANE_HAVE_DXF
-    std::cout << "\n(the engine's DXF reader is not built yet: only the baselines are measured)\n";
-#endif
+    if (readers().size() == 1) {
+        std::cout << "\n(the engine's DXF reader is not built yet: only the baselines are measured)\n";
+    }
     printTable(samples);
 
     if (settings->keepFiles) {

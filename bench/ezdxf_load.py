@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Times ezdxf.readfile on DXF files for the load benchmark (bench/dxf_load_bench).
 
-For each file: the best time of up to --runs loads (fewer when they take longer than --budget
+For each file: the best CPU time (user and system, as the C++ benchmarks count it) of up to
+--runs loads (fewer when they take longer than --budget
 seconds together) and the peak resident memory of one load in a fresh interpreter, above what
 the interpreter held after importing ezdxf. Prints one line per file:
 
@@ -60,9 +61,9 @@ def main():
         times = []
         while len(times) < max(1, args.runs):
             gc.collect()
-            begin = time.perf_counter()
+            begin = time.process_time()
             doc = ezdxf.readfile(path)
-            times.append(time.perf_counter() - begin)
+            times.append(time.process_time() - begin)
             del doc
             if sum(times) > args.budget:
                 break

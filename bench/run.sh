@@ -22,5 +22,6 @@ for bench in $benches; do
 done
 if [ -x build/release/bench/dxf_load_bench ]; then
     echo "== dxf_load_bench"
-    build/release/bench/dxf_load_bench "$@"
+    # Interleaved repetitions spread the drift of a busy machine over every reader alike.
+    build/release/bench/dxf_load_bench --benchmark_enable_random_interleaving=true "$@"
 fi
