@@ -535,7 +535,7 @@ std::size_t Drawing::copyEntity(std::size_t entity, double dx, double dy)
                 extrusions.push_back({0.0, 0.0, 1.0});
             } else if (tag.code >= 210 && tag.code <= 230 && tag.code % 10 == 0 && !extrusions.empty()) {
                 setCoordinate(extrusions.back(), tag.code, 210, reader.real(tag));
-            } else if (extrusions.size() == 1 && tag.code == 70) {
+            } else if (extrusions.size() == 1 && tag.code == 70 && source.kind == EntityKind::Polyline) {
                 polylineFlags = static_cast<int>(reader.integer(tag));
             } else if (extrusions.size() == 1 && tag.code == 5 && oldHandle.empty()) {
                 oldHandle = std::string(tag.value);

@@ -1,0 +1,135 @@
+// libFuzzer target for the DXF reader: any bytes either load or give a torvane::Error; a loaded
+// drawing answers every view, writes itself back unchanged, and still loads after edits.
+//
+// Build and run from the repository root (clang-14 with libclang-rt-14-dev):
+//
+//   mkdir -p build/fuzz/corpus
+//   clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
+//       fuzz/dxf_reader_fuzz.cpp src/cad/embedded/dxf/*.cpp src/cad/embedded/geometry/geometry.cpp \
+//       src/shell/error.cpp src/shell/code_page.cpp src/shell/text.cpp src/shell/atomic_file.cpp \
+//       -o build/fuzz/dxf_reader_fuzz
+//   cp tests/fixtures/dxf/*.dxf build/fuzz/corpus/     # seeds: any small DXF files
+//   build/fuzz/dxf_reader_fuzz -max_total_time=60 -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
+//       -dict=fuzz/dxf.dict build/fuzz/corpus
+//
+// fuzz/CMakeLists.txt builds the same target inside a clang build of the project.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "cad/embedded/dxf/drawing.h"
+#include "shell/error.h"
+
+namespace {
+
+using torvane::dxf::Drawing;
+using torvane::dxf::EntityKind;
+
+void check(bool condition)
+{
+    if (!condition) {
+        std::abort();
+    }
+}
+
+void exercise(Drawing& drawing, const std::string& bytes)
+{
+    check(drawing.writeBytes() == bytes);
+    drawing.limMin();
+    drawing.limMax();
+    drawing.dimScale();
+    drawing.headerValue("$HANDSEED");
+    for (std::size_t i = 0; i < drawing.layerCount(); ++i) {
+        drawing.layer(i);
+    }
+    for (std::size_t i = 0; i < drawing.entityCount(); ++i) {
+        torvane::geom::Shape shape;
+        drawing.appendShape(i, shape);
+        drawing.entityHandle(i);
+        drawing.entityLayerIndex(i);
+        switch (drawing.entityKind(i)) {
+        case EntityKind::Line:
+            drawing.line(i);
+            break;
+        case EntityKind::Insert: {
+            const auto insert = drawing.insert(i);
+            for (std::size_t a = 0; a < insert.attributeCount; ++a) {
+                drawing.attribute(i, a);
+            }
+            break;
+        }
+        case EntityKind::Text:
+        case EntityKind::MText:
+        case EntityKind::Attdef:
+            drawing.text(i);
+            break;
+        default:
+            break;
+        }
+    }
+    for (std::size_t b = 0; b < drawing.blockCount(); ++b) {
+        drawing.constantAttributes(b);
+    }
+}
+
+// Edits may be refused (an Error); whatever they did, the result must load again.
+void edit(Drawing& drawing)
+{
+    std::size_t firstInsert = drawing.entityCount();
+    std::size_t firstText = drawing.entityCount();
+    for (std::size_t i = drawing.entityCount(); i-- > 0;) {
+        if (drawing.entityKind(i) == EntityKind::Insert && drawing.insert(i).attributeCount > 0) {
+            firstInsert = i;
+        } else if (drawing.entityKind(i) == EntityKind::Text) {
+            firstText = i;
+        }
+    }
+    const auto attempt = [](auto&& action) {
+        try {
+            action();
+        } catch (const torvane::Error&) {
+        }
+    };
+    if (firstInsert < drawing.entityCount()) {
+        attempt([&] { drawing.setAttributeValue(firstInsert, 0, "W\xC3\xA4-1"); });
+        attempt([&] { drawing.copyEntity(firstInsert, 10.0, 5.0); });
+    }
+    if (firstText < drawing.entityCount()) {
+        attempt([&] { drawing.setTextHorizontalAlignment(firstText, 2); });
+        attempt([&] { drawing.setTextRotation(firstText, 1.0); });
+        attempt([&] { drawing.copyEntity(firstText, -1.0, 2.0); });
+    }
+    if (drawing.layerCount() > 0) {
+        attempt([&] { drawing.setLayerLocked(0, !drawing.layer(0).locked()); });
+    }
+    attempt([&] { drawing.addLwPolyline({{0, 0}, {1, 0}, {1, 1}}, true); });
+    attempt([&] { drawing.setTextAlignmentPoint(drawing.addText("T", {1, 2, 0}, 2.5), {3, 4, 0}); });
+    const auto again = Drawing::readBytes(drawing.writeBytes(), "edited.dxf");
+    check(again->entityCount() == drawing.entityCount());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    std::unique_ptr<Drawing> drawing;
+    try {
+        drawing = Drawing::readBytes(bytes, "fuzz.dxf");
+    } catch (const torvane::Error&) {
+        return 0;
+    }
+    try {
+        // A loaded drawing answers every view without a fault.
+        exercise(*drawing, bytes);
+    } catch (const torvane::Error&) {
+        std::abort();
+    }
+    try {
+        edit(*drawing);
+    } catch (const torvane::Error&) {
+        std::abort(); // the edited drawing no longer loads
+    }
+    return 0;
+}
