@@ -86,53 +86,46 @@ TEST(TerminalEditing, UpAndDownRenumberEveryRowButNotASingleRow)
     EXPECT_EQ(listOf(single), (List{"*T1"}));
 }
 
+// Ten rows T1..T10 with the given rows marked, a view of three rows from topBefore; the top row
+// after the command.
+struct ScrollCase {
+    const char* name;
+    std::vector<int> marked;
+    int topBefore, topAfter;
+};
+
+int topRowAfter(void (*command)(TextGrid&), const ScrollCase& c)
+{
+    List rows;
+    for (int r = 1; r <= 10; ++r)
+        rows.push_back("T" + std::to_string(r));
+    for (int r : c.marked)
+        rows[static_cast<std::size_t>(r - 1)].insert(0, "*");
+    TextGrid grid = makeList(rows);
+    grid.setVisibleRowCount(3);
+    grid.setTopRow(c.topBefore);
+    command(grid);
+    return grid.topRow();
+}
+
 TEST(TerminalEditing, UpScrollsBackToAMarkedRowAboveTheView)
 {
-    struct Case {
-        const char* name;
-        std::vector<int> marked;
-        int topBefore, topAfter;
-    };
-    for (const Case& c : {Case{"a marked row that stays in view", {7}, 5, 5},
-                          Case{"a marked row that leaves the view upwards", {5}, 5, 4},
-                          Case{"the first marked row above the view wins", {3, 9}, 5, 2},
-                          Case{"marked rows below the view do not scroll", {9}, 2, 2}}) {
-        List rows;
-        for (int r = 1; r <= 10; ++r)
-            rows.push_back("T" + std::to_string(r));
-        for (int r : c.marked)
-            rows[static_cast<std::size_t>(r - 1)].insert(0, "*");
-        TextGrid grid = makeList(rows);
-        grid.setVisibleRowCount(3);
-        grid.setTopRow(c.topBefore);
-        SpeedButton9Click(grid);
-        EXPECT_EQ(grid.topRow(), c.topAfter) << c.name;
-    }
+    for (const ScrollCase& c : {ScrollCase{"a marked row that stays in view", {7}, 5, 5},
+                                ScrollCase{"a marked row that leaves the view upwards", {5}, 5, 4},
+                                ScrollCase{"the first marked row above the view wins", {3, 9}, 5, 2},
+                                ScrollCase{"marked rows below the view do not scroll", {9}, 2, 2}})
+        EXPECT_EQ(topRowAfter(SpeedButton9Click, c), c.topAfter) << c.name;
 }
 
 TEST(TerminalEditing, DownScrollsToAMarkedRowMoreThanOneBelowTheView)
 {
     // The view shows the top row and the next V - 1; a row that lands at top + V, just below it,
     // does not scroll, and a scroll puts the row at top + V again.
-    struct Case {
-        const char* name;
-        std::vector<int> marked;
-        int topBefore, topAfter;
-    };
-    for (const Case& c : {Case{"lands just below the view", {3}, 1, 1}, Case{"lands two below the view", {4}, 1, 2},
-                          Case{"the lowest marked row wins", {4, 8}, 1, 6},
-                          Case{"marked rows above the view do not scroll", {1}, 5, 5}}) {
-        List rows;
-        for (int r = 1; r <= 10; ++r)
-            rows.push_back("T" + std::to_string(r));
-        for (int r : c.marked)
-            rows[static_cast<std::size_t>(r - 1)].insert(0, "*");
-        TextGrid grid = makeList(rows);
-        grid.setVisibleRowCount(3);
-        grid.setTopRow(c.topBefore);
-        SpeedButton10Click(grid);
-        EXPECT_EQ(grid.topRow(), c.topAfter) << c.name;
-    }
+    for (const ScrollCase& c :
+         {ScrollCase{"lands just below the view", {3}, 1, 1}, ScrollCase{"lands two below the view", {4}, 1, 2},
+          ScrollCase{"the lowest marked row wins", {4, 8}, 1, 6},
+          ScrollCase{"marked rows above the view do not scroll", {1}, 5, 5}})
+        EXPECT_EQ(topRowAfter(SpeedButton10Click, c), c.topAfter) << c.name;
 }
 
 TEST(TerminalEditing, MarksToggleOnTheTerminalNumberCellWithTheLeftButtonAndFreeClearsThem)
