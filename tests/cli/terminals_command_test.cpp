@@ -1,0 +1,141 @@
+// `torvane-cli terminals` run as a program on a generated drawing: the list printed in the order
+// of the sheet, the terminal CSV, the diagram saved only with --write, and bad input.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "cad/embedded/dxf/drawing.h"
+#include "cad/embedded/engine.h"
+#include "shell/atomic_file.h"
+#include "support/test_drawing.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+using namespace torvane;
+using torvane::testing::TestDrawing;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A terminal block with a handle, so that --pick can name it.
+std::string terminalWithHandle(const std::string& handle, double x, double y, const std::string& name)
+{
+    char point[96];
+    std::snprintf(point, sizeof point, " 10\n%g\n 20\n%g\n 30\n0\n", x, y);
+    return "  0\nINSERT\n  5\n" + handle + "\n  8\nWIRE\n 66\n1\n  2\nINCIR1\n" + point + "  0\nATTRIB\n  5\n" +
+           handle + "1\n  8\nWIRE\n" + point + " 40\n1\n  1\n" + name + "\n  2\nNAME\n 70\n0\n  0\nSEQEND\n  5\n" +
+           handle + "2\n  8\nWIRE\n";
+}
+
+class TerminalsCommand : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+#ifdef _WIN32
+        GTEST_SKIP() << "runs the program through a POSIX shell";
+#endif
+        if (!fs::exists(program))
+            GTEST_SKIP() << program << " is not built";
+        dir = fs::path(TORVANE_BINARY_DIR) /
+              ("terminals_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        drawing = dir / "strip.dxf";
+        writeFileAtomically(drawing, TestDrawing()
+                                         .title("3")
+                                         .raw(terminalWithHandle("A1", 30, 100, "X1-12"))
+                                         .raw(terminalWithHandle("A2", 10, 100, "TB1"))
+                                         .raw(terminalWithHandle("A3", 20, 100, "\\U+7AEF\\U+5B50\\U+53F0\\U+FF11"))
+                                         .dxf());
+    }
+    void TearDown() override
+    {
+        fs::remove_all(dir);
+    }
+
+    // Runs the command in the test's folder, without a terminal on stdin; returns the exit code.
+    int run(const std::string& arguments)
+    {
+        const std::string command = "cd '" + dir.string() + "' && '" + program.string() +
+                                    "' --settings none.ini terminals " + arguments +
+                                    " >stdout.txt 2>stderr.txt </dev/null";
+        const int status = std::system(command.c_str());
+        out = readWholeFile(dir / "stdout.txt");
+        err = readWholeFile(dir / "stderr.txt");
+#ifndef _WIN32
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+#else
+        return status;
+#endif
+    }
+
+    const fs::path program = fs::path(TORVANE_BINARY_DIR) / "torvane-cli";
+    fs::path dir, drawing;
+    std::string out, err;
+};
+
+TEST_F(TerminalsCommand, PrintsThePickedTerminalsInSheetOrder)
+{
+    ASSERT_EQ(run("--pick A1,A2,A3 strip.dxf"), 0) << err;
+    EXPECT_EQ(out, "No.  シート  端子番号  記名１  記名２\n"
+                   "1    3       TB1       TB1\n"
+                   "2    3       端子台１  端子台  １\n"
+                   "3    3       X1-12     X1-     12\n");
+    EXPECT_NE(err.find("端子数 = 3\n選択数 = 3\n"), std::string::npos) << err;
+}
+
+TEST_F(TerminalsCommand, WritesTheCsvAndSavesTheDiagramOnlyWithWrite)
+{
+    const std::string original = readWholeFile(drawing);
+    ASSERT_EQ(run("--window 0,90,40,110 --csv t.csv --diagram 100,50 strip.dxf"), 0) << err;
+    EXPECT_EQ(readWholeFile(dir / "t.csv"), "TB1,,, 1\r\n\x92\x5b\x8e\x71\x91\xe4,\x82\x50,, 1\r\nX1-,12,, 1\r\n");
+    EXPECT_EQ(readWholeFile(drawing), original);
+    EXPECT_NE(err.find("diagram: 3 boxes of 5 x 15"), std::string::npos) << err;
+    EXPECT_NE(err.find("pass --write"), std::string::npos) << err;
+
+    ASSERT_EQ(run("--window 0,90,40,110 --csv t.csv --force --encoding utf-8 --diagram 100,50 --write strip.dxf"), 0)
+        << err;
+    EXPECT_EQ(readWholeFile(dir / "t.csv"), "TB1,,, 1\r\n端子台,１,, 1\r\nX1-,12,, 1\r\n");
+    EXPECT_EQ(readWholeFile(dir / "strip.dxf.bak"), original);
+    embedded::EmbeddedApplication app;
+    app.open(drawing);
+    const dxf::Drawing& saved = app.drawing(0);
+    std::vector<std::string> texts;
+    int boxes = 0;
+    for (std::size_t e = 0; e < saved.entityCount(); ++e) {
+        if (saved.entityKind(e) == dxf::EntityKind::Text)
+            texts.push_back(saved.text(e).text);
+        if (saved.entityKind(e) == dxf::EntityKind::Polyline || saved.entityKind(e) == dxf::EntityKind::LwPolyline)
+            ++boxes;
+    }
+    EXPECT_EQ(boxes, 3);
+    EXPECT_EQ(texts, (std::vector<std::string>{"TB1", "端子台１", "X1-12"}));
+}
+
+TEST_F(TerminalsCommand, BadInput)
+{
+    struct Case {
+        const char* arguments;
+        int exit;
+        const char* message;
+    };
+    writeFileAtomically(dir / "old.csv", "old");
+    for (const Case& c :
+         {Case{"strip.dxf", 2, "--pick or --window"}, Case{"--pick A1 --window 0,0,1,1 strip.dxf", 2, "excludes"},
+          Case{"--window 0,90,40 strip.dxf", 2, "X1,Y1,X2,Y2"},
+          Case{"--pick A1,A2 --write strip.dxf", 2, "--write requires --diagram"},
+          Case{"--pick A1,FF strip.dxf", 1, "strip.dxf: no entity with handle FF"},
+          Case{"--pick A1,A2 --csv old.csv strip.dxf", 2, "--yes"},
+          Case{"--pick A1,A2 missing.dxf", 2, "missing.dxf"}}) {
+        EXPECT_EQ(run(c.arguments), c.exit) << c.arguments << "\n" << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << c.arguments << "\n" << err;
+    }
+    EXPECT_EQ(readWholeFile(dir / "old.csv"), "old");
+}
+
+} // namespace
