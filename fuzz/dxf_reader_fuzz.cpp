@@ -15,6 +15,7 @@
 // fuzz/CMakeLists.txt builds the same target inside a clang build of the project.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -123,13 +124,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         // A loaded drawing answers every view without a fault.
         exercise(*drawing, bytes);
-    } catch (const torvane::Error&) {
+    } catch (const torvane::Error& error) {
+        std::fprintf(stderr, "a view failed: %s\n", error.what());
         std::abort();
     }
     try {
         edit(*drawing);
-    } catch (const torvane::Error&) {
-        std::abort(); // the edited drawing no longer loads
+    } catch (const torvane::Error& error) {
+        std::fprintf(stderr, "the edited drawing no longer loads: %s\n", error.what());
+        std::abort();
     }
     return 0;
 }

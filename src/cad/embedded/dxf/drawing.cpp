@@ -43,7 +43,14 @@ template <class Parser> EntityCommon readObject(const Drawing::Model& model, con
 
 } // namespace
 
-Drawing::Drawing(std::unique_ptr<Model> model) : m_(std::move(model)) {}
+Drawing::Drawing(std::unique_ptr<Model> model) : m_(std::move(model))
+{
+    // The variables the model answers from are converted once now, so a malformed one is a
+    // load error with its line rather than a later surprise.
+    limMin();
+    limMax();
+    dimScale();
+}
 
 Drawing::~Drawing() = default;
 

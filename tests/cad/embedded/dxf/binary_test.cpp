@@ -108,7 +108,7 @@ TEST(DxfBinary, ReadsWritesAndEditsBothCodeSizes)
 TEST(DxfBinary, ErrorsCountLinesAsTheAsciiFormWould)
 {
     std::string bytes = binaryDrawing(2, "AC1015");
-    bytes.resize(bytes.find("EOF") - 2);  // drop the last tag: 0 EOF
+    bytes.resize(bytes.find("EOF") - 2); // drop the last tag: 0 EOF
     try {
         Drawing::readBytes(bytes, "cut.dxf");
         FAIL() << "no error";
@@ -118,5 +118,5 @@ TEST(DxfBinary, ErrorsCountLinesAsTheAsciiFormWould)
     }
 }
 
-}  // namespace
-}  // namespace torvane::dxf
+} // namespace
+} // namespace torvane::dxf

@@ -83,6 +83,7 @@ TEST(DxfMalformed, ErrorsNameTheFileAndTheLine)
     const std::string cells = minsertDrawing("32767");
     const std::string open = test::r12Drawing("", "  0\nBLOCK\n  2\nOPEN\n");
     const std::string stray = entities(" 10\n1\n");
+    const std::string limits = test::r12Drawing("", "", " 9\n$LIMMAX\n 10\n420\n 20\n29==7\n");
     const MalformedCase cases[] = {
         {"empty file", "", 0},
         {"not a drawing", "hello\nworld\n", 1},
@@ -104,6 +105,7 @@ TEST(DxfMalformed, ErrorsNameTheFileAndTheLine)
         {"MINSERT with too many cells", cells, lineOf(cells, "INSERT") - 1},
         {"block not closed", open, lineOf(open, "OPEN") + 1},
         {"entity tag without its group code 0", stray, lineOf(stray, "ENTITIES") + 1},
+        {"drawing limits that are not numbers", limits, lineOf(limits, "29==7") - 1},
         {"binary file ends inside a tag", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + std::string("\0\0SECT", 6),
          1},
     };
