@@ -252,7 +252,11 @@ Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& 
                 const geom::Box& box = target.bounds;
                 for (const geom::Vec2 corner :
                      {box.min, box.max, geom::Vec2{box.min.x, box.max.y}, geom::Vec2{box.max.x, box.min.y}}) {
-                    bounds.extend(map.apply(corner));
+                    const geom::Vec2 placed = map.apply(corner);
+                    if (!std::isfinite(placed.x) || !std::isfinite(placed.y)) {
+                        fail(record.line, 0, "the block placed here reaches beyond the range of numbers");
+                    }
+                    bounds.extend(placed);
                 }
             } else {
                 bounds.extend(geom::transformed(blockShape(*block), map).bounds());

@@ -76,6 +76,10 @@ TEST(DxfMalformed, ErrorsNameTheFileAndTheLine)
     const std::string nan = entities("  0\nCIRCLE\n 10\nnan\n 20\n0\n 40\n1\n");
     const std::string huge = entities("  0\nCIRCLE\n 10\n0\n 20\n1e999\n 40\n1\n");
     const std::string colour = entities("  0\nLINE\n 62\n70000\n");
+    const std::string overflow = test::r12Drawing(
+        DxfText().tags({{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "0"}, {41, "1e308"}, {1000, "the insert"}}).str(),
+        DxfText().tags({{0, "BLOCK"}, {2, "B"}, {10, "0"}, {20, "0"}, {0, "LINE"}, {10, "0"}, {20, "0"}}).str() +
+            DxfText().tags({{11, "1e10"}, {21, "0"}, {0, "ENDBLK"}}).str());
     const std::string itself = test::r12Drawing("", blockChain(1, "B0"));
     const std::string cycle = test::r12Drawing("", blockChain(3, "B0"));
     const std::string deep = test::r12Drawing("", blockChain(40, "NONE"));
@@ -98,6 +102,7 @@ TEST(DxfMalformed, ErrorsNameTheFileAndTheLine)
         {"NaN coordinate", nan, lineOf(nan, "nan") - 1},
         {"infinite coordinate", huge, lineOf(huge, "1e999") - 1},
         {"colour beyond 16 bits", colour, lineOf(colour, "70000") - 1},
+        {"insert scaled beyond the range of numbers", overflow, lineOf(overflow, "INSERT") - 1},
         {"block that inserts itself", itself, lineOf(itself, "link 0") - 9},
         {"blocks inserting each other", cycle, lineOf(cycle, "link 2") - 9},
         {"blocks nested too deep", deep, lineOf(deep, "link 32") - 9},
