@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "shell/atomic_file.h"
+#include "shell/error.h"
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
 

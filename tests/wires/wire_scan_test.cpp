@@ -163,7 +163,9 @@ TEST(WireScan, MergesEqualNumbersAcrossNetsAndDrawings)
             TestDrawing().title("1").line(0, 0, 10, 0).senban(5, 0, "101").line(0, 20, 10, 20).mark(5, 20)
                 .line(5, 20, 5, 30).senban(2, 20, "10")});
     EXPECT_EQ(s.run(), (std::vector<Row>{{"4", "1", "10", "4"}, {"1,3", "1,3", "101", "2"}, {"2", "3", "9", "2"}}));
-    EXPECT_EQ(s.grid.cell(2, WireDocIds), "0,1");
+    // The exchange sort leaves the second drawing's 101 above the first one's, and the merged
+    // lists keep that row order.
+    EXPECT_EQ(s.grid.cell(2, WireDocIds), "1,0");
     EXPECT_EQ(s.host.questions, (std::vector<std::string>{WireScanQuestion}));
     ASSERT_EQ(s.host.messages.size(), 1u);
     EXPECT_EQ(s.host.messages[0].rfind("終了しました．(", 0), 0u);

@@ -83,6 +83,31 @@ struct EmbeddedApplication::DocumentState {
     std::vector<std::uint32_t> candidates;
     geom::Shape shape;
     int documentIndex = 0;
+    // Lock flags set through the CAD interface, by layer index (-1: as in the drawing). They
+    // reach the drawing only when it is saved, so a layer unlocked for a query and locked again
+    // leaves the drawing unmodified.
+    std::vector<signed char> lockFlags;
+
+    bool layerLocked(std::size_t layer) const
+    {
+        if (layer < lockFlags.size() && lockFlags[layer] >= 0)
+            return lockFlags[layer] != 0;
+        return drawing->layer(layer).locked();
+    }
+    void setLayerLocked(std::size_t layer, bool locked)
+    {
+        if (lockFlags.size() < drawing->layerCount())
+            lockFlags.resize(drawing->layerCount(), -1);
+        lockFlags.at(layer) = locked == drawing->layer(layer).locked() ? -1 : (locked ? 1 : 0);
+    }
+    // Writes the lock flags that differ from the drawing's into it.
+    void applyLockFlags()
+    {
+        for (std::size_t i = 0; i < lockFlags.size(); ++i)
+            if (lockFlags[i] >= 0)
+                drawing->setLayerLocked(i, lockFlags[i] != 0);
+        lockFlags.clear();
+    }
 
     std::size_t entityOf(ObjectId id) const
     {
@@ -575,33 +600,29 @@ private:
 
 class EmbeddedLayer : public cad::Layer {
 public:
-    EmbeddedLayer(dxf::Drawing& d, std::size_t i) : d_(d), i_(i) {}
-    std::string name() const override { return d_.layer(i_).name; }
-    bool locked() const override { return d_.layer(i_).locked(); }
-    void setLocked(bool locked) override
-    {
-        if (d_.layer(i_).locked() != locked)
-            d_.setLayerLocked(i_, locked);
-    }
+    EmbeddedLayer(DocumentState& doc, std::size_t i) : doc_(doc), i_(i) {}
+    std::string name() const override { return doc_.drawing->layer(i_).name; }
+    bool locked() const override { return doc_.layerLocked(i_); }
+    void setLocked(bool locked) override { doc_.setLayerLocked(i_, locked); }
 
 private:
-    dxf::Drawing& d_;
+    DocumentState& doc_;
     std::size_t i_;
 };
 
 class EmbeddedLayers : public cad::Layers {
 public:
-    explicit EmbeddedLayers(dxf::Drawing& d) : d_(d) {}
-    int count() const override { return static_cast<int>(d_.layerCount()); }
+    explicit EmbeddedLayers(DocumentState& doc) : doc_(doc) {}
+    int count() const override { return static_cast<int>(doc_.drawing->layerCount()); }
     std::unique_ptr<cad::Layer> item(int index) const override
     {
-        if (index < 0 || static_cast<std::size_t>(index) >= d_.layerCount())
-            throw CadError(d_.fileName() + ": no layer " + std::to_string(index));
-        return std::make_unique<EmbeddedLayer>(d_, static_cast<std::size_t>(index));
+        if (index < 0 || static_cast<std::size_t>(index) >= doc_.drawing->layerCount())
+            throw CadError(doc_.drawing->fileName() + ": no layer " + std::to_string(index));
+        return std::make_unique<EmbeddedLayer>(doc_, static_cast<std::size_t>(index));
     }
 
 private:
-    dxf::Drawing& d_;
+    DocumentState& doc_;
 };
 
 class EmbeddedModelSpace : public cad::ModelSpace {
@@ -699,7 +720,7 @@ public:
     {
         return std::make_unique<EmbeddedSelectionSets>(app_, doc_, app_.useIndex_, app_.port_);
     }
-    std::unique_ptr<cad::Layers> layers() override { return std::make_unique<EmbeddedLayers>(*doc_.drawing); }
+    std::unique_ptr<cad::Layers> layers() override { return std::make_unique<EmbeddedLayers>(doc_); }
     std::unique_ptr<cad::ModelSpace> modelSpace() override { return std::make_unique<EmbeddedModelSpace>(doc_); }
     std::unique_ptr<cad::Utility> utility() override
     {
@@ -776,6 +797,7 @@ const dxf::Drawing& EmbeddedApplication::drawing(int documentIndex) const
 
 bool EmbeddedApplication::saveIfModified(int documentIndex)
 {
+    documents_.at(static_cast<std::size_t>(documentIndex))->applyLockFlags();
     dxf::Drawing& d = drawing(documentIndex);
     if (!d.modified())
         return false;

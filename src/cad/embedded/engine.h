@@ -75,7 +75,8 @@ public:
     dxf::Drawing& drawing(int documentIndex);
     const dxf::Drawing& drawing(int documentIndex) const;
     // Writes the document back to its file when it was modified (atomic, previous file kept as
-    // .bak). Returns whether it wrote.
+    // .bak). Layer lock flags changed through the CAD interface count only when they differ
+    // from the drawing's at this point. Returns whether it wrote.
     bool saveIfModified(int documentIndex);
     // The object id of the model-space entity with that handle (hex, any case), if any.
     std::optional<cad::ObjectId> findByHandle(int documentIndex, const std::string& handle) const;

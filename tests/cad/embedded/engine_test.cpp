@@ -118,7 +118,7 @@ TEST(EmbeddedSelection, FiltersWithWildcardsLayersAndColours)
         .line(0, 1, 1, 1, "WIRE-2")     // 2
         .line(0, 2, 1, 2, "W1", 1)      // 3, colour 1
         .line(0, 3, 1, 3, "wire")       // 4, layer name in another case
-        .insert("INCIR1", 5, 5)         // 5
+        .insert("INCIR1", 5, 5, {}, "0")  // 5
         .insert("SENBAN", 9, 9, {}, "SENBAN");  // 6
     Engine e(d);
     struct Case {

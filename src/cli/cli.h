@@ -1,0 +1,42 @@
+// torvane-cli: the headless front end. Each command is a subcommand registered by its own file.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace torvane::cli {
+
+// Exit codes of every command.
+enum ExitCode : int {
+    ExitDone = 0,
+    ExitError = 1,
+    ExitUsage = 2,
+    ExitStopped = 130,
+};
+
+// What all commands share: the global options, filled in before a command runs.
+struct Context {
+    std::filesystem::path executable;
+    std::string settingsFile;  // --settings; empty: the default location
+    // The command chosen on the command line; returns the exit code.
+    std::function<int()> run;
+
+    std::filesystem::path settingsPath() const;
+};
+
+void addSettingsCommand(CLI::App& app, Context& context);
+void addInfoCommand(CLI::App& app, Context& context);
+void addWiresCommand(CLI::App& app, Context& context);
+void addTerminalsCommand(CLI::App& app, Context& context);
+void addRelaysCommand(CLI::App& app, Context& context);
+
+// The running program's own path.
+std::filesystem::path executablePath(const char* argv0);
+
+}  // namespace torvane::cli

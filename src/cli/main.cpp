@@ -1,0 +1,45 @@
+#include <CLI/CLI.hpp>
+
+#include <exception>
+#include <iostream>
+
+#include "cli/cli.h"
+#include "shell/error.h"
+
+int main(int argc, char** argv)
+{
+    using namespace torvane::cli;
+    Context context;
+    context.executable = executablePath(argc > 0 ? argv[0] : "torvane-cli");
+
+    CLI::App app{"Torvane: wire numbers, terminal lists and relay contacts from schematic drawings (DXF).",
+                 "torvane-cli"};
+    app.set_version_flag("--version", "torvane-cli 1.3");
+    app.require_subcommand(1);
+    app.add_option("--settings", context.settingsFile,
+                   "Settings file to use instead of the default one (INI, section [Settei])");
+    app.footer("Exit codes: 0 done, 1 error, 2 usage, 130 stopped (Ctrl-C).");
+
+    addInfoCommand(app, context);
+    addWiresCommand(app, context);
+    addTerminalsCommand(app, context);
+    addRelaysCommand(app, context);
+    addSettingsCommand(app, context);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        const int code = app.exit(e);
+        return code == 0 ? ExitDone : ExitUsage;
+    }
+
+    try {
+        return context.run ? context.run() : ExitUsage;
+    } catch (const torvane::Error& e) {
+        std::cerr << "torvane-cli: " << e.what() << '\n';
+        return ExitError;
+    } catch (const std::exception& e) {
+        std::cerr << "torvane-cli: unexpected error: " << e.what() << '\n';
+        return ExitError;
+    }
+}

@@ -1,0 +1,38 @@
+#include <CLI/CLI.hpp>
+
+#include <iostream>
+#include <memory>
+
+#include "cli/cli.h"
+#include "settings/settings.h"
+#include "shell/atomic_file.h"
+
+namespace torvane::cli {
+
+// `torvane-cli settings`: shows where the settings live and what they hold; --save writes the
+// file with every key (creating it with the defaults on first use), for the user to edit.
+void addSettingsCommand(CLI::App& app, Context& context)
+{
+    CLI::App* cmd = app.add_subcommand("settings", "Show the settings in force (and where they are kept)");
+    auto save = std::make_shared<bool>(false);
+    cmd->add_flag("--save", *save, "Write the settings file with all keys (creates it with the defaults)");
+    cmd->callback([&context, save] {
+        context.run = [&context, save] {
+            const std::filesystem::path file = context.settingsPath();
+            const Settings settings = loadSettings(file);
+            std::cout << "; " << pathToUtf8(file)
+                      << (std::filesystem::exists(file) ? "" : " (not there yet: defaults)") << "\n["
+                      << settingsSection << "]\n";
+            const std::vector<std::string> texts = settingsFieldTexts(settings);
+            for (std::size_t i = 0; i < settingFields.size(); ++i)
+                std::cout << settingFields[i].key << '=' << texts[i] << '\n';
+            if (*save) {
+                saveSettings(settings, file);
+                std::cerr << "saved " << pathToUtf8(file) << '\n';
+            }
+            return static_cast<int>(ExitDone);
+        };
+    });
+}
+
+}  // namespace torvane::cli
