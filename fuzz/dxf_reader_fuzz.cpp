@@ -4,7 +4,7 @@
 // Build and run from the repository root (clang-14 with libclang-rt-14-dev):
 //
 //   mkdir -p build/fuzz/corpus
-//   clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -Isrc \
+//   clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Isrc \
 //       fuzz/dxf_reader_fuzz.cpp src/cad/embedded/dxf/*.cpp src/cad/embedded/geometry/geometry.cpp \
 //       src/shell/error.cpp src/shell/code_page.cpp src/shell/text.cpp src/shell/atomic_file.cpp \
 //       -o build/fuzz/dxf_reader_fuzz
