@@ -20,9 +20,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <iostream>
 #include <limits>
@@ -132,7 +137,12 @@ void runLoad(benchmark::State& state, const std::string& reader, Loader load, co
         m.peakBytes = peak ? static_cast<double>(*peak) : std::numeric_limits<double>::quiet_NaN();
     }
     for (auto _ : state) {
-        load(sample.file);
+        try {
+            load(sample.file);
+        } catch (const std::exception& e) {
+            state.SkipWithError(e.what());
+            break;
+        }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(sample.bytes));
     state.counters["file_MB"] = static_cast<double>(sample.bytes) / kMiB;
@@ -319,6 +329,13 @@ int main(int argc, char** argv)
     if (!settings) {
         return 2;
     }
+#if defined(__GLIBC__)
+    // Every load is a first load, as when a program opens a drawing: large blocks come fresh
+    // from the system each time. Left alone, glibc raises its mmap threshold after the first
+    // large free and later loads reuse warm heap pages, which made the same reader 10x faster
+    // or slower from one run to the next depending on what ran before it.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 2;

@@ -7,7 +7,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 cmake --preset release >/dev/null
-benches=$(ninja -C build/release -t targets all | sed -n 's/^\([a-z0-9_]*_bench\): phony$/\1/p' | sort -u)
+benches=$(ninja -C build/release -t targets all | sed -n 's/^\([a-z0-9_]*_bench\): phony$/\1/p' | grep -v '^cmake_' | sort -u)
 if [ -z "$benches" ]; then
     echo "run.sh: no benchmark targets (is libbenchmark-dev installed and TORVANE_BUILD_BENCH on?)" >&2
     exit 1
