@@ -129,7 +129,8 @@ struct BlockData {
     std::int64_t line = 0;
 };
 
-// A constant attribute definition (ATTDEF with flag 2) of a block, in block coordinates.
+// A constant attribute definition (ATTDEF with flag 2) of a block, in block coordinates (as
+// written in the block definition, not moved by its base point).
 struct ConstantAttribute {
     std::string tag;
     std::string value;

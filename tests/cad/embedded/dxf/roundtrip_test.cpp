@@ -53,6 +53,23 @@ TEST(DxfRoundTrip, UneditedDrawingsComeBackIdentical)
     }
 }
 
+// The seed drawings of the reader's fuzzer hold a bit of every entity kind.
+TEST(DxfRoundTrip, FixtureDrawings)
+{
+    const std::filesystem::path folder = std::filesystem::path(TORVANE_SOURCE_DIR) / "tests/fixtures/dxf";
+    int files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        SCOPED_TRACE(entry.path().string());
+        const auto drawing = Drawing::readFile(entry.path());
+        EXPECT_EQ(drawing->writeBytes(), readWholeFile(entry.path()));
+        for (std::size_t i = 0; i < drawing->entityCount(); ++i) {
+            EXPECT_FALSE(drawing->entityBounds(i).empty()) << drawing->entityType(i);
+        }
+        ++files;
+    }
+    EXPECT_GE(files, 2);
+}
+
 // Every sample drawing LibreCAD ships (Debian package librecad-data) loads and writes back
 // unchanged.
 TEST(DxfRoundTrip, LibreCadSampleDrawings)
