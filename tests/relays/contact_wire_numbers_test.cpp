@@ -6,8 +6,8 @@
 
 #include "cad/support/fake_cad.h"
 #include "relays/contact_wire_numbers.h"
-#include "relays/support/relay_drawing.h"
 #include "settings/settings.h"
+#include "support/relay_drawing.h"
 #include "support/test_drawing.h"
 
 using namespace torvane;

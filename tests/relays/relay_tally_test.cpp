@@ -8,9 +8,9 @@
 #include "cad/support/fake_cad.h"
 #include "relays/mask_list.h"
 #include "relays/relay_tally.h"
-#include "relays/support/relay_drawing.h"
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
+#include "support/relay_drawing.h"
 
 using namespace torvane;
 using torvane::testing::RelayDrawing;

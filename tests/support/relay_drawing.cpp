@@ -1,4 +1,4 @@
-#include "relays/support/relay_drawing.h"
+#include "support/relay_drawing.h"
 
 namespace torvane::testing {
 
