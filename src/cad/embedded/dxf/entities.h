@@ -8,6 +8,7 @@
 // parser stores a whole entity. draw() is given an empty shape: the entity's own.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -76,6 +77,25 @@ inline bool takeCoordinate(Vec3& point, const Tag& tag, const TagReader& reader,
     }
     setCoordinate(point, tag.code, base, reader.real(tag));
     return true;
+}
+// A counter-clockwise sweep from start to end: start reduced to [0, period), end above it by
+// the sweep reduced to (0, period] (a whole period when they meet). Huge angles cost nothing.
+inline void normalizeSweep(double& start, double& end, double period) noexcept
+{
+    double sweep = end - start;
+    if (std::abs(sweep - period) <= 1e-9 * period) {
+        sweep = period; // a whole turn written with rounding
+    } else if (!(sweep > 0.0 && sweep <= period)) {
+        sweep = std::fmod(sweep, period);
+        if (sweep <= 0.0) {
+            sweep += period;
+        }
+    }
+    start = std::fmod(start, period);
+    if (start < 0.0) {
+        start += period;
+    }
+    end = start + sweep;
 }
 inline geom::Vec2 xy(const Vec3& p) noexcept
 {

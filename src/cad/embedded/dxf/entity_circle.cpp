@@ -35,15 +35,11 @@ void CircleParser::draw(const EntityCommon& common, geom::Shape& shape) const
 {
     geom::Arc arc{xy(center_), radius_, 0.0, 2.0 * std::numbers::pi};
     if (arc_) {
-        arc.startAngle = start_ * kDegree;
-        arc.endAngle = end_ * kDegree;
-        // Keep the sweep counter-clockwise and below a full turn.
-        while (arc.endAngle <= arc.startAngle) {
-            arc.endAngle += 2.0 * std::numbers::pi;
-        }
-        while (arc.endAngle - arc.startAngle > 2.0 * std::numbers::pi) {
-            arc.endAngle -= 2.0 * std::numbers::pi;
-        }
+        double start = start_;
+        double end = end_;
+        normalizeSweep(start, end, 360.0);
+        arc.startAngle = start * kDegree;
+        arc.endAngle = end * kDegree;
     }
     shape.arcs.push_back(arc);
     toWorld(shape, common.extrusion, center_.z);
@@ -86,11 +82,10 @@ void EllipseParser::draw(const EntityCommon& common, geom::Shape& shape) const
         v = {v.x / vLength, v.y / vLength, v.z / vLength};
     }
     geom::Shape local;
+    double start = start_;
     double end = end_;
-    while (end <= start_) {
-        end += 2.0 * std::numbers::pi;
-    }
-    geom::appendEllipse(local, {0.0, 0.0}, {length, 0.0}, std::abs(ratio_), start_, end);
+    normalizeSweep(start, end, 2.0 * std::numbers::pi);
+    geom::appendEllipse(local, {0.0, 0.0}, {length, 0.0}, std::abs(ratio_), start, end);
     geom::Affine map;
     map.a = u.x;
     map.b = u.y;

@@ -167,9 +167,7 @@ void HatchParser::endEdge()
         start = 360.0 - edge_.end;
         end = 360.0 - edge_.start;
     }
-    while (end <= start) {
-        end += 360.0;
-    }
+    normalizeSweep(start, end, 360.0);
     switch (edge_.type) {
     case 1:
         shape_.segments.push_back({edge_.a, edge_.b});
