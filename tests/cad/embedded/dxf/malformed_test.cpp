@@ -127,7 +127,8 @@ TEST(DxfMalformed, ErrorsNameTheFileAndTheLine)
     }
 }
 
-// Declared counts are never trusted: a polyline claiming 10^12 vertices costs what it holds.
+// Declared counts are never trusted: a polyline claiming 10^12 vertices costs what it holds;
+// angles of 10^300 degrees cost no more than small ones.
 TEST(DxfMalformed, AbsurdDeclaredCountsCostNothing)
 {
     const std::string polyline =
@@ -135,9 +136,11 @@ TEST(DxfMalformed, AbsurdDeclaredCountsCostNothing)
             .tags({{0, "LWPOLYLINE"}, {90, "1000000000000"}, {70, "0"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}})
             .tags({{0, "HATCH"}, {91, "2000000000"}, {92, "2"}, {93, "2000000000"}, {10, "0"}, {20, "0"}})
             .tags({{0, "SPLINE"}, {72, "2000000000"}, {73, "2000000000"}, {10, "0"}, {20, "0"}})
+            .tags({{0, "ARC"}, {10, "0"}, {20, "0"}, {40, "1"}, {50, "1e300"}, {51, "-1e300"}})
+            .tags({{0, "ELLIPSE"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}, {40, "1"}, {41, "1e300"}, {42, "1"}})
             .str();
     const auto drawing = Drawing::readBytes(test::r12Drawing(polyline), "counts.dxf");
-    EXPECT_EQ(drawing->entityCount(), 3u);
+    EXPECT_EQ(drawing->entityCount(), 5u);
     EXPECT_EQ(drawing->entityBounds(0).max, (geom::Vec2{1, 1}));
 }
 
