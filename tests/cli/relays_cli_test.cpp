@@ -1,16 +1,16 @@
 // `torvane-cli relays` run as a program on generated drawings: what it prints, what it writes
 // (only with --write, only the drawings that change) and its exit codes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "cli/support/cli_runner.h"
 #include "support/relay_drawing.h"
 
+using torvane::testing::CliResult;
+using torvane::testing::CliRunner;
 using torvane::testing::RelayDrawing;
 namespace fs = std::filesystem;
 
@@ -30,21 +30,12 @@ void writeAll(const fs::path& path, const std::string& bytes)
     out << bytes;
 }
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out, err;
-};
-
 class RelaysCli : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        cli_ = fs::path(TORVANE_BINARY_DIR) / "torvane-cli";
-        ASSERT_TRUE(fs::exists(cli_)) << cli_ << " is not built";
-        dir_ = fs::temp_directory_path() / ("torvane_relays_cli_" + std::to_string(getpid()) + "_" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
+        ASSERT_TRUE(fs::exists(CliRunner::program())) << CliRunner::program() << " is not built";
+        dir_ = runner_.dir();
         sheet1_ = RelayDrawing("1")
                       .coil(20, 200, "R1", "", {{"TYPE", "MY2"}, {"TYPE1", "-DC24"}})
                       .a(50, 100, "R1", "11", "12")
@@ -59,27 +50,12 @@ protected:
         writeAll(dir_ / "sheet1.dxf", sheet1_);
         writeAll(dir_ / "sheet2.dxf", sheet2_);
     }
-    void TearDown() override
-    {
-        if (!dir_.empty() && !HasFailure())
-            fs::remove_all(dir_);
-    }
 
-    // Runs the program in the test folder with the default settings; stdin is not a terminal.
-    CliRun run(const std::string& arguments)
-    {
-        const std::string command = "cd '" + dir_.string() + "' && '" + cli_.string() + "' --settings '" +
-                                    (dir_ / "none.ini").string() + "' relays " + arguments +
-                                    " < /dev/null > out.txt 2> err.txt";
-        const int status = std::system(command.c_str());
-        CliRun r;
-        r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        r.out = readAll(dir_ / "out.txt");
-        r.err = readAll(dir_ / "err.txt");
-        return r;
-    }
+    // Runs `relays` in the test folder with the default settings; stdin is not a terminal.
+    CliResult run(const std::string& arguments) { return runner_.run("relays " + arguments); }
 
-    fs::path cli_, dir_;
+    CliRunner runner_;
+    fs::path dir_;
     std::string sheet1_, sheet2_;
 };
 
@@ -91,7 +67,7 @@ const char* const RelayTable = "No.  シート  リレー名  A接点  B接点  
 
 TEST_F(RelaysCli, WithoutWriteListsWhatWouldChangeAndWritesNothing)
 {
-    const CliRun r = run("--yes sheet1.dxf sheet2.dxf");
+    const CliResult r = run("--yes sheet1.dxf sheet2.dxf");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, RelayTable);
     EXPECT_EQ(r.err, "coil attributes that would change (nothing written; pass --write to write them):\n"
@@ -106,7 +82,7 @@ TEST_F(RelaysCli, WriteSavesOnlyTheDrawingsThatChangeWithABackup)
 {
     writeAll(dir_ / "sheet2.dxf", RelayDrawing("2").coil(20, 200, "R3", "()").b(50, 100, "K5").drawing.dxf());
     const std::string unchanged = readAll(dir_ / "sheet2.dxf");
-    const CliRun r = run("--yes --write sheet1.dxf sheet2.dxf");
+    const CliResult r = run("--yes --write sheet1.dxf sheet2.dxf");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "coil attributes written:\n"
                      "  sheet1.dxf: coil R1 (line 865) SPEC \"\" → \"(2a,1b,1c)\"\n"
@@ -116,14 +92,14 @@ TEST_F(RelaysCli, WriteSavesOnlyTheDrawingsThatChangeWithABackup)
     EXPECT_EQ(readAll(dir_ / "sheet2.dxf"), unchanged);
     EXPECT_FALSE(fs::exists(dir_ / "sheet2.dxf.bak"));
 
-    const CliRun again = run("--yes --write sheet1.dxf sheet2.dxf");
+    const CliResult again = run("--yes --write sheet1.dxf sheet2.dxf");
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.err, "no coil attribute changes\n");
 }
 
 TEST_F(RelaysCli, CsvCarriesTheHiddenColumns)
 {
-    const CliRun r = run("--yes --format csv sheet2.dxf");
+    const CliResult r = run("--yes --format csv sheet2.dxf");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.out, "No.,シート,リレー名,A接点,B接点,A + B,C接点,合計,DocID,ObjectID,TYPE,内訳\n"
                      "2,*2,K5,,1,1,,1,,,,1b\n"
@@ -132,17 +108,17 @@ TEST_F(RelaysCli, CsvCarriesTheHiddenColumns)
 
 TEST_F(RelaysCli, RefusalsAndErrors)
 {
-    const CliRun unanswered = run("sheet1.dxf");
+    const CliResult unanswered = run("sheet1.dxf");
     EXPECT_EQ(unanswered.exitCode, 2) << "no terminal to answer on and no --yes";
     EXPECT_EQ(unanswered.out, "");
     EXPECT_NE(unanswered.err.find("--yes"), std::string::npos);
 
-    const CliRun twice = run("--yes --write sheet1.dxf ./sheet1.dxf");
+    const CliResult twice = run("--yes --write sheet1.dxf ./sheet1.dxf");
     EXPECT_EQ(twice.exitCode, 1);
     EXPECT_NE(twice.err.find("given twice"), std::string::npos) << twice.err;
 
     writeAll(dir_ / "broken.dxf", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n 10\nnot a number\n");
-    const CliRun broken = run("--yes broken.dxf");
+    const CliResult broken = run("--yes broken.dxf");
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_NE(broken.err.find("broken.dxf"), std::string::npos) << broken.err;
     EXPECT_EQ(readAll(dir_ / "sheet1.dxf"), sheet1_);

@@ -3,20 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "cad/embedded/dxf/drawing.h"
 #include "cad/embedded/engine.h"
 #include "shell/atomic_file.h"
+#include "cli/support/cli_runner.h"
 #include "support/test_drawing.h"
 
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
 
 using namespace torvane;
+using torvane::testing::CliResult;
+using torvane::testing::CliRunner;
 using torvane::testing::TestDrawing;
 namespace fs = std::filesystem;
 
@@ -36,15 +35,9 @@ class TerminalsCommand : public ::testing::Test {
 protected:
     void SetUp() override
     {
-#ifdef _WIN32
-        GTEST_SKIP() << "runs the program through a POSIX shell";
-#endif
-        if (!fs::exists(program))
-            GTEST_SKIP() << program << " is not built";
-        dir = fs::path(TORVANE_BINARY_DIR) /
-              ("terminals_cli_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
+        if (!fs::exists(CliRunner::program()))
+            GTEST_SKIP() << CliRunner::program() << " is not built";
+        dir = runner.dir();
         drawing = dir / "strip.dxf";
         writeFileAtomically(drawing, TestDrawing()
                                          .title("3")
@@ -53,28 +46,17 @@ protected:
                                          .raw(terminalWithHandle("A3", 20, 100, "\\U+7AEF\\U+5B50\\U+53F0\\U+FF11"))
                                          .dxf());
     }
-    void TearDown() override
-    {
-        fs::remove_all(dir);
-    }
 
-    // Runs the command in the test's folder, without a terminal on stdin; returns the exit code.
+    // Runs `terminals` in the test's folder, without a terminal on stdin; returns the exit code.
     int run(const std::string& arguments)
     {
-        const std::string command = "cd '" + dir.string() + "' && '" + program.string() +
-                                    "' --settings none.ini terminals " + arguments +
-                                    " >stdout.txt 2>stderr.txt </dev/null";
-        const int status = std::system(command.c_str());
-        out = readWholeFile(dir / "stdout.txt");
-        err = readWholeFile(dir / "stderr.txt");
-#ifndef _WIN32
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-#else
-        return status;
-#endif
+        const CliResult r = runner.run("terminals " + arguments);
+        out = r.out;
+        err = r.err;
+        return r.exitCode;
     }
 
-    const fs::path program = fs::path(TORVANE_BINARY_DIR) / "torvane-cli";
+    CliRunner runner;
     fs::path dir, drawing;
     std::string out, err;
 };

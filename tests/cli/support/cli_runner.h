@@ -1,0 +1,34 @@
+// Runs the built torvane-cli in a folder of its own, as a script would: no terminal on stdin,
+// stdout and stderr captured, settings from a file that need not exist (the defaults).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace torvane::testing {
+
+struct CliResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class CliRunner {
+public:
+    // A fresh folder for this test (removed again by the destructor unless the test failed).
+    CliRunner();
+    ~CliRunner();
+    CliRunner(const CliRunner&) = delete;
+    CliRunner& operator=(const CliRunner&) = delete;
+
+    static std::filesystem::path program();
+    const std::filesystem::path& dir() const noexcept { return dir_; }
+
+    // `torvane-cli --settings none.ini <arguments>` run in dir().
+    CliResult run(const std::string& arguments) const;
+
+private:
+    std::filesystem::path dir_;
+};
+
+}  // namespace torvane::testing
