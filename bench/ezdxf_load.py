@@ -1,10 +1,11 @@
 #!/usr/bin/python3
 """Times ezdxf.readfile on DXF files for the load benchmark (bench/dxf_load_bench).
 
-For each file: the best CPU time (user and system, as the C++ benchmarks count it) of up to
---runs loads (fewer when they take longer than --budget
-seconds together) and the peak resident memory of one load in a fresh interpreter, above what
-the interpreter held after importing ezdxf. Prints one line per file:
+Every load runs in a fresh interpreter (after `import ezdxf`, outside the timing), as the C++
+readers' loads are each a first load: a program opening a drawing. For each file: the best CPU
+time (user and system, as the C++ benchmarks count it) of up to --runs loads, fewer when they
+take longer than --budget seconds together, and the peak resident memory of a load above what
+the interpreter held before it. Prints one line per file:
 
     path <TAB> seconds <TAB> peak bytes <TAB> runs
 """
@@ -24,8 +25,8 @@ def status_bytes(field):
     return -1
 
 
-def peak_of_one_load(path):
-    """Runs in its own interpreter: the growth of the resident set while ezdxf loads the file."""
+def one_load(path):
+    """Runs in its own interpreter: prints the CPU seconds of one load and its peak growth."""
     import ezdxf
 
     gc.collect()
@@ -35,39 +36,35 @@ def peak_of_one_load(path):
     except OSError:
         pass
     start = status_bytes("VmRSS")
+    begin = time.process_time()
     doc = ezdxf.readfile(path)
+    seconds = time.process_time() - begin
     peak = status_bytes("VmHWM")
     del doc
-    print(peak - start)
+    print(f"{seconds:.6f} {peak - start}")
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--budget", type=float, default=120.0, help="seconds of loading per file at most")
-    parser.add_argument("--peak-of", metavar="FILE", help=argparse.SUPPRESS)
+    parser.add_argument("--one", metavar="FILE", help=argparse.SUPPRESS)
     parser.add_argument("files", nargs="*")
     args = parser.parse_args()
-    if args.peak_of:
-        peak_of_one_load(args.peak_of)
+    if args.one:
+        one_load(args.one)
         return 0
 
-    import ezdxf
-
     for path in args.files:
-        peak = subprocess.run(
-            [sys.executable, __file__, "--peak-of", path], check=True, capture_output=True, text=True
-        ).stdout.strip()
         times = []
-        while len(times) < max(1, args.runs):
-            gc.collect()
-            begin = time.process_time()
-            doc = ezdxf.readfile(path)
-            times.append(time.process_time() - begin)
-            del doc
-            if sum(times) > args.budget:
-                break
-        print(f"{path}\t{min(times):.6f}\t{peak}\t{len(times)}", flush=True)
+        peaks = []
+        while len(times) < max(1, args.runs) and sum(times) <= args.budget:
+            out = subprocess.run(
+                [sys.executable, __file__, "--one", path], check=True, capture_output=True, text=True
+            ).stdout.split()
+            times.append(float(out[0]))
+            peaks.append(int(out[1]))
+        print(f"{path}\t{min(times):.6f}\t{min(peaks)}\t{len(times)}", flush=True)
     return 0
 
 
