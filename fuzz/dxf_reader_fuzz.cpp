@@ -40,7 +40,10 @@ void exercise(Drawing& drawing, const std::string& bytes)
     drawing.limMin();
     drawing.limMax();
     drawing.dimScale();
-    drawing.headerValue("$HANDSEED");
+    try {
+        drawing.headerValue("$HANDSEED");  // any variable may hold a malformed value
+    } catch (const torvane::DxfError&) {
+    }
     for (std::size_t i = 0; i < drawing.layerCount(); ++i) {
         drawing.layer(i);
     }

@@ -182,7 +182,9 @@ public:
     void save(const std::filesystem::path& path);
 
     // --- Header variables --------------------------------------------------------------------
-    // name with or without the leading '$', case-insensitive. Empty when the header lacks it.
+    // name with or without the leading '$', case-insensitive. Empty when the header lacks it;
+    // DxfError (with its line) when its value is malformed. The variables below are checked
+    // while loading.
     std::optional<HeaderValue> headerValue(std::string_view name) const;
     // $LIMMIN (default 0,0) and $LIMMAX (default 12,9; 420,297 when $MEASUREMENT is 1).
     Vec3 limMin() const;
