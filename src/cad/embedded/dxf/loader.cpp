@@ -392,6 +392,8 @@ void Loader::readBlocks(TagReader& reader, const Tag& sectionTag)
 void Loader::readEntities(TagReader& reader, const Tag& sectionTag)
 {
     m_.hasEntitiesSection = true;
+    // An entity takes a hundred bytes and more in a file: room for all without regrowing.
+    m_.entities.reserve(m_.entities.size() + (m_.data.size() - reader.position()) / 128);
     Tag tag;
     bool more = reader.next(tag);
     while (more && tag.code == 999) {
