@@ -17,6 +17,8 @@
 // Every text this API hands out or takes is UTF-8. Angles are radians. Coordinates are world
 // coordinates unless said otherwise.
 //
+// A drawing is used from one thread at a time.
+//
 // A malformed file gives a DxfError carrying the file, the 1-based line of the offending group
 // code (for binary files, the line that tag would have in the ASCII form) and the group code.
 #pragma once

@@ -166,6 +166,29 @@ TEST(DxfEdits, CopyOfAnInsertMovesItWithItsAttributes)
     EXPECT_DOUBLE_EQ(moved.max.y, original.max.y - 5.0);
 }
 
+// Rectangular arrays are copies moved in world coordinates, whatever the entity's OCS.
+TEST(DxfEdits, CopiesMoveInWorldCoordinates)
+{
+    const std::string entities =
+        DxfText()
+            .tags({{0, "LWPOLYLINE"}, {5, "30"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbPolyline"}})
+            .tags({{90, "2"}, {70, "0"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "0"}})
+            .tags({{210, "0"}, {220, "0"}, {230, "-1"}})
+            .tags({{0, "LINE"}, {5, "31"}, {330, "1F"}, {100, "AcDbEntity"}, {8, "0"}, {100, "AcDbLine"}})
+            .tags({{10, "0"}, {20, "0"}, {30, "0"}, {11, "2"}, {21, "2"}, {31, "0"}})
+            .str();
+    const auto drawing = Drawing::readBytes(test::r2000Drawing(entities), "array.dxf");
+    const std::size_t polyline = drawing->copyEntity(0, 10.0, 5.0);
+    const std::size_t line = drawing->copyEntity(1, -3.0, 1.0);
+    const auto again = reload(*drawing);
+    EXPECT_EQ(again->entityBounds(polyline).min, (geom::Vec2{9, 5})) << "mirrored OCS: x runs the other way";
+    EXPECT_EQ(again->entityBounds(polyline).max, (geom::Vec2{10, 5}));
+    EXPECT_EQ(again->line(line).start, (Vec3{-3, 1, 0}));
+    EXPECT_EQ(again->line(line).end, (Vec3{-1, 3, 0}));
+    EXPECT_EQ(again->entityHandle(polyline), "100");
+    EXPECT_EQ(again->entityHandle(line), "101");
+}
+
 TEST(DxfEdits, AddedTextWithAlignmentRotationAndWidth)
 {
     const auto drawing = Drawing::readBytes(test::r2000Drawing(""), "text.dxf");
