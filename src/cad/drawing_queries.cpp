@@ -1,5 +1,7 @@
 #include "cad/drawing_queries.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <optional>
 
@@ -156,21 +158,83 @@ void SortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn)
     const int rows = grid.rowCount();
     if (rows < 3)
         return;
-    // The exchange sort is quadratic by nature; keys are computed once per row and travel with
-    // their rows, so each comparison is a plain text compare.
-    std::vector<std::string> keys(static_cast<std::size_t>(rows));
-    for (int r = 1; r < rows; ++r)
-        keys[static_cast<std::size_t>(r)] = rowKey(grid, r, firstKeyColumn, secondKeyColumn);
-    for (int i = 1; i <= rows - 2; ++i) {
-        for (int j = i + 1; j <= rows - 1; ++j) {
-            auto& ki = keys[static_cast<std::size_t>(i)];
-            auto& kj = keys[static_cast<std::size_t>(j)];
-            if (compareOrdinalUtf16(ki, kj) > 0) {
-                grid.swapRows(i, j);
-                std::swap(ki, kj);
+    const auto n = static_cast<std::size_t>(rows - 1);
+
+    // The result is that of an exchange sort: for each position i, every later row whose key is
+    // smaller than the key now at i is swapped into i. Equal keys are never swapped, and the
+    // order in which equal keys end up is part of the result. Here each position's swaps are
+    // found directly, as the successive smaller keys after it, with a minimum tree over key
+    // ranks; rows are moved once at the end. Sorted input costs no swap at all.
+    std::vector<std::string> keys(n);
+    for (std::size_t k = 0; k < n; ++k)
+        keys[k] = rowKey(grid, static_cast<int>(k) + 1, firstKeyColumn, secondKeyColumn);
+    std::vector<std::size_t> byKey(n);
+    for (std::size_t k = 0; k < n; ++k)
+        byKey[k] = k;
+    std::stable_sort(byKey.begin(), byKey.end(),
+                     [&](std::size_t a, std::size_t b) { return compareOrdinalUtf16(keys[a], keys[b]) < 0; });
+    std::vector<std::uint32_t> rank(n);
+    std::uint32_t r = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        if (k > 0 && compareOrdinalUtf16(keys[byKey[k - 1]], keys[byKey[k]]) != 0)
+            ++r;
+        rank[byKey[k]] = r;
+    }
+
+    std::size_t size = 1;
+    while (size < n)
+        size *= 2;
+    constexpr std::uint32_t none = UINT32_MAX;
+    std::vector<std::uint32_t> tree(2 * size, none);
+    for (std::size_t k = 0; k < n; ++k)
+        tree[size + k] = rank[k];
+    for (std::size_t k = size - 1; k > 0; --k)
+        tree[k] = std::min(tree[2 * k], tree[2 * k + 1]);
+    const auto update = [&](std::size_t pos) {
+        std::size_t k = size + pos;
+        tree[k] = rank[pos];
+        for (k /= 2; k > 0; k /= 2)
+            tree[k] = std::min(tree[2 * k], tree[2 * k + 1]);
+    };
+    // The first position >= from whose rank is below limit, or n.
+    const auto firstBelow = [&](std::size_t from, std::uint32_t limit) {
+        if (from >= n)
+            return n;
+        std::size_t k = size + from;
+        if (tree[k] < limit)
+            return from;
+        // Climb until a right sibling holds a smaller rank, then descend to its first one.
+        for (;;) {
+            if (k == 1)
+                return n;
+            if (k % 2 == 0 && tree[k + 1] < limit) {
+                k = k + 1;
+                break;
             }
+            k /= 2;
+        }
+        while (k < size)
+            k = tree[2 * k] < limit ? 2 * k : 2 * k + 1;
+        return k - size;
+    };
+
+    std::vector<int> order(n);
+    for (std::size_t k = 0; k < n; ++k)
+        order[k] = static_cast<int>(k) + 1;
+    for (std::size_t i = 0; i + 1 < n; ++i) {
+        std::size_t from = i + 1;
+        for (;;) {
+            const std::size_t j = firstBelow(from, rank[i]);
+            if (j >= n)
+                break;
+            std::swap(rank[i], rank[j]);
+            std::swap(order[i], order[j]);
+            update(i);
+            update(j);
+            from = j + 1;
         }
     }
+    grid.permuteRows(1, order);
 }
 
 }  // namespace torvane

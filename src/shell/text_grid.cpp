@@ -137,6 +137,44 @@ void TextGrid::removeRow(int row)
     ++revision_;
 }
 
+void TextGrid::permuteRows(int firstRow, const std::vector<int>& order)
+{
+    checkRow(firstRow);
+    if (static_cast<int>(order.size()) != rowCount() - firstRow)
+        throw Error("row order of " + std::to_string(order.size()) + " rows for " +
+                    std::to_string(rowCount() - firstRow) + " rows");
+    std::vector<Row> moved;
+    moved.reserve(order.size());
+    std::vector<bool> taken(order.size(), false);
+    for (int from : order) {
+        const int k = from - firstRow;
+        if (k < 0 || k >= static_cast<int>(order.size()) || taken[static_cast<std::size_t>(k)])
+            throw Error("row order is not a permutation");
+        taken[static_cast<std::size_t>(k)] = true;
+        moved.push_back(std::move(rows_[static_cast<std::size_t>(from)]));
+    }
+    std::move(moved.begin(), moved.end(), rows_.begin() + firstRow);
+    ++revision_;
+}
+
+void TextGrid::removeRows(const std::vector<bool>& remove)
+{
+    if (!remove.empty() && remove[0])
+        throw Error("the header row of a grid cannot be removed");
+    std::size_t out = 0;
+    for (std::size_t r = 0; r < rows_.size(); ++r) {
+        if (r < remove.size() && remove[r])
+            continue;
+        if (out != r)
+            rows_[out] = std::move(rows_[r]);
+        ++out;
+    }
+    rows_.resize(out);
+    currentRow_ = std::min(currentRow_, rowCount() - 1);
+    topRow_ = std::clamp(topRow_, 1, std::max(1, rowCount() - 1));
+    ++revision_;
+}
+
 void TextGrid::clearRowTexts(int row)
 {
     checkRow(row);

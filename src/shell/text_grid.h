@@ -50,6 +50,11 @@ public:
     void removeRow(int row);
     // Empties the texts of a row; its object slots stay.
     void clearRowTexts(int row);
+    // Rows firstRow.. take the rows named by order (a permutation of firstRow .. rowCount-1):
+    // row firstRow + k becomes the row that was at order[k].
+    void permuteRows(int firstRow, const std::vector<int>& order);
+    // Removes every row whose entry in remove is true (indexes are rows), in one pass.
+    void removeRows(const std::vector<bool>& remove);
 
     // Every modification bumps the revision, so a view can tell when to repaint.
     std::uint64_t revision() const noexcept { return revision_; }

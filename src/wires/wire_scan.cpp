@@ -170,18 +170,36 @@ void Button1Click(CadConnector& connector, const Settings& settings, Host& host,
 
 void MergeWireRows(TextGrid& grid)
 {
-    if (grid.rowCount() > 2) {
-        for (int a = grid.rowCount() - 1; a >= 2; --a) {
-            const std::string& number = grid.cell(a, WireNumber);
-            if (number.empty() || number != grid.cell(a - 1, WireNumber))
-                continue;
-            for (int c : {WireNo, WireSheet, WireDocIds, WireObjectIds, WireSenbanDocIds, WireSenbanIds})
-                grid.setCell(a - 1, c, grid.cell(a - 1, c) + "," + grid.cell(a, c));
-            const long long count =
-                cellNumber(grid.cell(a - 1, WireLabelCount)) + cellNumber(grid.cell(a, WireLabelCount)) - 2;
-            grid.setCell(a - 1, WireLabelCount, std::to_string(count));
-            grid.removeRow(a);
+    // Rows of equal, non-empty wire number that stand together merge into the uppermost: its
+    // lists gain the lower rows' entries in row order, and the label count is the sum less 2
+    // for every merge. (Merging bottom-up, one row into the row above at a time, gives exactly
+    // this; done per run of equal rows it takes one pass.)
+    const int rows = grid.rowCount();
+    if (rows > 2) {
+        std::vector<bool> remove(static_cast<std::size_t>(rows), false);
+        int head = 1;
+        while (head < rows) {
+            int end = head + 1;
+            const std::string& number = grid.cell(head, WireNumber);
+            while (end < rows && !number.empty() && grid.cell(end, WireNumber) == number)
+                ++end;
+            if (end - head > 1) {
+                for (int c : {WireNo, WireSheet, WireDocIds, WireObjectIds, WireSenbanDocIds, WireSenbanIds}) {
+                    std::string joined = grid.cell(head, c);
+                    for (int r = head + 1; r < end; ++r)
+                        joined.append(",").append(grid.cell(r, c));
+                    grid.setCell(head, c, std::move(joined));
+                }
+                long long count = cellNumber(grid.cell(end - 1, WireLabelCount));
+                for (int r = end - 2; r >= head; --r)
+                    count = cellNumber(grid.cell(r, WireLabelCount)) + count - 2;
+                grid.setCell(head, WireLabelCount, std::to_string(count));
+                for (int r = head + 1; r < end; ++r)
+                    remove[static_cast<std::size_t>(r)] = true;
+            }
+            head = end;
         }
+        grid.removeRows(remove);
     }
 
     for (int r = 1; r < grid.rowCount(); ++r) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
+
+#include "shell/text.h"
 
 #include "cad/support/fake_cad.h"
 
@@ -217,6 +220,47 @@ TEST(SortGridRows, TwoKeyColumnsAreConcatenated)
     EXPECT_EQ(column(g, 0), (std::vector<std::string>{"r3", "r2", "r1"}));
     SortGridRows(g, -1, 2);
     EXPECT_EQ(column(g, 0), (std::vector<std::string>{"r1", "r3", "r2"}));
+}
+
+}  // namespace
+
+namespace {
+
+// The exchange sort written out literally, as the reference the fast sort must equal.
+void referenceExchangeSort(TextGrid& g, int column)
+{
+    for (int i = 1; i <= g.rowCount() - 2; ++i) {
+        std::string k = g.cell(i, column);
+        for (int j = i + 1; j <= g.rowCount() - 1; ++j) {
+            if (compareOrdinalUtf16(k, g.cell(j, column)) > 0) {
+                g.swapRows(i, j);
+                k = g.cell(i, column);
+            }
+        }
+    }
+}
+
+TEST(SortGridRows, EqualsTheLiteralExchangeSortOnRandomLists)
+{
+    std::mt19937 random(7);
+    const std::vector<std::string> alphabet = {"", "1", "10", "9", "A", "a", "B", "101", "線番", "Ａ"};
+    for (int round = 0; round < 300; ++round) {
+        const int rows = 1 + static_cast<int>(random() % 40);
+        TextGrid fast(2, rows + 1), literal(2, rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            const std::string key = alphabet[random() % (round % 2 ? 3 : alphabet.size())];
+            for (TextGrid* g : {&fast, &literal}) {
+                g->setCell(r, 1, key);
+                g->setObject(r, 1, r);
+            }
+        }
+        if (round % 5 == 0)  // already sorted input as well
+            SortGridRows(literal, 1, -1), SortGridRows(fast, 1, -1);
+        SortGridRows(fast, 1, -1);
+        referenceExchangeSort(literal, 1);
+        for (int r = 1; r <= rows; ++r)
+            ASSERT_EQ(fast.object(r, 1), literal.object(r, 1)) << "round " << round << " row " << r;
+    }
 }
 
 }  // namespace

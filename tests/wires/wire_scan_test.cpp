@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 
 #include "cad/support/fake_cad.h"
 #include "shell/grid_layouts.h"
@@ -286,6 +287,63 @@ TEST(ObjectIdText, UpperHexAtLeastEightDigits)
     EXPECT_EQ(formatObjectIdHex(0x123456789aLL), "123456789A");
     EXPECT_EQ(elapsedMessage(12300, '.'), "終了しました．(12.3 sec)");
     EXPECT_EQ(elapsedMessage(49, ','), "終了しました．(0,0 sec)");
+}
+
+}  // namespace
+
+namespace {
+
+// Merging written out as rows merged one at a time into the row above, from the bottom up:
+// the reference the one-pass merge must equal (before the tidy pass, which both share).
+void referenceMerge(TextGrid& g)
+{
+    for (int a = g.rowCount() - 1; a >= 2; --a) {
+        if (g.cell(a, WireNumber).empty() || g.cell(a, WireNumber) != g.cell(a - 1, WireNumber))
+            continue;
+        for (int c : {WireNo, WireSheet, WireDocIds, WireObjectIds, WireSenbanDocIds, WireSenbanIds})
+            g.setCell(a - 1, c, g.cell(a - 1, c) + "," + g.cell(a, c));
+        auto number = [](const std::string& t) {
+            try {
+                std::size_t used = 0;
+                const long long v = std::stoll(t, &used);
+                return used == t.size() ? v : 0LL;
+            } catch (const std::exception&) {
+                return 0LL;
+            }
+        };
+        g.setCell(a - 1, WireLabelCount,
+                  std::to_string(number(g.cell(a - 1, WireLabelCount)) + number(g.cell(a, WireLabelCount)) - 2));
+        g.removeRow(a);
+    }
+}
+
+TEST(MergeWireRows, EqualsMergingOneRowAtATime)
+{
+    std::mt19937 random(11);
+    for (int round = 0; round < 200; ++round) {
+        TextGrid fast, reference;
+        layOutStringGrid1(fast);
+        layOutStringGrid1(reference);
+        const int rows = 1 + static_cast<int>(random() % 12);
+        for (TextGrid* g : {&fast, &reference})
+            g->setRowCount(rows + 1);
+        for (int r = 1; r <= rows; ++r) {
+            const std::string number = std::vector<std::string>{"", "7", "7", "8", "R1"}[random() % 5];
+            const std::string count = std::vector<std::string>{"2", "4", "x", ""}[random() % 4];
+            for (TextGrid* g : {&fast, &reference}) {
+                g->setCell(r, WireNumber, number);
+                g->setCell(r, WireLabelCount, count);
+                g->setCell(r, WireDocIds, std::to_string(r));
+            }
+        }
+        MergeWireRows(fast);
+        referenceMerge(reference);
+        ASSERT_EQ(rowsOf(fast).size(), rowsOf(reference).size()) << round;
+        for (int r = 1; r < fast.rowCount(); ++r) {
+            ASSERT_EQ(fast.cell(r, WireLabelCount), reference.cell(r, WireLabelCount)) << round;
+            ASSERT_EQ(fast.cell(r, WireDocIds), reference.cell(r, WireDocIds)) << round;
+        }
+    }
 }
 
 }  // namespace
