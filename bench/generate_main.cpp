@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/project_source.h"
 #include "bench/schematic_generator.h"
 #include "shell/atomic_file.h"
 
@@ -21,9 +22,12 @@ namespace {
 using namespace torvane::bench;
 
 constexpr std::string_view kUsage = R"(Usage: torvane-gen [options]
+       torvane-gen --project-file FILE [--out DIR]
 
 Writes synthetic control-panel schematics (wiring lines, junction marks, wire-number blocks,
-terminals, relay coils and contacts, title blocks) as ASCII DXF.
+terminals, relay coils and contacts, title blocks) as ASCII DXF; or, with --project-file, the
+drawings of a project described in a source file (one drawing per sheet, named by the file; the
+language is described in bench/project_source.h and at the top of samples/project.txt).
 
 Options:
   --size 2k|20k|200k   about 2,000 / 20,000 / 200,000 entities (1 / 10 / 100 sheets); default 2k
@@ -37,6 +41,8 @@ Options:
   --crlf               CR LF line ends
   --out DIR|FILE       output folder (created when missing), or a .dxf file for one drawing;
                        default: the current folder
+  --project-file FILE  draw the project described in FILE into the --out folder (its version
+                       and code page come from the file; no other option goes with it)
   --help               this text
 
 Exit codes: 0 written, 1 error, 2 usage.
@@ -62,22 +68,39 @@ struct Request {
     std::string label = "2k";
     bool project = false;
     std::filesystem::path out = ".";
+    std::filesystem::path projectFile; // --project-file
 };
+
+// Texts of drawings before R2007 in the code page, when it is not the generator's default.
+TextEncoder encoderFor(DxfVersion version, const std::string& codePage)
+{
+    if (version >= DxfVersion::R2007 || codePage == "ANSI_1252") {
+        return {};
+    }
+#ifdef TORVANE_GEN_HAVE_ICONV
+    return makeIconvEncoder(iconvNameForCodePage(codePage));
+#else
+    throw UsageError{"this build writes texts of drawings before R2007 only as \\U+XXXX escapes"};
+#endif
+}
 
 Request parseArguments(const std::vector<std::string_view>& args)
 {
     Request r;
     bool sheetsGiven = false;
     bool linesGiven = false;
+    bool generatorOption = false; // an option that --project-file does not take
     std::string codePage = r.options.codePage;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string_view option = args[i];
         if (option == "--project") {
             r.project = true;
+            generatorOption = true;
             continue;
         }
         if (option == "--crlf") {
             r.options.crlf = true;
+            generatorOption = true;
             continue;
         }
         if (i + 1 >= args.size()) {
@@ -85,7 +108,10 @@ Request parseArguments(const std::vector<std::string_view>& args)
                                                          : "unknown argument \"" + std::string(option) + "\""};
         }
         const std::string_view value = args[++i];
-        if (option == "--size") {
+        generatorOption = generatorOption || (option != "--out" && option != "--project-file");
+        if (option == "--project-file") {
+            r.projectFile = std::filesystem::path(std::string(value));
+        } else if (option == "--size") {
             const auto preset = parseSizePreset(value);
             if (!preset) {
                 throw UsageError{"--size takes 2k, 20k or 200k, not \"" + std::string(value) + "\""};
@@ -120,26 +146,49 @@ Request parseArguments(const std::vector<std::string_view>& args)
     if (sheetsGiven || linesGiven) {
         r.label = std::to_string(r.options.sheets) + "sheets";
     }
-    r.options.codePage = codePage;
-    if (r.options.version < DxfVersion::R2007 && codePage != "ANSI_1252") {
-#ifdef TORVANE_GEN_HAVE_ICONV
-        r.options.encoder = makeIconvEncoder(iconvNameForCodePage(codePage));
-#else
-        throw UsageError{"this build writes texts of drawings before R2007 only as \\U+XXXX escapes"};
-#endif
+    if (!r.projectFile.empty() && generatorOption) {
+        throw UsageError{
+            "--project-file takes its sheets, version and code page from the file: only --out goes with it"};
     }
+    r.options.codePage = codePage;
+    r.options.encoder = encoderFor(r.options.version, codePage);
     return r;
 }
 
 void write(const std::filesystem::path& path, const GeneratedDrawing& drawing)
 {
     torvane::writeFileAtomically(path, drawing.dxf);
-    std::cout << torvane::pathToUtf8(path) << ": " << drawing.dxf.size() << " bytes, " << drawing.info.entities
-              << " entities, " << drawing.info.lines << " wiring lines, " << drawing.info.nets.size() << " nets\n";
+    const SchematicInfo& info = drawing.info;
+    std::cout << torvane::pathToUtf8(path) << ": " << drawing.dxf.size() << " bytes, " << info.entities << " entities, "
+              << info.lines << " wiring lines, ";
+    if (info.nets.empty()) { // a drawn project: what it holds, not its nets
+        std::cout << info.junctionMarks << " junction marks, " << info.wireNumbers << " wire numbers, "
+                  << info.terminals << " terminals, " << info.coils << " coils, " << info.aContacts << " A and "
+                  << info.bContacts << " B contacts\n";
+    } else {
+        std::cout << info.nets.size() << " nets\n";
+    }
+}
+
+int runProjectFile(const Request& r)
+{
+    const std::string name = torvane::pathToUtf8(r.projectFile);
+    const ProjectSource source = ProjectSource::parse(torvane::readWholeFile(r.projectFile), name);
+    const auto drawings = source.draw(encoderFor(source.version(), source.codePage()));
+    if (!r.out.empty()) {
+        std::filesystem::create_directories(r.out);
+    }
+    for (const ProjectDrawing& d : drawings) {
+        write(r.out / d.file, d.drawing);
+    }
+    return 0;
 }
 
 int run(const Request& r)
 {
+    if (!r.projectFile.empty()) {
+        return runProjectFile(r);
+    }
     const bool toFile = !r.project && r.out.extension() == ".dxf" && !std::filesystem::is_directory(r.out);
     const std::filesystem::path folder = toFile ? r.out.parent_path() : r.out;
     if (!folder.empty()) {

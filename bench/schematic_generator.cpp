@@ -6,18 +6,15 @@
 #include <stdexcept>
 #include <utility>
 
+#include "bench/block_library.h"
 #include "bench/dxf_writer.h"
 
 namespace torvane::bench {
 namespace {
 
-using detail::AttributeDefinition;
-using detail::BlockDefinition;
 using detail::DxfWriter;
 using detail::HAlign;
-using detail::LayerDefinition;
 using detail::P2;
-using detail::PolylineVertex;
 
 // splitmix64: small, fast and the same on every platform (unlike the standard distributions).
 class Random {
@@ -68,129 +65,6 @@ constexpr double kJumperBottom = -4.0;
 constexpr double kJumperNumberY = -3.2;
 
 constexpr std::string_view kWireLayer = "WIRE";
-
-// --- Block library -----------------------------------------------------------------------------
-
-void drawJunctionMark(DxfWriter& w)
-{
-    // A donut: two half-circle arcs of a wide polyline, a filled disc of radius 0.5.
-    w.polyline("0", {{{-0.25, 0.0}, 1.0}, {{0.25, 0.0}, 1.0}}, true, 0.5);
-}
-
-void drawWireNumber(DxfWriter& w)
-{
-    w.polyline("0", {{{-3.0, 0.5}}, {{3.0, 0.5}}, {{3.0, 3.0}}, {{-3.0, 3.0}}}, true);
-}
-
-void drawInTerminal(DxfWriter& w)
-{
-    w.circle("0", {-1.0, 0.0}, 1.0);
-}
-void drawOutTerminal(DxfWriter& w)
-{
-    w.circle("0", {1.0, 0.0}, 1.0);
-}
-
-void drawCoil(DxfWriter& w)
-{
-    w.line("0", {0.0, 0.0}, {1.0, 0.0});
-    w.circle("0", {4.0, 0.0}, 3.0);
-    w.line("0", {7.0, 0.0}, {8.0, 0.0});
-}
-
-void drawContactLeads(DxfWriter& w)
-{
-    w.line("0", {0.0, 0.0}, {2.5, 0.0});
-    w.line("0", {5.5, 0.0}, {8.0, 0.0});
-}
-
-void drawAContact(DxfWriter& w)
-{
-    drawContactLeads(w);
-    w.line("0", {2.5, 0.0}, {5.8, 1.8});
-    w.line("0", {5.5, 0.0}, {5.5, 1.0});
-}
-
-void drawBContact(DxfWriter& w)
-{
-    drawContactLeads(w);
-    w.line("0", {2.5, 0.0}, {6.2, -1.2});
-    w.line("0", {5.5, 0.0}, {5.5, -1.6});
-}
-
-void drawTitle(DxfWriter& w)
-{
-    w.polyline("0", {{{0.0, 0.0}}, {{180.0, 0.0}}, {{180.0, 30.0}}, {{0.0, 30.0}}}, true);
-    w.line("0", {0.0, 10.0}, {120.0, 10.0});
-    w.line("0", {120.0, 0.0}, {120.0, 30.0});
-    w.text("0", {2.0, 26.0}, 2.5, "図面名称");
-    w.text("0", {2.0, 6.5}, 2.0, "日付");
-    w.text("0", {122.0, 26.0}, 2.5, "シート");
-}
-
-AttributeDefinition variable(std::string tag, std::string prompt, P2 at, double height, HAlign align = HAlign::Left)
-{
-    AttributeDefinition def;
-    def.tag = std::move(tag);
-    def.prompt = std::move(prompt);
-    def.at = at;
-    def.height = height;
-    def.align = align;
-    return def;
-}
-
-// A constant definition on layer ORG_SYM: the lower-left corner of its text is a connection point.
-AttributeDefinition connectionPoint(std::string tag, std::string value, P2 at)
-{
-    AttributeDefinition def;
-    def.tag = std::move(tag);
-    def.value = std::move(value);
-    def.at = at;
-    def.height = 0.5;
-    def.constant = true;
-    def.layer = "ORG_SYM";
-    return def;
-}
-
-std::vector<BlockDefinition> blockLibrary()
-{
-    std::vector<BlockDefinition> blocks;
-    blocks.push_back({"CMARK", drawJunctionMark, {}, 0});
-    blocks.push_back({"SENBAN", drawWireNumber, {variable("SENBAN", "線番", {0.0, 1.1}, 1.5, HAlign::Center)}, 0});
-    blocks.push_back({"INCIR1",
-                      drawInTerminal,
-                      {variable("NAME", "端子台", {-7.0, 1.3}, 1.2), variable("NAME1", "端子番号", {-3.4, 1.3}, 1.2)},
-                      0});
-    blocks.push_back({"OUTCIR1",
-                      drawOutTerminal,
-                      {variable("NAME", "端子台", {0.4, 1.3}, 1.2), variable("NAME1", "端子番号", {4.0, 1.3}, 1.2)},
-                      0});
-    blocks.push_back({"COIL1",
-                      drawCoil,
-                      {variable("NAME", "リレー名", {1.0, 3.5}, 1.5), variable("SPEC", "接点内訳", {1.0, -4.8}, 1.2)},
-                      0});
-    using Draw = void (*)(DxfWriter&);
-    for (auto [name, draw] : {std::pair<const char*, Draw>{"ACON1", drawAContact}, {"BCON1", drawBContact}}) {
-        blocks.push_back({name,
-                          draw,
-                          {variable("NAME", "リレー名", {1.0, 2.2}, 1.5), connectionPoint("P1", "1", {0.0, 0.0}),
-                           connectionPoint("P2", "2", {8.0, 0.0})},
-                          0});
-    }
-    auto date = variable("DATE", "日付", {15.0, 2.5}, 3.0);
-    date.value = "2024/04/01";
-    blocks.push_back(
-        {"TITLE",
-         drawTitle,
-         {variable("DWGNAME", "図面名称", {5.0, 15.0}, 5.0), date, variable("ZSHEET", "シートNo", {140.0, 8.0}, 10.0)},
-         0});
-    return blocks;
-}
-
-std::vector<LayerDefinition> layerTable()
-{
-    return {{"0", 7, false}, {"WIRE", 7, false}, {"TITLE", 3, true}, {"ORG_SYM", 8, false}, {"SENBAN", 2, false}};
-}
 
 // --- One sheet ---------------------------------------------------------------------------------
 
@@ -566,7 +440,7 @@ GeneratedDrawing generateSchematic(const SchematicOptions& options)
     checkOptions(options);
     GeneratedDrawing result;
     SchematicInfo& info = result.info;
-    DxfWriter writer(options, layerTable(), blockLibrary());
+    DxfWriter writer(options, detail::schematicLayers(), detail::schematicBlocks());
     double height = 0.0;
     double right = 0.0;
     for (int s = 0; s < options.sheets; ++s) {
