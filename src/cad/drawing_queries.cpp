@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "shell/text.h"
 
@@ -151,6 +153,101 @@ std::string rowKey(const TextGrid& grid, int row, int firstKeyColumn, int second
     return key;
 }
 
+// A queue of row numbers whose front can be moved to the back many steps at once, each operation
+// in logarithmic time: a treap ordered by position, split and joined again to rotate.
+class RotatingQueue {
+public:
+    void clear()
+    {
+        nodes_.clear();
+        root_ = none;
+    }
+    std::size_t size() const { return sizeOf(root_); }
+    void pushBack(int row)
+    {
+        nodes_.push_back({row, nextPriority(), none, none, 1});
+        root_ = join(root_, static_cast<std::uint32_t>(nodes_.size() - 1));
+    }
+    // The first `steps` entries (fewer than the size) go to the back, in their order.
+    void rotate(std::size_t steps)
+    {
+        if (steps == 0)
+            return;
+        auto [front, back] = split(root_, steps);
+        root_ = join(back, front);
+    }
+    void appendTo(std::vector<int>& out) const
+    {
+        // In order, without recursion.
+        std::vector<std::uint32_t> path;
+        std::uint32_t n = root_;
+        while (n != none || !path.empty()) {
+            while (n != none) {
+                path.push_back(n);
+                n = nodes_[n].left;
+            }
+            n = path.back();
+            path.pop_back();
+            out.push_back(nodes_[n].row);
+            n = nodes_[n].right;
+        }
+    }
+
+private:
+    static constexpr std::uint32_t none = UINT32_MAX;
+    struct Node {
+        int row;
+        std::uint32_t priority;
+        std::uint32_t left, right;
+        std::uint32_t size;
+    };
+    std::uint32_t sizeOf(std::uint32_t n) const { return n == none ? 0 : nodes_[n].size; }
+    void update(std::uint32_t n) { nodes_[n].size = 1 + sizeOf(nodes_[n].left) + sizeOf(nodes_[n].right); }
+    std::uint32_t nextPriority()
+    {
+        seed_ ^= seed_ << 13;
+        seed_ ^= seed_ >> 17;
+        seed_ ^= seed_ << 5;
+        return seed_;
+    }
+    std::uint32_t join(std::uint32_t a, std::uint32_t b)
+    {
+        if (a == none)
+            return b;
+        if (b == none)
+            return a;
+        if (nodes_[a].priority > nodes_[b].priority) {
+            nodes_[a].right = join(nodes_[a].right, b);
+            update(a);
+            return a;
+        }
+        nodes_[b].left = join(a, nodes_[b].left);
+        update(b);
+        return b;
+    }
+    // The first `count` entries, and the rest.
+    std::pair<std::uint32_t, std::uint32_t> split(std::uint32_t n, std::size_t count)
+    {
+        if (n == none)
+            return {none, none};
+        const std::size_t leftSize = sizeOf(nodes_[n].left);
+        if (count <= leftSize) {
+            auto [a, b] = split(nodes_[n].left, count);
+            nodes_[n].left = b;
+            update(n);
+            return {a, n};
+        }
+        auto [a, b] = split(nodes_[n].right, count - leftSize - 1);
+        nodes_[n].right = a;
+        update(n);
+        return {n, b};
+    }
+
+    std::vector<Node> nodes_;
+    std::uint32_t root_ = none;
+    std::uint32_t seed_ = 2463534242U;
+};
+
 }  // namespace
 
 void SortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn)
@@ -162,9 +259,17 @@ void SortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn)
 
     // The result is that of an exchange sort: for each position i, every later row whose key is
     // smaller than the key now at i is swapped into i. Equal keys are never swapped, and the
-    // order in which equal keys end up is part of the result. Here each position's swaps are
-    // found directly, as the successive smaller keys after it, with a minimum tree over key
-    // ranks; rows are moved once at the end. Sorted input costs no swap at all.
+    // order in which equal keys end up is part of the result. That order follows from two
+    // properties of the exchange sort, so that no swap needs to be made:
+    //  - Rows of keys greater than K never change how the rows of keys up to K move among
+    //    themselves: the rows of key K end in the order the sort of just the rows of keys up to
+    //    K would give them.
+    //  - In that smaller sort K is the greatest key. A row of key K moves only when it stands at
+    //    the position being filled: it then goes to where the next smaller row was, behind the
+    //    rows of key K that stood between. Reading the rows in their order, the rows of key K
+    //    therefore form a queue: each row of key K joins at the back, and each smaller row after
+    //    the first row of key K moves the front of the queue to its back. The queue's final
+    //    order is the order of the rows of key K in the result.
     std::vector<std::string> keys(n);
     for (std::size_t k = 0; k < n; ++k)
         keys[k] = rowKey(grid, static_cast<int>(k) + 1, firstKeyColumn, secondKeyColumn);
@@ -181,58 +286,38 @@ void SortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn)
         rank[byKey[k]] = r;
     }
 
-    std::size_t size = 1;
-    while (size < n)
-        size *= 2;
-    constexpr std::uint32_t none = UINT32_MAX;
-    std::vector<std::uint32_t> tree(2 * size, none);
-    for (std::size_t k = 0; k < n; ++k)
-        tree[size + k] = rank[k];
-    for (std::size_t k = size - 1; k > 0; --k)
-        tree[k] = std::min(tree[2 * k], tree[2 * k + 1]);
-    const auto update = [&](std::size_t pos) {
-        std::size_t k = size + pos;
-        tree[k] = rank[pos];
-        for (k /= 2; k > 0; k /= 2)
-            tree[k] = std::min(tree[2 * k], tree[2 * k + 1]);
-    };
-    // The first position >= from whose rank is below limit, or n.
-    const auto firstBelow = [&](std::size_t from, std::uint32_t limit) {
-        if (from >= n)
-            return n;
-        std::size_t k = size + from;
-        if (tree[k] < limit)
-            return from;
-        // Climb until a right sibling holds a smaller rank, then descend to its first one.
-        for (;;) {
-            if (k == 1)
-                return n;
-            if (k % 2 == 0 && tree[k + 1] < limit) {
-                k = k + 1;
-                break;
-            }
-            k /= 2;
-        }
-        while (k < size)
-            k = tree[2 * k] < limit ? 2 * k : 2 * k + 1;
-        return k - size;
-    };
+    // smallerBefore[k]: rows before row k with a smaller key (a Fenwick tree over ranks).
+    std::vector<std::uint32_t> smallerBefore(n);
+    std::vector<std::uint32_t> tree(static_cast<std::size_t>(r) + 2, 0);
+    for (std::size_t k = 0; k < n; ++k) {
+        std::uint32_t count = 0;
+        for (std::size_t i = rank[k]; i > 0; i -= i & (~i + 1))
+            count += tree[i];
+        smallerBefore[k] = count;
+        for (std::size_t i = static_cast<std::size_t>(rank[k]) + 1; i < tree.size(); i += i & (~i + 1))
+            ++tree[i];
+    }
 
-    std::vector<int> order(n);
-    for (std::size_t k = 0; k < n; ++k)
-        order[k] = static_cast<int>(k) + 1;
-    for (std::size_t i = 0; i + 1 < n; ++i) {
-        std::size_t from = i + 1;
-        for (;;) {
-            const std::size_t j = firstBelow(from, rank[i]);
-            if (j >= n)
-                break;
-            std::swap(rank[i], rank[j]);
-            std::swap(order[i], order[j]);
-            update(i);
-            update(j);
-            from = j + 1;
+    // byKey holds the rows of each key together, in row order; the keys before a group are the
+    // smaller ones.
+    std::vector<int> order;
+    order.reserve(n);
+    RotatingQueue queue;
+    for (std::size_t first = 0; first < n;) {
+        std::size_t last = first + 1;
+        while (last < n && rank[byKey[last]] == rank[byKey[first]])
+            ++last;
+        const auto smallerRows = static_cast<std::uint32_t>(first);
+        queue.clear();
+        for (std::size_t k = first; k < last; ++k) {
+            const std::size_t row = byKey[k];
+            if (k > first)
+                queue.rotate((smallerBefore[row] - smallerBefore[byKey[k - 1]]) % queue.size());
+            queue.pushBack(static_cast<int>(row) + 1);
         }
+        queue.rotate((smallerRows - smallerBefore[byKey[last - 1]]) % queue.size());
+        queue.appendTo(order);
+        first = last;
     }
     grid.permuteRows(1, order);
 }

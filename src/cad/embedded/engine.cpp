@@ -60,6 +60,121 @@ struct SetData {
     }
 };
 
+// Storage of deleted sets, kept for the next set of the document: the routines make and
+// delete a named set for every call, and a set's presence map spans the whole drawing.
+struct SetStorage {
+    std::vector<std::uint32_t> members;
+    std::vector<bool> present;
+};
+
+// --- Filters --------------------------------------------------------------------------------
+
+// A filter made ready for one drawing. The verdicts of the wildcard patterns are kept per layer,
+// type name and block name, so that each is matched once however many entities carry it.
+class CompiledFilter {
+public:
+    CompiledFilter(const cad::Filter& filter, const dxf::Drawing& drawing) : drawing_(drawing), source_(filter)
+    {
+        if (filter.codes.size() != filter.values.size())
+            throw CadError("selection filter: " + std::to_string(filter.codes.size()) + " group codes but " +
+                           std::to_string(filter.values.size()) + " values");
+        for (std::size_t i = 0; i < filter.codes.size(); ++i) {
+            const std::string& value = filter.values[i];
+            switch (filter.codes[i]) {
+            case 0:
+                types_.emplace_back(value);
+                break;
+            case 2:
+                names_.emplace_back(value);
+                break;
+            case 8:
+                layers_.emplace_back(value);
+                break;
+            case 62: {
+                int colour = 0;
+                const char* end = value.data() + value.size();
+                auto [p, ec] = std::from_chars(value.data(), end, colour);
+                if (ec != std::errc() || p != end)
+                    throw CadError("selection filter: colour (group 62) \"" + value + "\" is not a number");
+                colours_.push_back(colour);
+                break;
+            }
+            default:
+                throw CadError("selection filter: group code " + std::to_string(filter.codes[i]) +
+                               " is not supported (only 0, 2, 8 and 62)");
+            }
+        }
+    }
+
+    // True when this was compiled from a filter of the same codes and values.
+    bool compiledFrom(const cad::Filter& filter) const
+    {
+        return filter.codes == source_.codes && filter.values == source_.values;
+    }
+
+    bool matches(std::size_t entity)
+    {
+        for (int colour : colours_)
+            if (drawing_.entityColour(entity) != colour)
+                return false;
+        if (!types_.empty() && !typeMatches(entity))
+            return false;
+        if (!layers_.empty() && !layerMatches(entity))
+            return false;
+        if (!names_.empty()) {
+            if (drawing_.entityKind(entity) != dxf::EntityKind::Insert)
+                return false;
+            signed char& verdict = verdictOf(nameVerdict_, drawing_.blockNameId(entity));
+            if (verdict < 0)
+                verdict = matchesAll(names_, drawing_.blockName(entity)) ? 1 : 0;
+            if (verdict == 0)
+                return false;
+        }
+        return true;
+    }
+
+private:
+    static signed char& verdictOf(std::vector<signed char>& verdicts, std::size_t id)
+    {
+        if (id >= verdicts.size())
+            verdicts.resize(id + 1, -1);
+        return verdicts[id];
+    }
+
+    bool typeMatches(std::size_t entity)
+    {
+        signed char& verdict = verdictOf(typeVerdict_, drawing_.entityTypeId(entity));
+        if (verdict < 0)
+            verdict = matchesAll(types_, drawing_.entityType(entity)) ? 1 : 0;
+        return verdict == 1;
+    }
+
+    bool layerMatches(std::size_t entity)
+    {
+        const std::optional<std::size_t> layer = drawing_.entityLayerIndex(entity);
+        if (!layer)
+            return matchesAll(layers_, drawing_.entityLayer(entity));
+        signed char& verdict = verdictOf(layerVerdict_, *layer);
+        if (verdict < 0)
+            verdict = matchesAll(layers_, drawing_.entityLayer(entity)) ? 1 : 0;
+        return verdict == 1;
+    }
+
+    static bool matchesAll(const std::vector<geom::WildcardPattern>& patterns, const std::string& text)
+    {
+        for (const auto& p : patterns)
+            if (!p.matches(text))
+                return false;
+        return true;
+    }
+
+    const dxf::Drawing& drawing_;
+    cad::Filter source_;
+    std::vector<geom::WildcardPattern> types_, names_, layers_;
+    std::vector<int> colours_;
+    std::vector<signed char> layerVerdict_, typeVerdict_, nameVerdict_;
+};
+
 geom::Vec2 xy(const cad::Point& p)
 {
     return {p.x, p.y};
@@ -81,7 +196,12 @@ struct EmbeddedApplication::DocumentState {
     std::unordered_map<std::string, std::uint32_t> byHandle;
     // Reused per query so that probes do not allocate.
     std::vector<std::uint32_t> candidates;
+    std::vector<geom::Vec2> polygon;
+    std::optional<geom::SelectionOutline> outline;
     geom::Shape shape;
+    std::vector<SetStorage> spareSets;
+    // The filters of recent selections, compiled once.
+    std::vector<std::unique_ptr<CompiledFilter>> filters;
     int documentIndex = 0;
     // Lock flags set through the CAD interface, by layer index (-1: as in the drawing). They
     // reach the drawing only when it is saved, so a layer unlocked for a query and locked again
@@ -116,15 +236,48 @@ struct EmbeddedApplication::DocumentState {
         return static_cast<std::size_t>(id - 1);
     }
 
+    // The compiled form of a filter; the same codes and values give the same object.
+    CompiledFilter& compiled(const cad::Filter& filter)
+    {
+        for (auto& f : filters)
+            if (f->compiledFrom(filter))
+                return *f;
+        // Commands use a handful of filters; a program that keeps making new ones starts over.
+        constexpr std::size_t kept = 16;
+        if (filters.size() >= kept)
+            filters.clear();
+        filters.push_back(std::make_unique<CompiledFilter>(filter, *drawing));
+        return *filters.back();
+    }
+
+    // A new set of the document, with the storage of a deleted one when there is one.
+    std::shared_ptr<SetData> newSet(const std::string& name)
+    {
+        auto set = std::make_shared<SetData>();
+        set->name = name;
+        if (!spareSets.empty()) {
+            set->members = std::move(spareSets.back().members);
+            set->present = std::move(spareSets.back().present);
+            spareSets.pop_back();
+        }
+        return set;
+    }
+    void keepStorage(SetData& set)
+    {
+        set.clear();
+        constexpr std::size_t kept = 8;
+        if (spareSets.size() < kept)
+            spareSets.push_back({std::move(set.members), std::move(set.present)});
+        set.members.clear();
+        set.present.clear();
+    }
+
     void ensureIndex()
     {
         const std::size_t n = drawing->entityCount();
         if (!indexBuilt) {
-            std::vector<std::pair<geom::Box, std::uint32_t>> items;
-            items.reserve(n);
-            for (std::size_t i = 0; i < n; ++i)
-                items.emplace_back(drawing->entityBounds(i), static_cast<std::uint32_t>(i));
-            index.build(items);
+            // Straight from the entity records: no list of boxes is made on the way.
+            index.build(n, [this](std::uint32_t i) -> const geom::Box& { return drawing->entityBounds(i); });
             indexBuilt = true;
         } else {
             for (std::size_t i = indexedEntities; i < n; ++i)
@@ -137,95 +290,6 @@ struct EmbeddedApplication::DocumentState {
 namespace {
 
 using DocumentState = EmbeddedApplication::DocumentState;
-
-// --- Filters --------------------------------------------------------------------------------
-
-class CompiledFilter {
-public:
-    CompiledFilter(const cad::Filter& filter, const dxf::Drawing& drawing) : drawing_(drawing)
-    {
-        if (filter.codes.size() != filter.values.size())
-            throw CadError("selection filter: " + std::to_string(filter.codes.size()) + " group codes but " +
-                           std::to_string(filter.values.size()) + " values");
-        for (std::size_t i = 0; i < filter.codes.size(); ++i) {
-            const std::string& value = filter.values[i];
-            switch (filter.codes[i]) {
-            case 0:
-                types_.emplace_back(value);
-                break;
-            case 2:
-                names_.emplace_back(value);
-                break;
-            case 8:
-                layers_.emplace_back(value);
-                break;
-            case 62: {
-                int colour = 0;
-                const char* end = value.data() + value.size();
-                auto [p, ec] = std::from_chars(value.data(), end, colour);
-                if (ec != std::errc() || p != end)
-                    throw CadError("selection filter: colour (group 62) \"" + value + "\" is not a number");
-                colours_.push_back(colour);
-                break;
-            }
-            default:
-                throw CadError("selection filter: group code " + std::to_string(filter.codes[i]) +
-                               " is not supported (only 0, 2, 8 and 62)");
-            }
-        }
-        layerVerdict_.assign(drawing.layerCount(), -1);
-    }
-
-    bool matches(std::size_t entity)
-    {
-        for (int colour : colours_)
-            if (drawing_.entityColour(entity) != colour)
-                return false;
-        if (!types_.empty()) {
-            const std::string& type = drawing_.entityType(entity);
-            for (const auto& p : types_)
-                if (!p.matches(type))
-                    return false;
-        }
-        if (!layers_.empty() && !layerMatches(entity))
-            return false;
-        if (!names_.empty()) {
-            if (drawing_.entityKind(entity) != dxf::EntityKind::Insert)
-                return false;
-            const std::string name = drawing_.insert(entity).blockName;
-            for (const auto& p : names_)
-                if (!p.matches(name))
-                    return false;
-        }
-        return true;
-    }
-
-private:
-    bool layerMatches(std::size_t entity)
-    {
-        const std::optional<std::size_t> layer = drawing_.entityLayerIndex(entity);
-        if (layer && *layer < layerVerdict_.size()) {
-            signed char& verdict = layerVerdict_[*layer];
-            if (verdict < 0)
-                verdict = matchesAll(layers_, drawing_.entityLayer(entity)) ? 1 : 0;
-            return verdict == 1;
-        }
-        return matchesAll(layers_, drawing_.entityLayer(entity));
-    }
-
-    static bool matchesAll(const std::vector<geom::WildcardPattern>& patterns, const std::string& text)
-    {
-        for (const auto& p : patterns)
-            if (!p.matches(text))
-                return false;
-        return true;
-    }
-
-    const dxf::Drawing& drawing_;
-    std::vector<geom::WildcardPattern> types_, names_, layers_;
-    std::vector<int> colours_;
-    std::vector<signed char> layerVerdict_;
-};
 
 bool visible(const dxf::Drawing& drawing, std::size_t entity)
 {
@@ -249,20 +313,25 @@ void clearShape(geom::Shape& shape)
     shape.quads.clear();
 }
 
-void runSpatial(DocumentState& doc, SetData& set, SpatialTest test, const geom::Box& window,
-                const std::vector<geom::Vec2>& polygon, const cad::Filter& filter, bool useIndex)
+// Window: the box; fence and crossing polygon: doc.polygon.
+void runSpatial(DocumentState& doc, SetData& set, SpatialTest test, const geom::Box& window, const cad::Filter& filter,
+                bool useIndex)
 {
     const dxf::Drawing& drawing = *doc.drawing;
-    CompiledFilter compiled(filter, drawing);
+    CompiledFilter& compiled = doc.compiled(filter);
 
-    std::optional<geom::SelectionOutline> outline;
+    geom::SelectionOutline* outline = nullptr;
     geom::Box queryBox;
     if (test == SpatialTest::Window) {
         queryBox = geom::queryBox({window.min, window.max});
     } else {
-        outline.emplace(test == SpatialTest::Crossing ? geom::SelectionOutline::Kind::CrossingPolygon
-                                                      : geom::SelectionOutline::Kind::Fence,
-                        polygon);
+        const auto kind = test == SpatialTest::Crossing ? geom::SelectionOutline::Kind::CrossingPolygon
+                                                        : geom::SelectionOutline::Kind::Fence;
+        if (doc.outline)
+            doc.outline->assign(kind, doc.polygon);
+        else
+            doc.outline.emplace(kind, doc.polygon);
+        outline = &*doc.outline;
         queryBox = outline->box();
     }
     if (queryBox.empty())
@@ -299,6 +368,80 @@ void runSpatial(DocumentState& doc, SetData& set, SpatialTest test, const geom::
 
 // --- Entity handles -----------------------------------------------------------------------------
 
+// Handles are made and dropped for every member read and object fetched, millions in a scan of
+// a large project: their memory comes from a free list of small blocks instead of the heap.
+class HandleMemory {
+public:
+    static constexpr std::size_t blockSize = 64;
+
+    static void* take(std::size_t size)
+    {
+        State& state = state_;
+        if (size > blockSize || state.free == nullptr)
+            return ::operator new(size > blockSize ? size : blockSize);
+        Node* node = state.free;
+        state.free = node->next;
+        --state.count;
+        return node;
+    }
+    static void give(void* block, std::size_t size) noexcept
+    {
+        State& state = state_;
+        if (size > blockSize || state.closed || state.count >= kept) {
+            ::operator delete(block);
+            return;
+        }
+        auto* node = static_cast<Node*>(block);
+        node->next = state.free;
+        state.free = node;
+        ++state.count;
+    }
+
+private:
+    struct Node {
+        Node* next;
+    };
+    static constexpr std::size_t kept = 4096;
+    struct State {
+        Node* free = nullptr;
+        std::size_t count = 0;
+        bool closed = false;
+    };
+    // Gives the blocks back when the thread ends; handles dropped after that go to the heap.
+    struct Closer {
+        ~Closer()
+        {
+            State& state = state_;
+            state.closed = true;
+            while (state.free != nullptr) {
+                Node* next = state.free->next;
+                ::operator delete(state.free);
+                state.free = next;
+            }
+            state.count = 0;
+        }
+    };
+    static thread_local State state_;
+    static thread_local Closer closer_;
+
+public:
+    // Registers the thread's closer on its first use.
+    static void touch() noexcept { static_cast<void>(&closer_); }
+};
+
+thread_local HandleMemory::State HandleMemory::state_;
+thread_local HandleMemory::Closer HandleMemory::closer_;
+
+// Handle classes take their memory from HandleMemory.
+struct PooledHandle {
+    static void* operator new(std::size_t size)
+    {
+        HandleMemory::touch();
+        return HandleMemory::take(size);
+    }
+    static void operator delete(void* block, std::size_t size) noexcept { HandleMemory::give(block, size); }
+};
+
 class EngineRef {
 public:
     EngineRef(DocumentState& doc, std::size_t entity) : doc_(&doc), entity_(entity) {}
@@ -317,8 +460,7 @@ cad::Extents extentsOf(const dxf::Drawing& drawing, std::size_t entity)
     return {{b.min.x, b.min.y, 0.0}, {b.max.x, b.max.y, 0.0}};
 }
 
-template <class Base>
-class EntityBase : public Base, protected EngineRef {
+template <class Base> class EntityBase : public Base, public PooledHandle, protected EngineRef {
 public:
     using EngineRef::EngineRef;
     ObjectId objectId() const override { return objectIdOf(entity_); }
@@ -338,13 +480,13 @@ public:
     cad::Point endPoint() const override { return toPoint(drawing().line(entity_).end); }
 };
 
-class AttributeHandle : public cad::AttributeRef, protected EngineRef {
+class AttributeHandle : public cad::AttributeRef, public PooledHandle, protected EngineRef {
 public:
     AttributeHandle(DocumentState& doc, std::size_t entity, std::size_t index) : EngineRef(doc, entity), index_(index)
     {
     }
-    std::string tag() const override { return drawing().attribute(entity_, index_).tag; }
-    std::string text() const override { return drawing().attribute(entity_, index_).value; }
+    std::string tag() const override { return drawing().attributeTag(entity_, index_); }
+    std::string text() const override { return drawing().attributeValue(entity_, index_); }
     void setText(const std::string& value) override { drawing().setAttributeValue(entity_, index_, value); }
 
 private:
@@ -371,13 +513,13 @@ private:
 class BlockRefEntity : public EntityBase<cad::BlockRef> {
 public:
     using EntityBase::EntityBase;
-    std::string name() const override { return drawing().insert(entity_).blockName; }
-    cad::Point insertionPoint() const override { return toPoint(drawing().insert(entity_).insertion); }
-    bool hasAttributes() const override { return drawing().insert(entity_).attributeCount > 0; }
+    std::string name() const override { return drawing().blockName(entity_); }
+    cad::Point insertionPoint() const override { return toPoint(drawing().insertionPoint(entity_)); }
+    bool hasAttributes() const override { return drawing().attributeCount(entity_) > 0; }
     std::vector<std::unique_ptr<cad::AttributeRef>> attributes() const override
     {
         std::vector<std::unique_ptr<cad::AttributeRef>> out;
-        const std::size_t n = drawing().insert(entity_).attributeCount;
+        const std::size_t n = drawing().attributeCount(entity_);
         out.reserve(n);
         for (std::size_t i = 0; i < n; ++i)
             out.push_back(std::make_unique<AttributeHandle>(*doc_, entity_, i));
@@ -494,6 +636,7 @@ public:
     {
         SetData& s = live();
         s.erased = true;
+        doc_.keepStorage(s);
         auto& sets = doc_.sets;
         sets.erase(std::remove(sets.begin(), sets.end(), set_), sets.end());
     }
@@ -502,7 +645,7 @@ public:
     {
         SetData& s = live();
         if (mode == cad::SelectMode::All) {
-            CompiledFilter compiled(filter, *doc_.drawing);
+            CompiledFilter& compiled = doc_.compiled(filter);
             for (std::size_t i = 0; i < doc_.drawing->entityCount(); ++i)
                 if (compiled.matches(i))
                     s.add(static_cast<std::uint32_t>(i));
@@ -516,23 +659,23 @@ public:
         geom::Box window;
         window.extend(xy(*c1));
         window.extend(xy(*c2));
-        runSpatial(doc_, s, SpatialTest::Window, window, {}, filter, useIndex_);
+        runSpatial(doc_, s, SpatialTest::Window, window, filter, useIndex_);
     }
     void selectByPolygon(cad::SelectMode mode, const cad::PointList& points, const cad::Filter& filter) override
     {
         SetData& s = live();
-        std::vector<geom::Vec2> polygon;
-        polygon.reserve(points.size());
+        std::vector<geom::Vec2>& polygon = doc_.polygon;
+        polygon.clear();
         for (const cad::Point& p : points)
             polygon.push_back(xy(p));
         if (mode == cad::SelectMode::Fence) {
             if (polygon.size() < 2)
                 throw CadError("a fence needs at least two points");
-            runSpatial(doc_, s, SpatialTest::Fence, {}, polygon, filter, useIndex_);
+            runSpatial(doc_, s, SpatialTest::Fence, {}, filter, useIndex_);
         } else if (mode == cad::SelectMode::CrossingPolygon) {
             if (polygon.size() < 3)
                 throw CadError("a crossing polygon needs at least three points");
-            runSpatial(doc_, s, SpatialTest::Crossing, {}, polygon, filter, useIndex_);
+            runSpatial(doc_, s, SpatialTest::Crossing, {}, filter, useIndex_);
         } else {
             throw CadError("selection mode " + std::to_string(static_cast<int>(mode)) + " is not a polygon mode");
         }
@@ -542,7 +685,7 @@ public:
         SetData& s = live();
         if (!port_)
             return;
-        CompiledFilter compiled(filter, *doc_.drawing);
+        CompiledFilter& compiled = doc_.compiled(filter);
         for (ObjectId id : port_->pickEntities(doc_.documentIndex, filter)) {
             const std::size_t entity = doc_.entityOf(id);
             if (compiled.matches(entity))
@@ -583,8 +726,7 @@ public:
         for (const auto& s : doc_.sets)
             if (s->name == name)
                 throw CadError("a selection set named " + name + " already exists");
-        auto set = std::make_shared<SetData>();
-        set->name = name;
+        std::shared_ptr<SetData> set = doc_.newSet(name);
         doc_.sets.push_back(set);
         return std::make_unique<EmbeddedSelectionSet>(app_, doc_, std::move(set), useIndex_, port_);
     }

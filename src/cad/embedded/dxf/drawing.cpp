@@ -231,6 +231,11 @@ const std::string& Drawing::entityType(std::size_t entity) const
     return m_->types[m_->entities.at(entity).type];
 }
 
+std::uint32_t Drawing::entityTypeId(std::size_t entity) const
+{
+    return m_->entities.at(entity).type;
+}
+
 std::string Drawing::entityHandle(std::size_t entity) const
 {
     TagReader reader = m_->reader(m_->entities.at(entity).span());
@@ -287,9 +292,7 @@ static const EntityRecord& requireKind(const Drawing::Model& model, std::size_t 
 
 LineData Drawing::line(std::size_t entity) const
 {
-    LineParser parser;
-    readObject(*m_, requireKind(*m_, entity, EntityKind::Line).span(), parser);
-    return {parser.start, parser.end};
+    return m_->lines[requireKind(*m_, entity, EntityKind::Line).slot];
 }
 
 InsertData Drawing::insert(std::size_t entity) const
@@ -298,7 +301,7 @@ InsertData Drawing::insert(std::size_t entity) const
     InsertParser parser(EntityKind::Insert);
     readObject(*m_, record.span(), parser);
     InsertData data = parser.data;
-    data.blockName = m_->codec->decode(parser.blockName);
+    data.blockName = m_->names[m_->inserts[record.slot].blockName].utf8;
     if (record.block != 0) {
         data.block = record.block - 1;
     }
@@ -306,13 +309,50 @@ InsertData Drawing::insert(std::size_t entity) const
     return data;
 }
 
-AttributeData Drawing::attribute(std::size_t entity, std::size_t attributeIndex) const
+Vec3 Drawing::insertionPoint(std::size_t entity) const
 {
-    const EntityRecord& record = requireKind(*m_, entity, EntityKind::Insert);
+    return m_->inserts[requireKind(*m_, entity, EntityKind::Insert).slot].insertion;
+}
+
+const std::string& Drawing::blockName(std::size_t entity) const
+{
+    return m_->names[m_->inserts[requireKind(*m_, entity, EntityKind::Insert).slot].blockName].utf8;
+}
+
+std::uint32_t Drawing::blockNameId(std::size_t entity) const
+{
+    return m_->inserts[requireKind(*m_, entity, EntityKind::Insert).slot].blockName;
+}
+
+std::size_t Drawing::attributeCount(std::size_t entity) const
+{
+    return requireKind(*m_, entity, EntityKind::Insert).attribCount;
+}
+
+static const AttribRecord& attribRecord(const Drawing::Model& model, std::size_t entity, std::size_t attributeIndex)
+{
+    const EntityRecord& record = requireKind(model, entity, EntityKind::Insert);
     if (attributeIndex >= record.attribCount) {
         throw std::out_of_range("attribute " + std::to_string(attributeIndex) + " of entity " + std::to_string(entity));
     }
-    const AttribRecord& attrib = m_->attribs[record.firstAttrib + attributeIndex];
+    return model.attribs[model.inserts[record.slot].firstAttrib + attributeIndex];
+}
+
+std::string Drawing::attributeTag(std::size_t entity, std::size_t attributeIndex) const
+{
+    const AttribRecord& attrib = attribRecord(*m_, entity, attributeIndex);
+    return m_->codec->decode(m_->bytes(attrib.buffer).substr(attrib.tagBegin, attrib.tagSize));
+}
+
+std::string Drawing::attributeValue(std::size_t entity, std::size_t attributeIndex) const
+{
+    const AttribRecord& attrib = attribRecord(*m_, entity, attributeIndex);
+    return m_->codec->decode(m_->bytes(attrib.buffer).substr(attrib.valueBegin, attrib.valueSize));
+}
+
+AttributeData Drawing::attribute(std::size_t entity, std::size_t attributeIndex) const
+{
+    const AttribRecord& attrib = attribRecord(*m_, entity, attributeIndex);
     TextParser parser(EntityKind::Attdef);
     const EntityCommon common = readObject(*m_, {attrib.begin, attrib.end, attrib.line, attrib.buffer}, parser);
     AttributeData data;

@@ -212,6 +212,8 @@ public:
     EntityKind entityKind(std::size_t entity) const;
     // The DXF type name as written ("LINE", "INSERT", "ACAD_PROXY_ENTITY", ...).
     const std::string& entityType(std::size_t entity) const;
+    // A small number for the type name, stable while the drawing lives: equal numbers, equal names.
+    std::uint32_t entityTypeId(std::size_t entity) const;
     // Group 5 as written (upper-case hex); empty when the entity has none.
     std::string entityHandle(std::size_t entity) const;
     // Group 8 (UTF-8; "0" when absent).
@@ -233,6 +235,20 @@ public:
     AttributeData attribute(std::size_t entity, std::size_t attributeIndex) const;
     // TEXT, ATTDEF and MTEXT (MTEXT: text as written, horizontal/vertical from group 71).
     TextData text(std::size_t entity) const;
+
+    // Parts of the typed views that selections and scans ask for again and again, answered from
+    // values kept at load time (line() is answered that way too). Each throws torvane::Error
+    // when the entity is not an INSERT, std::out_of_range for an attribute index past the end.
+    // The INSERT's insertion point and block name (as insert() gives them).
+    Vec3 insertionPoint(std::size_t entity) const;
+    const std::string& blockName(std::size_t entity) const;
+    // A small number for the block name as written, stable while the drawing lives: equal
+    // numbers, equal names.
+    std::uint32_t blockNameId(std::size_t entity) const;
+    std::size_t attributeCount(std::size_t entity) const;
+    // The tag and value of an attribute (as attribute() gives them).
+    std::string attributeTag(std::size_t entity, std::size_t attributeIndex) const;
+    std::string attributeValue(std::size_t entity, std::size_t attributeIndex) const;
 
     // --- Blocks ---------------------------------------------------------------------------------
     std::size_t blockCount() const noexcept;

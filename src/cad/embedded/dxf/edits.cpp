@@ -102,19 +102,21 @@ std::size_t commitEntity(Drawing::Model& model, std::optional<std::size_t> index
     TagReader reader = model.reader(span);
     Tag tag;
     reader.next(tag);
+    const std::optional<EntityKind> kindBefore = added ? std::nullopt : std::optional(record.kind);
+    const std::uint32_t firstAttrib = kindBefore == EntityKind::Insert ? model.inserts[record.slot].firstAttrib : 0;
     model.setType(tag.value, record);
-    const std::uint32_t firstAttrib = record.firstAttrib;
     const std::uint16_t attribCount = record.attribCount;
     std::vector<AttribRecord> attribs;
-    const auto result = model.readEntity(reader, tag, record, nullptr, &attribs, false);
-    if (!added && attribs.size() == attribCount) {
+    auto result = model.readEntity(reader, tag, record, nullptr, &attribs, false);
+    if (kindBefore == EntityKind::Insert && attribs.size() == attribCount) {
         std::copy(attribs.begin(), attribs.end(), model.attribs.begin() + firstAttrib);
-        record.firstAttrib = firstAttrib;
+        result.firstAttrib = firstAttrib;
     } else {
-        record.firstAttrib = static_cast<std::uint32_t>(model.attribs.size());
+        result.firstAttrib = static_cast<std::uint32_t>(model.attribs.size());
         model.attribs.insert(model.attribs.end(), attribs.begin(), attribs.end());
     }
     record.layer = model.internName(result.layer);
+    model.keepValues(record, result, kindBefore);
     if (added) {
         model.newEntities.push_back(static_cast<std::uint32_t>(*index));
         model.replacements.try_emplace({model.entitiesEnd, 0},
@@ -412,7 +414,7 @@ void Drawing::setAttributeValue(std::size_t entity, std::size_t attributeIndex, 
         throw std::out_of_range("attribute " + std::to_string(attributeIndex) + " of entity " + std::to_string(entity));
     }
     const std::string value = cleanValue(text);
-    if (attribute(entity, attributeIndex).value == value) {
+    if (attributeValue(entity, attributeIndex) == value) {
         return;
     }
     const std::string encoded = model.codec->encode(value);

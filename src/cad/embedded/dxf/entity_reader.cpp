@@ -99,6 +99,7 @@ Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& 
         LineParser parser;
         result.more = readParsed(reader, tag, common, parser);
         parser.draw(shape);
+        result.line = {parser.start, parser.end};
         break;
     }
     case EntityKind::Point: {
@@ -185,18 +186,31 @@ Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& 
         drawsShape = false;
         InsertParser parser(record.kind);
         result.more = readParsed(reader, tag, common, parser);
+        result.insertion = parser.data.insertion;
+        result.blockName = parser.blockName;
         // The ATTRIB entities that follow, then their SEQEND.
         record.attribCount = 0;
         if (attribList) {
-            record.firstAttrib = static_cast<std::uint32_t>(attribList->size());
+            result.firstAttrib = static_cast<std::uint32_t>(attribList->size());
         }
+        const std::string_view source = bytes(record.buffer);
+        const auto offset = [&](std::string_view value) {
+            return value.empty() ? 0U : static_cast<std::uint32_t>(value.data() - source.data());
+        };
         std::int64_t attribPrimitives = 0;
         while (result.more && tag.value == "ATTRIB") {
-            AttribRecord attrib{tag.begin, 0, static_cast<std::uint32_t>(tag.line), record.buffer};
+            AttribRecord attrib;
+            attrib.begin = tag.begin;
+            attrib.line = static_cast<std::uint32_t>(tag.line);
+            attrib.buffer = record.buffer;
             EntityCommon attribCommon;
             TextParser text(EntityKind::Attdef);
             result.more = readParsed(reader, tag, attribCommon, text);
             attrib.end = result.more ? tag.begin : reader.position();
+            attrib.tagBegin = offset(text.attributeTag);
+            attrib.tagSize = static_cast<std::uint32_t>(text.attributeTag.size());
+            attrib.valueBegin = offset(text.value);
+            attrib.valueSize = static_cast<std::uint32_t>(text.value.size());
             if (!text.invisible()) {
                 ScratchLease::clear(scratch.part);
                 text.draw(attribCommon, *codec, text.value, scratch.part);

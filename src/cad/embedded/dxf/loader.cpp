@@ -360,7 +360,8 @@ void Loader::readBlocks(TagReader& reader, const Tag& sectionTag)
             record.begin = tag.begin;
             record.line = static_cast<std::uint32_t>(tag.line);
             setType(tag, record);
-            const auto result = m_.readEntity(reader, tag, record, nullptr, &m_.attribs, true);
+            // Attributes of inserts inside blocks are drawn with their insert but never asked for.
+            const auto result = m_.readEntity(reader, tag, record, nullptr, nullptr, true);
             more = result.more;
             record.layer = layerName(result.layer);
             if (record.kind != EntityKind::Insert && record.kind != EntityKind::Dimension) {
@@ -422,6 +423,7 @@ void Loader::readEntities(TagReader& reader, const Tag& sectionTag)
             continue;
         }
         record.layer = layerName(result.layer);
+        m_.keepValues(record, result, std::nullopt);
         if (result.boundsPending) {
             pendingInserts_.push_back(static_cast<std::uint32_t>(m_.entities.size()));
         }

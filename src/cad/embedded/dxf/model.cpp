@@ -71,6 +71,40 @@ void Drawing::Model::setType(std::string_view typeName, detail::EntityRecord& re
     record.kind = typeKinds[index];
 }
 
+void Drawing::Model::keepValues(detail::EntityRecord& record, const EntityResult& result,
+                                std::optional<EntityKind> kindBefore)
+{
+    const bool reuse = kindBefore == record.kind;
+    switch (record.kind) {
+    case EntityKind::Line:
+        if (reuse) {
+            lines[record.slot] = result.line;
+        } else {
+            record.slot = static_cast<std::uint32_t>(lines.size());
+            lines.push_back(result.line);
+        }
+        break;
+    case EntityKind::Insert: {
+        const detail::InsertValues values{result.insertion, internName(result.blockName), result.firstAttrib};
+        if (reuse) {
+            inserts[record.slot] = values;
+        } else {
+            record.slot = static_cast<std::uint32_t>(inserts.size());
+            inserts.push_back(values);
+        }
+        break;
+    }
+    default:
+        record.slot = 0;
+        break;
+    }
+}
+
+const detail::InsertValues& Drawing::Model::insertValues(std::size_t entity) const
+{
+    return inserts[entities[entity].slot];
+}
+
 const detail::HeaderVar* Drawing::Model::findHeader(std::string_view name) const noexcept
 {
     const detail::FoldEqual equal;

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,10 +39,10 @@ struct EntityRecord {
     std::uint32_t begin = 0;
     std::uint32_t end = 0;
     std::uint32_t line = 0;
-    std::uint32_t layer = 0;       // index into the name table
-    std::uint32_t block = 0;       // INSERT, DIMENSION: block index + 1, 0 when undefined
-    std::uint32_t firstAttrib = 0; // INSERT: its first attribute record
-    std::uint16_t type = 0;        // index into the type table
+    std::uint32_t layer = 0; // index into the name table
+    std::uint32_t block = 0; // INSERT, DIMENSION: block index + 1, 0 when undefined
+    std::uint32_t slot = 0;  // model space: its kept values, in `lines` (LINE) or `inserts` (INSERT)
+    std::uint16_t type = 0;  // index into the type table
     std::int16_t colour = 256;
     std::uint16_t attribCount = 0;
     EntityKind kind = EntityKind::Other;
@@ -61,7 +62,19 @@ struct AttribRecord {
     std::uint32_t begin = 0;
     std::uint32_t end = 0;
     std::uint32_t line = 0;
+    // Groups 2 (tag) and 1 (value) as written: offsets into the record's buffer and sizes.
+    std::uint32_t tagBegin = 0;
+    std::uint32_t tagSize = 0;
+    std::uint32_t valueBegin = 0;
+    std::uint32_t valueSize = 0;
     Buffer buffer = Buffer::File;
+};
+
+// The values of a model-space INSERT that queries ask for again and again.
+struct InsertValues {
+    Vec3 insertion;              // group 10
+    std::uint32_t blockName = 0; // group 2, index into the name table
+    std::uint32_t firstAttrib = 0;
 };
 
 struct HeaderVar {
@@ -150,6 +163,10 @@ struct Drawing::Model {
     std::vector<detail::EntityRecord> blockEntities; // in block order
     std::vector<detail::AttribRecord> attribs;
     std::vector<std::uint32_t> newEntities; // indexes of added entities, in order
+    // Values kept from the one read of each model-space LINE and INSERT (by the record's slot),
+    // so that the views queries ask for most need no second read of the tags.
+    std::vector<LineData> lines;
+    std::vector<detail::InsertValues> inserts;
 
     // Blocks
     std::vector<detail::BlockRecord> blocks;
@@ -192,12 +209,21 @@ struct Drawing::Model {
         bool paperSpace = false;    // group 67 is 1
         bool boundsPending = false; // an INSERT whose block is not resolved yet
         std::int64_t primitives = 0;
-        std::string_view layer; // group 8 as written
+        std::string_view layer;        // group 8 as written
+        LineData line;                 // LINE: its end points
+        Vec3 insertion;                // INSERT: group 10
+        std::string_view blockName;    // INSERT: group 2 as written
+        std::uint32_t firstAttrib = 0; // INSERT: index of its first record in the attribute list given
     };
     EntityResult readEntity(detail::TagReader& reader, detail::Tag& tag, detail::EntityRecord& record,
                             geom::Shape* shape, std::vector<detail::AttribRecord>* attribs, bool inBlock) const;
     // Sets the record's type and kind from its type tag.
     void setType(std::string_view typeName, detail::EntityRecord& record);
+    // Keeps the values of a model-space entity just read (LINE end points, INSERT insertion
+    // point, block name and first attribute): in a new slot, or in the record's own slot when
+    // it had one of the same kind before (kindBefore).
+    void keepValues(detail::EntityRecord& record, const EntityResult& result, std::optional<EntityKind> kindBefore);
+    const detail::InsertValues& insertValues(std::size_t entity) const;
     void entityShape(const detail::EntityRecord& record, geom::Shape& out, bool inBlock) const;
     const geom::Shape& blockShape(std::size_t block) const;
     // Bounds, primitive counts and cycle checks of every block; then the bounds of model-space

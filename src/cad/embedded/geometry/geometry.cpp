@@ -798,6 +798,15 @@ SelectionOutline::SelectionOutline(Kind kind, std::vector<Vec2> points)
     valid_ = measureOutline(points_, box_, eps_);
 }
 
+void SelectionOutline::assign(Kind kind, const std::vector<Vec2>& points)
+{
+    points_.assign(points.begin(), points.end());
+    closed_ = kind == Kind::CrossingPolygon && points_.size() >= 3;
+    box_ = Box{};
+    eps_ = 0.0;
+    valid_ = measureOutline(points_, box_, eps_);
+}
+
 bool SelectionOutline::selects(const Shape& shape) const
 {
     return valid_ && found(shape, Probe(points_, closed_, box_, eps_));

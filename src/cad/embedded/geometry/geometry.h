@@ -181,6 +181,9 @@ public:
     enum class Kind { CrossingPolygon, Fence };
 
     SelectionOutline(Kind kind, std::vector<Vec2> points);
+    // Makes the outline anew from other points in the storage it has (a probe then allocates
+    // nothing once the first outline of its size has been made).
+    void assign(Kind kind, const std::vector<Vec2>& points);
     bool selects(const Shape& shape) const;
     // queryBox of the points.
     const Box& box() const noexcept { return box_; }

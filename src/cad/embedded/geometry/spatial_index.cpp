@@ -58,6 +58,20 @@ void SpatialIndex::build(const std::vector<std::pair<Box, std::uint32_t>>& items
     impl_ = std::make_unique<Impl>(Impl{Tree(values.begin(), values.end())});
 }
 
+void SpatialIndex::build(std::size_t count, const std::function<const Box&(std::uint32_t)>& boxOf)
+{
+    std::vector<IndexValue> values;
+    values.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto value = static_cast<std::uint32_t>(i);
+        const Box& box = boxOf(value);
+        if (usable(box)) {
+            values.emplace_back(toIndexBox(box), value);
+        }
+    }
+    impl_ = std::make_unique<Impl>(Impl{Tree(values.begin(), values.end())});
+}
+
 void SpatialIndex::insert(const Box& box, std::uint32_t value)
 {
     if (!impl_) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -21,6 +22,9 @@ public:
 
     // Replaces the content by a bulk load (fast, well packed). Empty boxes are left out.
     void build(const std::vector<std::pair<Box, std::uint32_t>>& items);
+    // The same for the values 0 .. count - 1, value i with the box boxOf(i), taken straight from
+    // where the boxes are kept.
+    void build(std::size_t count, const std::function<const Box&(std::uint32_t)>& boxOf);
     void insert(const Box& box, std::uint32_t value);
     void remove(const Box& box, std::uint32_t value);
     // Values whose boxes intersect the query box, appended to out in no particular order.
