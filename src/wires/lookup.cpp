@@ -42,9 +42,10 @@ std::string joinedSenbans(const TraceState& state)
 
 std::string FindWireNumber(TraceContext& ctx, std::int32_t documentIndex)
 {
-    const cad::Filter filter = wireNumberFilter(ctx.settings);
+    const cad::Filter& filter = keptFilter(ScanFilter::WireNumbers, ctx.settings);
     if (!ctx.state.NetLines.empty()) {
         SelectionSetGuard set(GetSelectionSet(ctx.document, "SSSENBAN"));
+        cad::PointList fence(2);
         for (std::size_t i = 0; i < ctx.state.NetLines.size(); ++i) {
             std::unique_ptr<cad::Entity> entity = ctx.document.objectById(ctx.state.NetLines[i].LineId);
             cad::Line& line = cad::requireLine(*entity);
@@ -60,7 +61,9 @@ std::string FindWireNumber(TraceContext& ctx, std::int32_t documentIndex)
             }
             // The set is not emptied between lines: blocks found by earlier fences are judged
             // again against every later line.
-            set->selectByPolygon(cad::SelectMode::Fence, PointPairToArray(ms, me), filter);
+            fence[0] = ms;
+            fence[1] = me;
+            set->selectByPolygon(cad::SelectMode::Fence, fence, filter);
             const int members = set->count();
             for (int m = 0; m < members; ++m) {
                 std::unique_ptr<cad::Entity> member = set->item(m);
@@ -85,14 +88,16 @@ std::string FindWireNumber(TraceContext& ctx, std::int32_t documentIndex)
 
 std::string FindWireNumberNear(TraceContext& ctx, std::int32_t documentIndex)
 {
-    const cad::Filter filter = terminalFilter(ctx.settings);
+    const cad::Filter& filter = keptFilter(ScanFilter::Terminals, ctx.settings);
     if (!ctx.state.NetLines.empty()) {
         SelectionSetGuard set(GetSelectionSet(ctx.document, "SSTBNO"));
+        cad::PointList square;
         for (std::size_t i = 0; i < ctx.state.NetLines.size(); ++i) {
             std::unique_ptr<cad::Entity> entity = ctx.document.objectById(ctx.state.NetLines[i].LineId);
             cad::Line& line = cad::requireLine(*entity);
             for (const cad::Point& end : {line.startPoint(), line.endPoint()}) {
-                set->selectByPolygon(cad::SelectMode::CrossingPolygon, SquareAroundPoint(end, ProbeHalfSize), filter);
+                SquareAroundPoint(end, ProbeHalfSize, square);
+                set->selectByPolygon(cad::SelectMode::CrossingPolygon, square, filter);
                 const int members = set->count();
                 for (int m = 0; m < members; ++m) {
                     std::unique_ptr<cad::Entity> member = set->item(m);

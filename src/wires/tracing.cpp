@@ -1,14 +1,25 @@
 #include "wires/tracing.h"
 
+#include <array>
 #include <cmath>
 
 #include "cad/drawing_queries.h"
+#include "wires/lookup.h"
 
 namespace torvane {
 
 cad::PointList SquareAroundPoint(const cad::Point& p, double h)
 {
     return {{p.x - h, p.y + h, 0.0}, {p.x + h, p.y + h, 0.0}, {p.x + h, p.y - h, 0.0}, {p.x - h, p.y - h, 0.0}};
+}
+
+void SquareAroundPoint(const cad::Point& p, double h, cad::PointList& out)
+{
+    out.resize(4);
+    out[0] = {p.x - h, p.y + h, 0.0};
+    out[1] = {p.x + h, p.y + h, 0.0};
+    out[2] = {p.x + h, p.y - h, 0.0};
+    out[3] = {p.x - h, p.y - h, 0.0};
 }
 
 cad::PointList PointPairToArray(const cad::Point& first, const cad::Point& second)
@@ -37,10 +48,40 @@ cad::Filter junctionMarkFilter(const Settings& s)
     return f;
 }
 
+const cad::Filter& keptFilter(ScanFilter which, const Settings& s)
+{
+    struct Source {
+        cad::Filter (*make)(const Settings&);
+        const std::string& first; // the settings values at the filter's first and last entries
+        const std::string& last;
+    };
+    const Source source = which == ScanFilter::WiringLines     ? Source{wiringLineFilter, s.WILAY, s.WICO}
+                          : which == ScanFilter::JunctionMarks ? Source{junctionMarkFilter, s.KPLAY, s.KPNAME}
+                          : which == ScanFilter::WireNumbers   ? Source{wireNumberFilter, s.SBALY, s.SBNAME}
+                                                               : Source{terminalFilter, s.TBLAY, s.TBNAME};
+    thread_local std::array<cad::Filter, 4> kept;
+    cad::Filter& filter = kept.at(static_cast<std::size_t>(which));
+    if (filter.size() == 0 || filter.values.front() != source.first || filter.values.back() != source.last)
+        filter = source.make(s);
+    return filter;
+}
+
+namespace {
+
+// A probe's square, kept from probe to probe.
+cad::PointList& probeSquare(const cad::Point& p)
+{
+    thread_local cad::PointList square;
+    SquareAroundPoint(p, ProbeHalfSize, square);
+    return square;
+}
+
+} // namespace
+
 void TraceWireNet(TraceContext& ctx, cad::Line& line)
 {
     SelectionSetGuard set(GetSelectionSet(ctx.document, "SSLINELINE"));
-    const cad::Filter filter = wiringLineFilter(ctx.settings);
+    const cad::Filter& filter = keptFilter(ScanFilter::WiringLines, ctx.settings);
 
     const cad::Point start = line.startPoint();
     const cad::Point end = line.endPoint();
@@ -52,7 +93,7 @@ void TraceWireNet(TraceContext& ctx, cad::Line& line)
         cad::Point probe = from;
         for (;;) {
             set->clear();
-            set->selectByPolygon(cad::SelectMode::CrossingPolygon, SquareAroundPoint(probe, ProbeHalfSize), filter);
+            set->selectByPolygon(cad::SelectMode::CrossingPolygon, probeSquare(probe), filter);
             const int members = set->count();
             if (members < 2)
                 break;
@@ -87,12 +128,15 @@ void CollectLineMarks(TraceContext& ctx)
     if (ctx.state.NetLines.empty())
         return;
     SelectionSetGuard set(GetSelectionSet(ctx.document, "SSLINEKOUTEN"));
-    const cad::Filter filter = junctionMarkFilter(ctx.settings);
+    const cad::Filter& filter = keptFilter(ScanFilter::JunctionMarks, ctx.settings);
     const std::size_t n = ctx.state.NetLines.size();
+    cad::PointList fence(2);
     for (std::size_t i = 0; i < n; ++i) {
         std::unique_ptr<cad::Entity> entity = ctx.document.objectById(ctx.state.NetLines[i].LineId);
         cad::Line& line = cad::requireLine(*entity);
-        set->selectByPolygon(cad::SelectMode::Fence, PointPairToArray(line.startPoint(), line.endPoint()), filter);
+        fence[0] = line.startPoint();
+        fence[1] = line.endPoint();
+        set->selectByPolygon(cad::SelectMode::Fence, fence, filter);
         const int members = set->count();
         for (int m = 0; m < members; ++m)
             ctx.state.AddNetMark(set->item(m)->objectId());
@@ -105,13 +149,12 @@ void CollectMarkLines(TraceContext& ctx)
     if (ctx.state.NetMarks.empty())
         return;
     SelectionSetGuard set(GetSelectionSet(ctx.document, "SSKOUTENLINE"));
-    const cad::Filter filter = wiringLineFilter(ctx.settings);
+    const cad::Filter& filter = keptFilter(ScanFilter::WiringLines, ctx.settings);
     const std::size_t n = ctx.state.NetMarks.size();
     for (std::size_t i = 0; i < n; ++i) {
         std::unique_ptr<cad::Entity> entity = ctx.document.objectById(ctx.state.NetMarks[i]);
         cad::BlockRef& mark = cad::requireBlockRef(*entity);
-        set->selectByPolygon(cad::SelectMode::CrossingPolygon, SquareAroundPoint(mark.insertionPoint(), ProbeHalfSize),
-                             filter);
+        set->selectByPolygon(cad::SelectMode::CrossingPolygon, probeSquare(mark.insertionPoint()), filter);
         const int members = set->count();
         for (int m = 0; m < members; ++m)
             ctx.state.AddNetLine(set->item(m)->objectId());

@@ -17,11 +17,20 @@ inline constexpr int MaxExpansionCycles = 11;
 // The four corners of the axis-parallel square of half-size h around p, z = 0, in the order
 // top-left, top-right, bottom-right, bottom-left.
 cad::PointList SquareAroundPoint(const cad::Point& p, double halfSize);
+// The same square written into out (four points), which keeps its storage from probe to probe.
+void SquareAroundPoint(const cad::Point& p, double halfSize, cad::PointList& out);
 cad::PointList PointPairToArray(const cad::Point& first, const cad::Point& second);
 double Distance2D(const cad::Point& a, const cad::Point& b);
 
 cad::Filter wiringLineFilter(const Settings& settings);
 cad::Filter junctionMarkFilter(const Settings& settings);
+
+// The selection filters of the tracing and the lookup (their make functions are here and in
+// lookup.h).
+enum class ScanFilter { WiringLines, JunctionMarks, WireNumbers, Terminals };
+// The filter made from the settings, kept between calls: the routines run thousands of times in
+// a scan, each with its filter. It is made again when a settings value in it has changed.
+const cad::Filter& keptFilter(ScanFilter which, const Settings& settings);
 
 // Everything a tracing routine works with during one run.
 struct TraceContext {

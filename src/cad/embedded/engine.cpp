@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <unordered_map>
 
@@ -60,12 +61,31 @@ struct SetData {
     }
 };
 
+// Empties a shape and keeps its capacity, so that probes do not allocate.
+void clearShape(geom::Shape& shape)
+{
+    shape.segments.clear();
+    shape.arcs.clear();
+    shape.points.clear();
+    shape.quads.clear();
+}
+
 // Storage of deleted sets, kept for the next set of the document: the routines make and
 // delete a named set for every call, and a set's presence map spans the whole drawing.
 struct SetStorage {
     std::vector<std::uint32_t> members;
     std::vector<bool> present;
 };
+
+// Entities on layers that are off or frozen are not found by window, crossing or fence.
+bool visible(const dxf::Drawing& drawing, std::size_t entity)
+{
+    const std::optional<std::size_t> layer = drawing.entityLayerIndex(entity);
+    if (!layer)
+        return true;
+    const dxf::Layer& l = drawing.layer(*layer);
+    return l.on() && !l.frozen();
+}
 
 // --- Filters --------------------------------------------------------------------------------
 
@@ -111,6 +131,17 @@ public:
     {
         return filter.codes == source_.codes && filter.values == source_.values;
     }
+
+    // After this many spatial queries a filter gets an R-tree of its own.
+    static constexpr int queriesBeforeOwnIndex = 32;
+    // The filter's own R-tree over the visible entities it takes: it answers the filter's
+    // queries with fewer entries to visit and no test of the filter per candidate. Made only
+    // while the drawing is as the document's R-tree saw it, so both give the same candidates.
+    int spatialQueries = 0;
+    bool ownIndexBuilt = false;
+    geom::SpatialIndex ownIndex;
+    // Names this compiled filter among those the document has made (never reused).
+    std::uint64_t serial = 0;
 
     bool matches(std::size_t entity)
     {
@@ -193,6 +224,7 @@ struct EmbeddedApplication::DocumentState {
     geom::SpatialIndex index;
     std::size_t indexedEntities = 0;
     bool indexBuilt = false;
+    std::uint64_t indexRevision = 0; // of the drawing when the R-tree was built
     std::unordered_map<std::string, std::uint32_t> byHandle;
     // Reused per query so that probes do not allocate.
     std::vector<std::uint32_t> candidates;
@@ -202,6 +234,40 @@ struct EmbeddedApplication::DocumentState {
     std::vector<SetStorage> spareSets;
     // The filters of recent selections, compiled once.
     std::vector<std::unique_ptr<CompiledFilter>> filters;
+    std::uint64_t filtersMade = 0;
+    // Drawn shapes of entities other than lines, as recent queries tested them: a net's
+    // junction marks are tested again for each of its lines. One slot per entity index modulo
+    // the slot count; all are dropped when the drawing changes.
+    struct ShapeSlot {
+        std::uint32_t entity = UINT32_MAX;
+        geom::Shape shape;
+    };
+    std::vector<ShapeSlot> shapeSlots;
+    std::uint64_t shapeRevision = 0;
+
+    const geom::Shape& shapeOf(std::uint32_t entity)
+    {
+        constexpr std::size_t slots = 4096;
+        if (shapeSlots.empty() || shapeRevision != drawing->revision()) {
+            shapeSlots.assign(slots, ShapeSlot{});
+            shapeRevision = drawing->revision();
+        }
+        ShapeSlot& slot = shapeSlots[entity % slots];
+        if (slot.entity == entity)
+            return slot.shape;
+        clearShape(shape);
+        drawing->appendShape(entity, shape);
+        // Large shapes (a title block, a whole panel) are not kept, so the slots stay small.
+        constexpr std::size_t largest = 256;
+        if (shape.segments.size() + shape.arcs.size() + shape.points.size() + shape.quads.size() > largest)
+            return shape;
+        slot.entity = entity;
+        slot.shape.segments.assign(shape.segments.begin(), shape.segments.end());
+        slot.shape.arcs.assign(shape.arcs.begin(), shape.arcs.end());
+        slot.shape.points.assign(shape.points.begin(), shape.points.end());
+        slot.shape.quads.assign(shape.quads.begin(), shape.quads.end());
+        return slot.shape;
+    }
     int documentIndex = 0;
     // Lock flags set through the CAD interface, by layer index (-1: as in the drawing). They
     // reach the drawing only when it is saved, so a layer unlocked for a query and locked again
@@ -247,7 +313,51 @@ struct EmbeddedApplication::DocumentState {
         if (filters.size() >= kept)
             filters.clear();
         filters.push_back(std::make_unique<CompiledFilter>(filter, *drawing));
+        filters.back()->serial = ++filtersMade;
         return *filters.back();
+    }
+
+    // The answers of recent spatial queries by their exact question: the filter, the kind of
+    // test and its points (a window by its corners; fences and polygons of up to four points).
+    // Tracing a net asks the same small queries again and again: each cycle fences every line
+    // of the net twice and probes every junction mark twice. The answer is the entities that
+    // passed the exact test, in drawing order; all are dropped when the drawing changes.
+    struct QueryKey {
+        std::uint64_t filter = 0; // 0: no answer kept
+        std::uint32_t test = 0;
+        std::uint32_t count = 0;
+        std::array<geom::Vec2, 4> points{};
+        bool operator==(const QueryKey& other) const
+        {
+            return filter == other.filter && test == other.test && count == other.count &&
+                   std::memcmp(points.data(), other.points.data(), count * sizeof(geom::Vec2)) == 0;
+        }
+    };
+    struct QueryAnswer {
+        QueryKey key;
+        std::vector<std::uint32_t> hits;
+    };
+    std::vector<QueryAnswer> answers;
+    std::uint64_t answersRevision = 0;
+    static constexpr std::size_t answerSlots = 1024;
+    // Answers with more entities than this are not kept (a window over a whole sheet).
+    static constexpr std::size_t keptHits = 64;
+
+    QueryAnswer& answerSlot(const QueryKey& key)
+    {
+        if (answers.empty() || answersRevision != drawing->revision()) {
+            answers.assign(answerSlots, QueryAnswer{});
+            answersRevision = drawing->revision();
+        }
+        std::uint64_t hash = key.filter * 0x9E3779B97F4A7C15ULL ^ (std::uint64_t{key.test} << 8 | key.count);
+        for (std::uint32_t i = 0; i < key.count; ++i)
+            for (const double v : {key.points[i].x, key.points[i].y}) {
+                std::uint64_t bits = 0;
+                std::memcpy(&bits, &v, sizeof bits);
+                hash = (hash ^ bits) * 0x100000001B3ULL;
+                hash ^= hash >> 29;
+            }
+        return answers[hash % answerSlots];
     }
 
     // A new set of the document, with the storage of a deleted one when there is one.
@@ -272,6 +382,24 @@ struct EmbeddedApplication::DocumentState {
         set.present.clear();
     }
 
+    // True when the filter's own R-tree answers its queries (made here when it is due).
+    bool ownIndexAnswers(CompiledFilter& filter)
+    {
+        if (!indexBuilt || drawing->revision() != indexRevision)
+            return false;
+        if (!filter.ownIndexBuilt) {
+            if (++filter.spatialQueries < CompiledFilter::queriesBeforeOwnIndex)
+                return false;
+            std::vector<std::pair<geom::Box, std::uint32_t>> items;
+            for (std::size_t i = 0; i < drawing->entityCount(); ++i)
+                if (filter.matches(i) && visible(*drawing, i))
+                    items.emplace_back(drawing->entityBounds(i), static_cast<std::uint32_t>(i));
+            filter.ownIndex.build(items);
+            filter.ownIndexBuilt = true;
+        }
+        return true;
+    }
+
     void ensureIndex()
     {
         const std::size_t n = drawing->entityCount();
@@ -279,6 +407,7 @@ struct EmbeddedApplication::DocumentState {
             // Straight from the entity records: no list of boxes is made on the way.
             index.build(n, [this](std::uint32_t i) -> const geom::Box& { return drawing->entityBounds(i); });
             indexBuilt = true;
+            indexRevision = drawing->revision();
         } else {
             for (std::size_t i = indexedEntities; i < n; ++i)
                 index.insert(drawing->entityBounds(i), static_cast<std::uint32_t>(i));
@@ -291,27 +420,9 @@ namespace {
 
 using DocumentState = EmbeddedApplication::DocumentState;
 
-bool visible(const dxf::Drawing& drawing, std::size_t entity)
-{
-    const std::optional<std::size_t> layer = drawing.entityLayerIndex(entity);
-    if (!layer)
-        return true;
-    const dxf::Layer& l = drawing.layer(*layer);
-    return l.on() && !l.frozen();
-}
-
 // --- Spatial selection ------------------------------------------------------------------------
 
 enum class SpatialTest { Window, Crossing, Fence };
-
-// Empties a shape and keeps its capacity, so that probes do not allocate.
-void clearShape(geom::Shape& shape)
-{
-    shape.segments.clear();
-    shape.arcs.clear();
-    shape.points.clear();
-    shape.quads.clear();
-}
 
 // Window: the box; fence and crossing polygon: doc.polygon.
 void runSpatial(DocumentState& doc, SetData& set, SpatialTest test, const geom::Box& window, const cad::Filter& filter,
@@ -337,11 +448,35 @@ void runSpatial(DocumentState& doc, SetData& set, SpatialTest test, const geom::
     if (queryBox.empty())
         return;
 
+    // With the index, a question asked before gets the answer it got then.
+    DocumentState::QueryAnswer* answer = nullptr;
+    DocumentState::QueryKey key;
+    const std::size_t points = test == SpatialTest::Window ? 2 : doc.polygon.size();
+    if (useIndex && points <= key.points.size()) {
+        key.filter = compiled.serial;
+        key.test = static_cast<std::uint32_t>(test);
+        key.count = static_cast<std::uint32_t>(points);
+        if (test == SpatialTest::Window)
+            key.points = {window.min, window.max, geom::Vec2{}, geom::Vec2{}};
+        else
+            std::copy(doc.polygon.begin(), doc.polygon.end(), key.points.begin());
+        answer = &doc.answerSlot(key);
+        if (answer->key == key) {
+            for (std::uint32_t entity : answer->hits)
+                set.add(entity);
+            return;
+        }
+        answer->key.filter = 0;
+        answer->hits.clear();
+    }
+
     std::vector<std::uint32_t>& candidates = doc.candidates;
     candidates.clear();
+    bool filtered = false; // the candidates are known to pass the filter and to be visible
     if (useIndex) {
         doc.ensureIndex();
-        doc.index.query(queryBox, candidates);
+        filtered = doc.ownIndexAnswers(compiled);
+        (filtered ? compiled.ownIndex : doc.index).query(queryBox, candidates);
         std::sort(candidates.begin(), candidates.end());
     } else {
         for (std::size_t i = 0; i < drawing.entityCount(); ++i)
@@ -349,21 +484,31 @@ void runSpatial(DocumentState& doc, SetData& set, SpatialTest test, const geom::
                 candidates.push_back(static_cast<std::uint32_t>(i));
     }
 
-    geom::Shape& shape = doc.shape;
     for (std::uint32_t entity : candidates) {
-        if (!visible(drawing, entity) || !compiled.matches(entity))
+        if (!filtered && (!compiled.matches(entity) || !visible(drawing, entity)))
             continue;
-        clearShape(shape);
+        const geom::Shape* shape = nullptr;
         if (drawing.entityKind(entity) == dxf::EntityKind::Line) {
+            clearShape(doc.shape);
             const dxf::LineData line = drawing.line(entity);
-            shape.segments.push_back({{line.start.x, line.start.y}, {line.end.x, line.end.y}});
+            doc.shape.segments.push_back({{line.start.x, line.start.y}, {line.end.x, line.end.y}});
+            shape = &doc.shape;
         } else {
-            drawing.appendShape(entity, shape);
+            shape = &doc.shapeOf(entity);
         }
-        const bool hit = outline ? outline->selects(shape) : geom::insideWindow(shape, window);
-        if (hit)
+        const bool hit = outline ? outline->selects(*shape) : geom::insideWindow(*shape, window);
+        if (hit) {
             set.add(entity);
+            if (answer && answer->hits.size() == DocumentState::keptHits) {
+                answer->hits.clear();
+                answer = nullptr;
+            } else if (answer) {
+                answer->hits.push_back(entity);
+            }
+        }
     }
+    if (answer)
+        answer->key = key;
 }
 
 // --- Entity handles -----------------------------------------------------------------------------

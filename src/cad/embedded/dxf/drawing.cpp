@@ -3,6 +3,8 @@
 #include "cad/embedded/dxf/drawing.h"
 
 #include <cmath>
+#include <cstdio>
+#include <limits>
 #include <stdexcept>
 
 #include "cad/embedded/dxf/entities.h"
@@ -41,6 +43,32 @@ template <class Parser> EntityCommon readObject(const Drawing::Model& model, con
     return common;
 }
 
+// The file's bytes, read in one go into a buffer that asks for huge pages. Any trouble is left
+// to readWholeFile, which reads the file again or reports it with the file's name.
+std::string readDrawingBytes(const std::filesystem::path& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    if (error || size == 0 || size >= std::numeric_limits<std::uint32_t>::max()) {
+        return readWholeFile(path);
+    }
+    std::FILE* file = std::fopen(path.string().c_str(), "rb");
+    if (file == nullptr) {
+        return readWholeFile(path);
+    }
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(size));
+    adviseHugePages(bytes.data(), bytes.capacity());
+    bytes.resize(static_cast<std::size_t>(size));
+    const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+    const bool whole = read == bytes.size() && std::fgetc(file) == EOF && std::ferror(file) == 0;
+    std::fclose(file);
+    if (!whole) {
+        return readWholeFile(path);
+    }
+    return bytes;
+}
+
 } // namespace
 
 Drawing::Drawing(std::unique_ptr<Model> model) : m_(std::move(model))
@@ -56,7 +84,7 @@ Drawing::~Drawing() = default;
 
 std::unique_ptr<Drawing> Drawing::readFile(const std::filesystem::path& path)
 {
-    auto model = loadModel(readWholeFile(path), path.string());
+    auto model = loadModel(readDrawingBytes(path), path.string());
     model->path = path;
     model->fileName = path.filename().string();
     return std::unique_ptr<Drawing>(new Drawing(std::move(model)));
@@ -107,6 +135,11 @@ bool Drawing::unicode() const noexcept
 bool Drawing::modified() const noexcept
 {
     return m_->modified;
+}
+
+std::uint64_t Drawing::revision() const noexcept
+{
+    return m_->revision;
 }
 
 void Drawing::save(const std::filesystem::path& path)
@@ -277,7 +310,24 @@ const geom::Box& Drawing::entityBounds(std::size_t entity) const
 
 void Drawing::appendShape(std::size_t entity, geom::Shape& out) const
 {
-    m_->entityShape(m_->entities.at(entity), out, false);
+    const EntityRecord& record = m_->entities.at(entity);
+    if (record.kind == EntityKind::Insert) {
+        // From what loading kept, in the order the tags give it: attributes, then the block.
+        const InsertValues& values = m_->inserts[record.slot];
+        if (values.shape != InsertShape::NotKept) {
+            for (std::uint32_t i = 0; i < record.attribCount; ++i) {
+                const AttribRecord& attrib = m_->attribs[values.firstAttrib + i];
+                if (attrib.drawn) {
+                    out.quads.push_back(attrib.box);
+                }
+            }
+            if (values.shape == InsertShape::AttributesAndBlock) {
+                out.append(geom::transformed(m_->blockShape(record.block - 1), values.placement));
+            }
+            return;
+        }
+    }
+    m_->entityShape(record, out, false);
 }
 
 static const EntityRecord& requireKind(const Drawing::Model& model, std::size_t entity, EntityKind kind)

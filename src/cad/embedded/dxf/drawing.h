@@ -177,6 +177,9 @@ public:
 
     // True after an edit until the next save.
     bool modified() const noexcept;
+    // A number that changes with every edit, so that what is kept from the views can be
+    // dropped when the drawing changes.
+    std::uint64_t revision() const noexcept;
     // The whole drawing in its own format; identical to the input when nothing was edited.
     std::string writeBytes() const;
     // Writes atomically (temporary file, sync, rename), keeping the previous file as

@@ -79,6 +79,7 @@ void commitSpan(Drawing::Model& model, Span& span, ObjectKind kind, std::size_t 
     const std::uint32_t begin = appendEdits(model, bytes);
     span = Span{begin, static_cast<std::uint32_t>(model.edits.size()), span.line, Buffer::Edits};
     model.modified = true;
+    ++model.revision;
 }
 
 // Stores an entity's new bytes (index empty: a new entity) and reads it back into its record.

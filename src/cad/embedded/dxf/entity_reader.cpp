@@ -198,6 +198,7 @@ Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& 
             return value.empty() ? 0U : static_cast<std::uint32_t>(value.data() - source.data());
         };
         std::int64_t attribPrimitives = 0;
+        bool boxesKept = true; // every visible attribute drew one box
         while (result.more && tag.value == "ATTRIB") {
             AttribRecord attrib;
             attrib.begin = tag.begin;
@@ -214,6 +215,12 @@ Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& 
             if (!text.invisible()) {
                 ScratchLease::clear(scratch.part);
                 text.draw(attribCommon, *codec, text.value, scratch.part);
+                attrib.drawn = true;
+                if (scratch.part.quads.size() == 1 && primitiveCount(scratch.part) == 1) {
+                    attrib.box = scratch.part.quads.front();
+                } else {
+                    boxesKept = false;
+                }
                 bounds.extend(scratch.part.bounds());
                 if (out) {
                     out->append(scratch.part);
@@ -232,6 +239,7 @@ Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& 
             result.more = skipBody(reader, tag);
         }
         // The block, once per array cell.
+        result.insertShape = boxesKept ? InsertShape::Attributes : InsertShape::NotKept;
         const auto block = findBlockRaw(parser.blockName);
         record.block = block ? static_cast<std::uint32_t>(*block + 1) : 0;
         if (!block) {
@@ -247,6 +255,7 @@ Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& 
         }
         if (target.state != BlockState::Resolved) {
             result.boundsPending = true;
+            result.insertShape = InsertShape::NotKept;
             break;
         }
         result.primitives = cells * target.primitives + attribPrimitives;
@@ -260,6 +269,12 @@ Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& 
         }
         const int lastColumn = parser.data.columns - 1;
         const int lastRow = parser.data.rows - 1;
+        if (cells == 1 && boxesKept) {
+            result.placement = parser.cellMap(common, target.data.basePoint, 0, 0);
+            result.insertShape = InsertShape::AttributesAndBlock;
+        } else {
+            result.insertShape = InsertShape::NotKept;
+        }
         for (const auto& [column, row] : {std::pair{0, 0}, {lastColumn, 0}, {0, lastRow}, {lastColumn, lastRow}}) {
             const geom::Affine map = parser.cellMap(common, target.data.basePoint, column, row);
             if (isAxisAligned(map)) {

@@ -393,8 +393,14 @@ void Loader::readBlocks(TagReader& reader, const Tag& sectionTag)
 void Loader::readEntities(TagReader& reader, const Tag& sectionTag)
 {
     m_.hasEntitiesSection = true;
-    // An entity takes a hundred bytes and more in a file: room for all without regrowing.
-    m_.entities.reserve(m_.entities.size() + (m_.data.size() - reader.position()) / 128);
+    // An entity takes a hundred bytes and more in a file: room for all without regrowing (what
+    // is not filled stays untouched address space), and so for the values kept of lines,
+    // inserts and attributes.
+    const std::size_t room = (m_.data.size() - reader.position()) / 128;
+    reserveLarge(m_.entities, m_.entities.size() + room);
+    reserveLarge(m_.lines, m_.lines.size() + room);
+    reserveLarge(m_.inserts, m_.inserts.size() + room / 2);
+    reserveLarge(m_.attribs, m_.attribs.size() + room);
     Tag tag;
     bool more = reader.next(tag);
     while (more && tag.code == 999) {

@@ -2,8 +2,26 @@
 
 #include "cad/embedded/dxf/entities.h"
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 namespace torvane::dxf {
 namespace detail {
+
+void adviseHugePages([[maybe_unused]] const void* begin, [[maybe_unused]] std::size_t bytes) noexcept
+{
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t huge = 2 * 1024 * 1024;
+    const auto from = (reinterpret_cast<std::uintptr_t>(begin) + huge - 1) & ~(huge - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(begin) + bytes) & ~(huge - 1);
+    if (to > from) {
+        // Only advice: when the system declines, the buffer works as it is.
+        static_cast<void>(::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE));
+    }
+#endif
+}
+
 namespace {
 
 char foldAscii(char c) noexcept
@@ -85,7 +103,8 @@ void Drawing::Model::keepValues(detail::EntityRecord& record, const EntityResult
         }
         break;
     case EntityKind::Insert: {
-        const detail::InsertValues values{result.insertion, internName(result.blockName), result.firstAttrib};
+        const detail::InsertValues values{result.insertion, internName(result.blockName), result.firstAttrib,
+                                          result.placement, result.insertShape};
         if (reuse) {
             inserts[record.slot] = values;
         } else {

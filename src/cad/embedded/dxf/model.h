@@ -68,13 +68,22 @@ struct AttribRecord {
     std::uint32_t valueBegin = 0;
     std::uint32_t valueSize = 0;
     Buffer buffer = Buffer::File;
+    bool drawn = false; // visible: its text box is part of the insert's shape
+    geom::Quad box{};   // that text box, world XY (when kept: see InsertShape)
 };
+
+// How much of a model-space INSERT's drawn shape is kept from loading: nothing (read it again
+// from the tags), its attributes' text boxes (it draws no block), or those and the placement of
+// its block (a single copy of a block that draws something).
+enum class InsertShape : std::uint8_t { NotKept, Attributes, AttributesAndBlock };
 
 // The values of a model-space INSERT that queries ask for again and again.
 struct InsertValues {
     Vec3 insertion;              // group 10
     std::uint32_t blockName = 0; // group 2, index into the name table
     std::uint32_t firstAttrib = 0;
+    geom::Affine placement; // block coordinates to world XY
+    InsertShape shape = InsertShape::NotKept;
 };
 
 struct HeaderVar {
@@ -101,6 +110,16 @@ struct NameEntry {
     std::string utf8;
     std::int64_t layer = -1; // LAYER table record of that name, -1 when none
 };
+
+// Asks the system to back a large buffer with huge pages where it can (Linux). A load touches
+// tens of megabytes of fresh memory once, and taking a fault for every small page is a large
+// part of its time. Harmless anywhere else, and for buffers too small to gain.
+void adviseHugePages(const void* begin, std::size_t bytes) noexcept;
+template <class T> void reserveLarge(std::vector<T>& items, std::size_t count)
+{
+    items.reserve(count);
+    adviseHugePages(items.data(), items.capacity() * sizeof(T));
+}
 
 // ASCII case folding for the CAD's case-insensitive names.
 struct FoldHash {
@@ -134,6 +153,7 @@ struct Drawing::Model {
     std::string codePageName;
     std::unique_ptr<detail::TextCodec> codec;
     bool modified = false;
+    std::uint64_t revision = 0; // counts the edits
     bool usesHandles = false;
 
     // Sections
@@ -214,6 +234,8 @@ struct Drawing::Model {
         Vec3 insertion;                // INSERT: group 10
         std::string_view blockName;    // INSERT: group 2 as written
         std::uint32_t firstAttrib = 0; // INSERT: index of its first record in the attribute list given
+        geom::Affine placement;        // INSERT: where its block goes (see InsertShape)
+        detail::InsertShape insertShape = detail::InsertShape::NotKept;
     };
     EntityResult readEntity(detail::TagReader& reader, detail::Tag& tag, detail::EntityRecord& record,
                             geom::Shape* shape, std::vector<detail::AttribRecord>* attribs, bool inBlock) const;
