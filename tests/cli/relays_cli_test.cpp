@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "cli/support/cli_runner.h"
+#include "shell/atomic_file.h"
 #include "support/relay_drawing.h"
 
 using torvane::testing::CliResult;
@@ -16,18 +15,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string readAll(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using torvane::readWholeFile;
 
 void writeAll(const fs::path& path, const std::string& bytes)
 {
-    std::ofstream out(path, std::ios::binary);
-    out << bytes;
+    torvane::writeFileAtomically(path, bytes);
 }
 
 class RelaysCli : public ::testing::Test {
@@ -73,23 +65,23 @@ TEST_F(RelaysCli, WithoutWriteListsWhatWouldChangeAndWritesNothing)
     EXPECT_EQ(r.err, "coil attributes that would change (nothing written; pass --write to write them):\n"
                      "  sheet1.dxf: coil R1 (line 865) SPEC \"\" → \"(2a,1b,1c)\"\n"
                      "  sheet2.dxf: coil R3 (line 865) SPEC \"(1b)\" → \"()\"\n");
-    EXPECT_EQ(readAll(dir_ / "sheet1.dxf"), sheet1_);
-    EXPECT_EQ(readAll(dir_ / "sheet2.dxf"), sheet2_);
+    EXPECT_EQ(readWholeFile(dir_ / "sheet1.dxf"), sheet1_);
+    EXPECT_EQ(readWholeFile(dir_ / "sheet2.dxf"), sheet2_);
     EXPECT_FALSE(fs::exists(dir_ / "sheet1.dxf.bak"));
 }
 
 TEST_F(RelaysCli, WriteSavesOnlyTheDrawingsThatChangeWithABackup)
 {
     writeAll(dir_ / "sheet2.dxf", RelayDrawing("2").coil(20, 200, "R3", "()").b(50, 100, "K5").drawing.dxf());
-    const std::string unchanged = readAll(dir_ / "sheet2.dxf");
+    const std::string unchanged = readWholeFile(dir_ / "sheet2.dxf");
     const CliResult r = run("--yes --write sheet1.dxf sheet2.dxf");
     EXPECT_EQ(r.exitCode, 0) << r.err;
     EXPECT_EQ(r.err, "coil attributes written:\n"
                      "  sheet1.dxf: coil R1 (line 865) SPEC \"\" → \"(2a,1b,1c)\"\n"
                      "wrote sheet1.dxf (1 attribute; the previous file kept as sheet1.dxf.bak)\n");
-    EXPECT_EQ(readAll(dir_ / "sheet1.dxf.bak"), sheet1_);
-    EXPECT_NE(readAll(dir_ / "sheet1.dxf").find("(2a,1b,1c)"), std::string::npos);
-    EXPECT_EQ(readAll(dir_ / "sheet2.dxf"), unchanged);
+    EXPECT_EQ(readWholeFile(dir_ / "sheet1.dxf.bak"), sheet1_);
+    EXPECT_NE(readWholeFile(dir_ / "sheet1.dxf").find("(2a,1b,1c)"), std::string::npos);
+    EXPECT_EQ(readWholeFile(dir_ / "sheet2.dxf"), unchanged);
     EXPECT_FALSE(fs::exists(dir_ / "sheet2.dxf.bak"));
 
     const CliResult again = run("--yes --write sheet1.dxf sheet2.dxf");
@@ -121,7 +113,7 @@ TEST_F(RelaysCli, RefusalsAndErrors)
     const CliResult broken = run("--yes broken.dxf");
     EXPECT_EQ(broken.exitCode, 1);
     EXPECT_NE(broken.err.find("broken.dxf"), std::string::npos) << broken.err;
-    EXPECT_EQ(readAll(dir_ / "sheet1.dxf"), sheet1_);
+    EXPECT_EQ(readWholeFile(dir_ / "sheet1.dxf"), sheet1_);
 }
 
 } // namespace
