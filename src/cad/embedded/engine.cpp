@@ -132,13 +132,15 @@ public:
         return filter.codes == source_.codes && filter.values == source_.values;
     }
 
-    // After this many spatial queries a filter gets an R-tree of its own.
+    // After this many spatial queries a filter gets an R-tree of its own, when it takes at most
+    // a quarter of the entities (else the document's R-tree serves it as well).
     static constexpr int queriesBeforeOwnIndex = 32;
     // The filter's own R-tree over the visible entities it takes: it answers the filter's
     // queries with fewer entries to visit and no test of the filter per candidate. Made only
     // while the drawing is as the document's R-tree saw it, so both give the same candidates.
     int spatialQueries = 0;
     bool ownIndexBuilt = false;
+    bool ownIndexDeclined = false;
     geom::SpatialIndex ownIndex;
     // Names this compiled filter among those the document has made (never reused).
     std::uint64_t serial = 0;
@@ -218,6 +220,74 @@ cad::Point toPoint(const dxf::Vec3& v)
 
 }  // namespace
 
+// What recent queries leave for the next ones, kept by the application for all its documents (a
+// scan works through them one after the other). Every entry names its document and the
+// drawing's revision, so an entry of a drawing changed since does not count.
+struct EmbeddedApplication::RecentQueries {
+    // Drawn shapes of entities other than lines, as queries tested them: a net's junction
+    // marks are tested again for each of its lines. One slot per entity index modulo the count.
+    struct ShapeSlot {
+        const void* document = nullptr;
+        std::uint64_t revision = 0;
+        std::uint32_t entity = 0;
+        geom::Shape shape;
+    };
+    static constexpr std::size_t shapeSlots = 4096;
+    // Large shapes (a title block, a whole panel) are not kept, so the slots stay small.
+    static constexpr std::size_t largestKeptShape = 256;
+    std::vector<ShapeSlot> shapes;
+
+    // The answers of spatial queries by their exact question: the document, the filter, the
+    // kind of test and its points (a window by its corners; fences and polygons of up to four
+    // points). Tracing a net asks the same small queries again and again: each cycle fences
+    // every line of the net twice and probes every junction mark twice. The answer is the
+    // entities that passed the exact test, in drawing order.
+    struct QueryKey {
+        const void* document = nullptr; // null: no answer kept
+        std::uint64_t revision = 0;
+        std::uint64_t filter = 0;
+        std::uint32_t test = 0;
+        std::uint32_t count = 0;
+        std::array<geom::Vec2, 4> points{};
+        bool operator==(const QueryKey& other) const
+        {
+            return document == other.document && revision == other.revision && filter == other.filter &&
+                   test == other.test && count == other.count &&
+                   std::memcmp(points.data(), other.points.data(), count * sizeof(geom::Vec2)) == 0;
+        }
+    };
+    struct QueryAnswer {
+        QueryKey key;
+        std::vector<std::uint32_t> hits;
+    };
+    static constexpr std::size_t answerSlots = 1024;
+    // Answers with more entities than this are not kept (a window over a whole sheet).
+    static constexpr std::size_t keptHits = 64;
+    std::vector<QueryAnswer> answers;
+
+    ShapeSlot& shapeSlot(std::uint32_t entity)
+    {
+        if (shapes.empty())
+            shapes.resize(shapeSlots);
+        return shapes[entity % shapeSlots];
+    }
+    QueryAnswer& answerSlot(const QueryKey& key)
+    {
+        if (answers.empty())
+            answers.resize(answerSlots);
+        std::uint64_t hash = key.filter * 0x9E3779B97F4A7C15ULL ^ (std::uint64_t{key.test} << 8 | key.count);
+        hash ^= reinterpret_cast<std::uintptr_t>(key.document) >> 4;
+        for (std::uint32_t i = 0; i < key.count; ++i)
+            for (const double v : {key.points[i].x, key.points[i].y}) {
+                std::uint64_t bits = 0;
+                std::memcpy(&bits, &v, sizeof bits);
+                hash = (hash ^ bits) * 0x100000001B3ULL;
+                hash ^= hash >> 29;
+            }
+        return answers[hash % answerSlots];
+    }
+};
+
 struct EmbeddedApplication::DocumentState {
     std::unique_ptr<dxf::Drawing> drawing;
     std::vector<std::shared_ptr<SetData>> sets;
@@ -235,39 +305,11 @@ struct EmbeddedApplication::DocumentState {
     // The filters of recent selections, compiled once.
     std::vector<std::unique_ptr<CompiledFilter>> filters;
     std::uint64_t filtersMade = 0;
-    // Drawn shapes of entities other than lines, as recent queries tested them: a net's
-    // junction marks are tested again for each of its lines. One slot per entity index modulo
-    // the slot count; all are dropped when the drawing changes.
-    struct ShapeSlot {
-        std::uint32_t entity = UINT32_MAX;
-        geom::Shape shape;
-    };
-    std::vector<ShapeSlot> shapeSlots;
-    std::uint64_t shapeRevision = 0;
+    // What recent queries left for the next ones (the application's, for all its documents).
+    EmbeddedApplication::RecentQueries* recent = nullptr;
 
-    const geom::Shape& shapeOf(std::uint32_t entity)
-    {
-        constexpr std::size_t slots = 4096;
-        if (shapeSlots.empty() || shapeRevision != drawing->revision()) {
-            shapeSlots.assign(slots, ShapeSlot{});
-            shapeRevision = drawing->revision();
-        }
-        ShapeSlot& slot = shapeSlots[entity % slots];
-        if (slot.entity == entity)
-            return slot.shape;
-        clearShape(shape);
-        drawing->appendShape(entity, shape);
-        // Large shapes (a title block, a whole panel) are not kept, so the slots stay small.
-        constexpr std::size_t largest = 256;
-        if (shape.segments.size() + shape.arcs.size() + shape.points.size() + shape.quads.size() > largest)
-            return shape;
-        slot.entity = entity;
-        slot.shape.segments.assign(shape.segments.begin(), shape.segments.end());
-        slot.shape.arcs.assign(shape.arcs.begin(), shape.arcs.end());
-        slot.shape.points.assign(shape.points.begin(), shape.points.end());
-        slot.shape.quads.assign(shape.quads.begin(), shape.quads.end());
-        return slot.shape;
-    }
+    // The drawn shape of an entity other than a line, kept in `recent` when it is small.
+    const geom::Shape& shapeOf(std::uint32_t entity);
     int documentIndex = 0;
     // Lock flags set through the CAD interface, by layer index (-1: as in the drawing). They
     // reach the drawing only when it is saved, so a layer unlocked for a query and locked again
@@ -317,49 +359,6 @@ struct EmbeddedApplication::DocumentState {
         return *filters.back();
     }
 
-    // The answers of recent spatial queries by their exact question: the filter, the kind of
-    // test and its points (a window by its corners; fences and polygons of up to four points).
-    // Tracing a net asks the same small queries again and again: each cycle fences every line
-    // of the net twice and probes every junction mark twice. The answer is the entities that
-    // passed the exact test, in drawing order; all are dropped when the drawing changes.
-    struct QueryKey {
-        std::uint64_t filter = 0; // 0: no answer kept
-        std::uint32_t test = 0;
-        std::uint32_t count = 0;
-        std::array<geom::Vec2, 4> points{};
-        bool operator==(const QueryKey& other) const
-        {
-            return filter == other.filter && test == other.test && count == other.count &&
-                   std::memcmp(points.data(), other.points.data(), count * sizeof(geom::Vec2)) == 0;
-        }
-    };
-    struct QueryAnswer {
-        QueryKey key;
-        std::vector<std::uint32_t> hits;
-    };
-    std::vector<QueryAnswer> answers;
-    std::uint64_t answersRevision = 0;
-    static constexpr std::size_t answerSlots = 1024;
-    // Answers with more entities than this are not kept (a window over a whole sheet).
-    static constexpr std::size_t keptHits = 64;
-
-    QueryAnswer& answerSlot(const QueryKey& key)
-    {
-        if (answers.empty() || answersRevision != drawing->revision()) {
-            answers.assign(answerSlots, QueryAnswer{});
-            answersRevision = drawing->revision();
-        }
-        std::uint64_t hash = key.filter * 0x9E3779B97F4A7C15ULL ^ (std::uint64_t{key.test} << 8 | key.count);
-        for (std::uint32_t i = 0; i < key.count; ++i)
-            for (const double v : {key.points[i].x, key.points[i].y}) {
-                std::uint64_t bits = 0;
-                std::memcpy(&bits, &v, sizeof bits);
-                hash = (hash ^ bits) * 0x100000001B3ULL;
-                hash ^= hash >> 29;
-            }
-        return answers[hash % answerSlots];
-    }
-
     // A new set of the document, with the storage of a deleted one when there is one.
     std::shared_ptr<SetData> newSet(const std::string& name)
     {
@@ -388,12 +387,21 @@ struct EmbeddedApplication::DocumentState {
         if (!indexBuilt || drawing->revision() != indexRevision)
             return false;
         if (!filter.ownIndexBuilt) {
-            if (++filter.spatialQueries < CompiledFilter::queriesBeforeOwnIndex)
+            if (filter.ownIndexDeclined || ++filter.spatialQueries < CompiledFilter::queriesBeforeOwnIndex)
                 return false;
-            std::vector<std::pair<geom::Box, std::uint32_t>> items;
-            for (std::size_t i = 0; i < drawing->entityCount(); ++i)
+            const std::size_t n = drawing->entityCount();
+            std::vector<std::uint32_t> taken;
+            for (std::size_t i = 0; i < n; ++i)
                 if (filter.matches(i) && visible(*drawing, i))
-                    items.emplace_back(drawing->entityBounds(i), static_cast<std::uint32_t>(i));
+                    taken.push_back(static_cast<std::uint32_t>(i));
+            if (taken.size() > n / 4) {
+                filter.ownIndexDeclined = true;
+                return false;
+            }
+            std::vector<std::pair<geom::Box, std::uint32_t>> items;
+            items.reserve(taken.size());
+            for (const std::uint32_t i : taken)
+                items.emplace_back(drawing->entityBounds(i), i);
             filter.ownIndex.build(items);
             filter.ownIndexBuilt = true;
         }
@@ -415,6 +423,27 @@ struct EmbeddedApplication::DocumentState {
         indexedEntities = n;
     }
 };
+
+const geom::Shape& EmbeddedApplication::DocumentState::shapeOf(std::uint32_t entity)
+{
+    RecentQueries::ShapeSlot& slot = recent->shapeSlot(entity);
+    const std::uint64_t revision = drawing->revision();
+    if (slot.document == this && slot.revision == revision && slot.entity == entity)
+        return slot.shape;
+    clearShape(shape);
+    drawing->appendShape(entity, shape);
+    if (shape.segments.size() + shape.arcs.size() + shape.points.size() + shape.quads.size() >
+        RecentQueries::largestKeptShape)
+        return shape;
+    slot.document = this;
+    slot.revision = revision;
+    slot.entity = entity;
+    slot.shape.segments.assign(shape.segments.begin(), shape.segments.end());
+    slot.shape.arcs.assign(shape.arcs.begin(), shape.arcs.end());
+    slot.shape.points.assign(shape.points.begin(), shape.points.end());
+    slot.shape.quads.assign(shape.quads.begin(), shape.quads.end());
+    return slot.shape;
+}
 
 namespace {
 
@@ -449,10 +478,13 @@ void runSpatial(DocumentState& doc, SetData& set, SpatialTest test, const geom::
         return;
 
     // With the index, a question asked before gets the answer it got then.
-    DocumentState::QueryAnswer* answer = nullptr;
-    DocumentState::QueryKey key;
+    using RecentQueries = EmbeddedApplication::RecentQueries;
+    RecentQueries::QueryAnswer* answer = nullptr;
+    RecentQueries::QueryKey key;
     const std::size_t points = test == SpatialTest::Window ? 2 : doc.polygon.size();
     if (useIndex && points <= key.points.size()) {
+        key.document = &doc;
+        key.revision = drawing.revision();
         key.filter = compiled.serial;
         key.test = static_cast<std::uint32_t>(test);
         key.count = static_cast<std::uint32_t>(points);
@@ -460,13 +492,13 @@ void runSpatial(DocumentState& doc, SetData& set, SpatialTest test, const geom::
             key.points = {window.min, window.max, geom::Vec2{}, geom::Vec2{}};
         else
             std::copy(doc.polygon.begin(), doc.polygon.end(), key.points.begin());
-        answer = &doc.answerSlot(key);
+        answer = &doc.recent->answerSlot(key);
         if (answer->key == key) {
             for (std::uint32_t entity : answer->hits)
                 set.add(entity);
             return;
         }
-        answer->key.filter = 0;
+        answer->key.document = nullptr;
         answer->hits.clear();
     }
 
@@ -499,7 +531,7 @@ void runSpatial(DocumentState& doc, SetData& set, SpatialTest test, const geom::
         const bool hit = outline ? outline->selects(*shape) : geom::insideWindow(*shape, window);
         if (hit) {
             set.add(entity);
-            if (answer && answer->hits.size() == DocumentState::keptHits) {
+            if (answer && answer->hits.size() == RecentQueries::keptHits) {
                 answer->hits.clear();
                 answer = nullptr;
             } else if (answer) {
@@ -1049,7 +1081,10 @@ private:
 
 // --- Application ------------------------------------------------------------------------------
 
-EmbeddedApplication::EmbeddedApplication(InteractivePort* port) : port_(port) {}
+EmbeddedApplication::EmbeddedApplication(InteractivePort* port)
+    : recent_(std::make_unique<RecentQueries>()), port_(port)
+{
+}
 EmbeddedApplication::~EmbeddedApplication() = default;
 
 int EmbeddedApplication::open(const std::filesystem::path& path)
@@ -1062,6 +1097,7 @@ int EmbeddedApplication::adopt(std::unique_ptr<dxf::Drawing> drawing)
     auto state = std::make_unique<DocumentState>();
     state->drawing = std::move(drawing);
     state->documentIndex = static_cast<int>(documents_.size());
+    state->recent = recent_.get();
     documents_.push_back(std::move(state));
     active_ = static_cast<int>(documents_.size()) - 1;
     return active_;

@@ -90,9 +90,11 @@ public:
     void zoomCenter(double x, double y, double magnification) override;
 
     struct DocumentState;
+    struct RecentQueries;
 
 private:
     friend class EmbeddedDocument;
+    std::unique_ptr<RecentQueries> recent_;
     std::vector<std::unique_ptr<DocumentState>> documents_;
     int active_ = -1;
     InteractivePort* port_;

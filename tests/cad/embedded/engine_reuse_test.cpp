@@ -110,4 +110,21 @@ TEST(EngineReuse, AnswersFollowTheDrawingWhenItChanges)
         ASSERT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, copy, {}).size(), 1U);
 }
 
+TEST(EngineReuse, AnswersBelongToTheirDocument)
+{
+    // Two drawings of the same size: a line through the probe in the first, beside it in the
+    // second, so the same question has one answer in one and another in the other.
+    embedded::EmbeddedApplication app;
+    TestDrawing().line(0, 0, 10, 0).line(50, 49, 50, 51).openIn(app, "a.dxf");
+    TestDrawing().line(0, 0, 10, 0).line(60, 49, 60, 51).openIn(app, "b.dxf");
+    auto documents = app.documents();
+    auto a = documents->item(0);
+    auto b = documents->item(1);
+    const cad::PointList probe = square(50, 50, 0.1);
+    for (int i = 0; i < 40; ++i) {
+        ASSERT_EQ(select(*a, cad::SelectMode::CrossingPolygon, probe, {}), Ids{2});
+        ASSERT_EQ(select(*b, cad::SelectMode::CrossingPolygon, probe, {}), Ids{});
+    }
+}
+
 } // namespace
