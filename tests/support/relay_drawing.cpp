@@ -30,10 +30,10 @@ RelayDrawing::RelayDrawing(const std::string& sheet)
         drawing.title(sheet);
 }
 
-RelayDrawing& RelayDrawing::coil(double x, double y, const std::string& relay, const std::string& spec,
+RelayDrawing& RelayDrawing::coil(double x, double y, const std::string& relay, const std::string& breakdown,
                                  std::vector<Attrib> more)
 {
-    std::vector<Attrib> attribs = {{"NAME", relay}, {"SPEC", spec}};
+    std::vector<Attrib> attribs = {{"NAME", relay}, {"SPEC", breakdown}};
     attribs.insert(attribs.end(), more.begin(), more.end());
     drawing.insert("COIL", x, y, attribs);
     return *this;

@@ -19,8 +19,8 @@ public:
     // markers P1 at 0,0 and P2 at 0,10), and the sheet number in the title block when given.
     explicit RelayDrawing(const std::string& sheet = "");
 
-    // A coil named relay; SPEC holds spec; further attributes follow it.
-    RelayDrawing& coil(double x, double y, const std::string& relay, const std::string& spec = "",
+    // A coil named relay; SPEC holds the breakdown; further attributes follow it.
+    RelayDrawing& coil(double x, double y, const std::string& relay, const std::string& breakdown = "",
                        std::vector<Attrib> more = {});
     // A contact block of the given name; bottom and top give the wire numbers of short vertical
     // wires drawn from its two connection points (none when empty).
