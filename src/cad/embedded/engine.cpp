@@ -347,9 +347,12 @@ struct EmbeddedApplication::DocumentState {
     // The compiled form of a filter; the same codes and values give the same object.
     CompiledFilter& compiled(const cad::Filter& filter)
     {
-        for (auto& f : filters)
-            if (f->compiledFrom(filter))
-                return *f;
+        // The one found is moved to the front: a routine makes all its queries with one filter.
+        for (auto f = filters.begin(); f != filters.end(); ++f)
+            if ((*f)->compiledFrom(filter)) {
+                std::rotate(filters.begin(), f, f + 1);
+                return *filters.front();
+            }
         // Commands use a handful of filters; a program that keeps making new ones starts over.
         constexpr std::size_t kept = 16;
         if (filters.size() >= kept)
@@ -460,23 +463,6 @@ void runSpatial(DocumentState& doc, SetData& set, SpatialTest test, const geom::
     const dxf::Drawing& drawing = *doc.drawing;
     CompiledFilter& compiled = doc.compiled(filter);
 
-    geom::SelectionOutline* outline = nullptr;
-    geom::Box queryBox;
-    if (test == SpatialTest::Window) {
-        queryBox = geom::queryBox({window.min, window.max});
-    } else {
-        const auto kind = test == SpatialTest::Crossing ? geom::SelectionOutline::Kind::CrossingPolygon
-                                                        : geom::SelectionOutline::Kind::Fence;
-        if (doc.outline)
-            doc.outline->assign(kind, doc.polygon);
-        else
-            doc.outline.emplace(kind, doc.polygon);
-        outline = &*doc.outline;
-        queryBox = outline->box();
-    }
-    if (queryBox.empty())
-        return;
-
     // With the index, a question asked before gets the answer it got then.
     using RecentQueries = EmbeddedApplication::RecentQueries;
     RecentQueries::QueryAnswer* answer = nullptr;
@@ -501,6 +487,23 @@ void runSpatial(DocumentState& doc, SetData& set, SpatialTest test, const geom::
         answer->key.document = nullptr;
         answer->hits.clear();
     }
+
+    geom::SelectionOutline* outline = nullptr;
+    geom::Box queryBox;
+    if (test == SpatialTest::Window) {
+        queryBox = geom::queryBox({window.min, window.max});
+    } else {
+        const auto kind = test == SpatialTest::Crossing ? geom::SelectionOutline::Kind::CrossingPolygon
+                                                        : geom::SelectionOutline::Kind::Fence;
+        if (doc.outline)
+            doc.outline->assign(kind, doc.polygon);
+        else
+            doc.outline.emplace(kind, doc.polygon);
+        outline = &*doc.outline;
+        queryBox = outline->box();
+    }
+    if (queryBox.empty())
+        return;
 
     std::vector<std::uint32_t>& candidates = doc.candidates;
     candidates.clear();
@@ -790,7 +793,7 @@ std::unique_ptr<cad::Entity> makeEntity(DocumentState& doc, std::size_t entity)
 
 // --- Selection sets -------------------------------------------------------------------------
 
-class EmbeddedSelectionSet : public cad::SelectionSet {
+class EmbeddedSelectionSet : public cad::SelectionSet, public PooledHandle {
 public:
     EmbeddedSelectionSet(EmbeddedApplication& app, DocumentState& doc, std::shared_ptr<SetData> set, bool useIndex,
                          InteractivePort* port)
@@ -884,7 +887,7 @@ private:
     InteractivePort* port_;
 };
 
-class EmbeddedSelectionSets : public cad::SelectionSets {
+class EmbeddedSelectionSets : public cad::SelectionSets, public PooledHandle {
 public:
     EmbeddedSelectionSets(EmbeddedApplication& app, DocumentState& doc, bool useIndex, InteractivePort* port)
         : app_(app), doc_(doc), useIndex_(useIndex), port_(port)
