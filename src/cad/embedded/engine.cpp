@@ -234,7 +234,7 @@ struct EmbeddedApplication::RecentQueries {
     };
     static constexpr std::size_t shapeSlots = 4096;
     // Large shapes (a title block, a whole panel) are not kept, so the slots stay small.
-    static constexpr std::size_t largestKeptShape = 256;
+    static constexpr std::size_t largestKeptShape = 64;
     std::vector<ShapeSlot> shapes;
 
     // The answers of spatial queries by their exact question: the document, the filter, the
