@@ -30,7 +30,12 @@ void TextGrid::setRowCount(int count)
 {
     if (count < 1)
         throw Error("a grid needs at least its header row, not " + std::to_string(count) + " rows");
-    rows_.resize(static_cast<std::size_t>(count), Row(static_cast<std::size_t>(columnCount_)));
+    const auto rows = static_cast<std::size_t>(count);
+    if (rows < rows_.size())
+        rows_.resize(rows);
+    // Each new row made in place: a scan adds its rows one at a time.
+    while (rows_.size() < rows)
+        rows_.emplace_back(static_cast<std::size_t>(columnCount_));
     currentRow_ = std::min(currentRow_, count - 1);
     topRow_ = std::clamp(topRow_, 1, std::max(1, count - 1));
     ++revision_;

@@ -10,6 +10,7 @@
 
 #include "cad/embedded/dxf/drawing.h"
 #include "cad/embedded/geometry/geometry.h"
+#include "cad/embedded/geometry/grid_index.h"
 #include "cad/embedded/geometry/spatial_index.h"
 #include "cad/embedded/geometry/wildcard.h"
 
@@ -132,16 +133,17 @@ public:
         return filter.codes == source_.codes && filter.values == source_.values;
     }
 
-    // After this many spatial queries a filter gets an R-tree of its own, when it takes at most
-    // a quarter of the entities (else the document's R-tree serves it as well).
-    static constexpr int queriesBeforeOwnIndex = 32;
-    // The filter's own R-tree over the visible entities it takes: it answers the filter's
-    // queries with fewer entries to visit and no test of the filter per candidate. Made only
-    // while the drawing is as the document's R-tree saw it, so both give the same candidates.
-    int spatialQueries = 0;
-    bool ownIndexBuilt = false;
-    bool ownIndexDeclined = false;
-    geom::SpatialIndex ownIndex;
+    // After this many spatial queries at one revision of the drawing (and at least one for
+    // every 512 entities, so that making it costs little next to the queries it serves), a
+    // filter gets a bucket grid of its own over the visible entities it takes. It answers the
+    // small queries (a probe at a line end, a fence along one line) by looking at a bucket or
+    // two, without a test of the filter per candidate; larger ones go to the document's R-tree.
+    // An edit of the drawing drops it; it is made again when enough queries follow.
+    static constexpr std::size_t queriesBeforeOwnGrid = 32;
+    std::size_t spatialQueries = 0;
+    bool hasOwnGrid = false;
+    std::uint64_t ownGridRevision = 0; // of the drawing when it was made
+    geom::GridIndex ownGrid;
     // Names this compiled filter among those the document has made (never reused).
     std::uint64_t serial = 0;
 
@@ -294,7 +296,7 @@ struct EmbeddedApplication::DocumentState {
     geom::SpatialIndex index;
     std::size_t indexedEntities = 0;
     bool indexBuilt = false;
-    std::uint64_t indexRevision = 0; // of the drawing when the R-tree was built
+    std::uint64_t indexRevision = 0; // of the drawing the R-tree was last brought up to
     std::unordered_map<std::string, std::uint32_t> byHandle;
     // Reused per query so that probes do not allocate.
     std::vector<std::uint32_t> candidates;
@@ -384,45 +386,60 @@ struct EmbeddedApplication::DocumentState {
         set.present.clear();
     }
 
-    // True when the filter's own R-tree answers its queries (made here when it is due).
-    bool ownIndexAnswers(CompiledFilter& filter)
+    // The candidates of a query from the filter's own grid (made here when it is due): true
+    // when it answers, with the visible entities the filter takes whose boxes meet the box
+    // appended in increasing order.
+    bool ownGridAnswers(CompiledFilter& filter, const geom::Box& box, std::vector<std::uint32_t>& out)
     {
-        if (!indexBuilt || drawing->revision() != indexRevision)
-            return false;
-        if (!filter.ownIndexBuilt) {
-            if (filter.ownIndexDeclined || ++filter.spatialQueries < CompiledFilter::queriesBeforeOwnIndex)
-                return false;
+        const std::uint64_t revision = drawing->revision();
+        if (filter.hasOwnGrid && filter.ownGridRevision != revision) {
+            filter.hasOwnGrid = false;
+            filter.spatialQueries = 0;
+            filter.ownGrid = geom::GridIndex{};
+        }
+        if (!filter.hasOwnGrid) {
             const std::size_t n = drawing->entityCount();
+            if (++filter.spatialQueries < std::max(CompiledFilter::queriesBeforeOwnGrid, n / 512))
+                return false;
+            std::vector<geom::Box> boxes;
             std::vector<std::uint32_t> taken;
             for (std::size_t i = 0; i < n; ++i)
-                if (filter.matches(i) && visible(*drawing, i))
+                if (filter.matches(i) && visible(*drawing, i)) {
+                    boxes.push_back(drawing->entityBounds(i));
                     taken.push_back(static_cast<std::uint32_t>(i));
-            if (taken.size() > n / 4) {
-                filter.ownIndexDeclined = true;
-                return false;
-            }
-            std::vector<std::pair<geom::Box, std::uint32_t>> items;
-            items.reserve(taken.size());
-            for (const std::uint32_t i : taken)
-                items.emplace_back(drawing->entityBounds(i), i);
-            filter.ownIndex.build(items);
-            filter.ownIndexBuilt = true;
+                }
+            filter.ownGrid.build(std::move(boxes), std::move(taken));
+            filter.hasOwnGrid = true;
+            filter.ownGridRevision = revision;
         }
-        return true;
+        return filter.ownGrid.query(box, out);
     }
 
+    // Brings the document's R-tree up to the drawing: built at the first query, then following
+    // the entities added and those whose bounds edits changed.
     void ensureIndex()
     {
         const std::size_t n = drawing->entityCount();
+        const std::uint64_t revision = drawing->revision();
         if (!indexBuilt) {
             // Straight from the entity records: no list of boxes is made on the way.
             index.build(n, [this](std::uint32_t i) -> const geom::Box& { return drawing->entityBounds(i); });
             indexBuilt = true;
-            indexRevision = drawing->revision();
-        } else {
+        } else if (revision != indexRevision) {
+            std::vector<std::uint32_t> changed;
+            for (const dxf::EntityChange& change : drawing->boundsChangesSince(indexRevision))
+                if (change.entity < indexedEntities) {
+                    index.remove(change.boundsBefore, static_cast<std::uint32_t>(change.entity));
+                    changed.push_back(static_cast<std::uint32_t>(change.entity));
+                }
+            std::sort(changed.begin(), changed.end());
+            changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+            for (const std::uint32_t i : changed)
+                index.insert(drawing->entityBounds(i), i);
             for (std::size_t i = indexedEntities; i < n; ++i)
                 index.insert(drawing->entityBounds(i), static_cast<std::uint32_t>(i));
         }
+        indexRevision = revision;
         indexedEntities = n;
     }
 };
@@ -510,9 +527,11 @@ void runSpatial(DocumentState& doc, SetData& set, SpatialTest test, const geom::
     bool filtered = false; // the candidates are known to pass the filter and to be visible
     if (useIndex) {
         doc.ensureIndex();
-        filtered = doc.ownIndexAnswers(compiled);
-        (filtered ? compiled.ownIndex : doc.index).query(queryBox, candidates);
-        std::sort(candidates.begin(), candidates.end());
+        filtered = doc.ownGridAnswers(compiled, queryBox, candidates);
+        if (!filtered) {
+            doc.index.query(queryBox, candidates);
+            std::sort(candidates.begin(), candidates.end());
+        }
     } else {
         for (std::size_t i = 0; i < drawing.entityCount(); ++i)
             if (drawing.entityBounds(i).intersects(queryBox))

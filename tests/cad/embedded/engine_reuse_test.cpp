@@ -110,6 +110,27 @@ TEST(EngineReuse, AnswersFollowTheDrawingWhenItChanges)
         ASSERT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, copy, {}).size(), 1U);
 }
 
+TEST(EngineReuse, AnswersFollowAnEditedEntitysBounds)
+{
+    // A wire number whose value grows reaches a probe beyond its old text, and no longer does
+    // when it shrinks again; asked often enough each time for the filters' own indexes to be made.
+    embedded::EmbeddedApplication app;
+    TestDrawing().line(0, 0, 10, 0).senban(20, 20, "1").openIn(app);
+    auto doc = app.activeDocument();
+    const cad::PointList beyond = square(25, 20.5, 0.1);
+    const std::vector<cad::Filter> filters = {cad::Filter{}, cad::Filter{}.add(0, "INSERT")};
+    auto block = doc->objectById(2);
+    auto attributes = cad::requireBlockRef(*block).attributes();
+    for (const char* value : {"1", "1234567890", "1"}) {
+        attributes.at(0)->setText(value);
+        const Ids expected = std::string(value) == "1" ? Ids{} : Ids{2};
+        for (int i = 0; i < 40; ++i)
+            for (const cad::Filter& filter : filters)
+                ASSERT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, beyond, filter), expected)
+                    << value << ", query " << i;
+    }
+}
+
 TEST(EngineReuse, AnswersBelongToTheirDocument)
 {
     // Two drawings of the same size: a line through the probe in the first, beside it in the

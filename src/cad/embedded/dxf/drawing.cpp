@@ -2,6 +2,7 @@
 // and, for typed views, from the object's tags.
 #include "cad/embedded/dxf/drawing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -140,6 +141,14 @@ bool Drawing::modified() const noexcept
 std::uint64_t Drawing::revision() const noexcept
 {
     return m_->revision;
+}
+
+std::vector<EntityChange> Drawing::boundsChangesSince(std::uint64_t revision) const
+{
+    const auto& changes = m_->entityChanges;
+    auto first = std::partition_point(changes.begin(), changes.end(),
+                                      [revision](const EntityChange& c) { return c.revision <= revision; });
+    return {first, changes.end()};
 }
 
 void Drawing::save(const std::filesystem::path& path)

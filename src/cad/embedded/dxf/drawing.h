@@ -150,6 +150,14 @@ struct DrawingLimits {
     static constexpr std::int64_t maxShapePrimitives = 4'000'000; // primitives one entity may draw
 };
 
+// An entity whose bounds an edit changed: the drawing's revision after the edit and the bounds
+// before it.
+struct EntityChange {
+    std::uint64_t revision = 0;
+    std::size_t entity = 0;
+    geom::Box boundsBefore;
+};
+
 class Drawing {
 public:
     // Reads a DXF file; throws IoError when it cannot be read, DxfError when it is malformed.
@@ -180,6 +188,10 @@ public:
     // A number that changes with every edit, so that what is kept from the views can be
     // dropped when the drawing changes.
     std::uint64_t revision() const noexcept;
+    // The entities, other than added ones, whose bounds changed in edits after the given
+    // revision, oldest first (an entity edited twice is listed twice). An index kept over the
+    // entity bounds follows the drawing with these and the added entities.
+    std::vector<EntityChange> boundsChangesSince(std::uint64_t revision) const;
     // The whole drawing in its own format; identical to the input when nothing was edited.
     std::string writeBytes() const;
     // Writes atomically (temporary file, sync, rename), keeping the previous file as

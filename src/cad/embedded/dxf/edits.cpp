@@ -91,6 +91,7 @@ std::size_t commitEntity(Drawing::Model& model, std::optional<std::size_t> index
         index = model.entities.size() - 1;
     }
     EntityRecord& record = model.entities[*index];
+    const geom::Box boundsBefore = record.bounds;
     Span span = record.span();
     if (added) {
         span.buffer = Buffer::Edits;
@@ -118,6 +119,10 @@ std::size_t commitEntity(Drawing::Model& model, std::optional<std::size_t> index
     }
     record.layer = model.internName(result.layer);
     model.keepValues(record, result, kindBefore);
+    const geom::Box& boundsAfter = model.entities[*index].bounds;
+    if (!added && (boundsAfter.min != boundsBefore.min || boundsAfter.max != boundsBefore.max ||
+                   boundsAfter.empty() != boundsBefore.empty()))
+        model.entityChanges.push_back({model.revision, *index, boundsBefore});
     if (added) {
         model.newEntities.push_back(static_cast<std::uint32_t>(*index));
         model.replacements.try_emplace({model.entitiesEnd, 0},

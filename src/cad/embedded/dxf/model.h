@@ -154,6 +154,8 @@ struct Drawing::Model {
     std::unique_ptr<detail::TextCodec> codec;
     bool modified = false;
     std::uint64_t revision = 0; // counts the edits
+    // Existing entities whose bounds an edit changed, in the order of the edits.
+    std::vector<EntityChange> entityChanges;
     bool usesHandles = false;
 
     // Sections

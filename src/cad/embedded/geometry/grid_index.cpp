@@ -1,0 +1,144 @@
+#include "cad/embedded/geometry/grid_index.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <stdexcept>
+
+namespace torvane::geom {
+
+namespace {
+
+bool usable(const Box& box)
+{
+    return !box.empty() && std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
+           std::isfinite(box.max.y);
+}
+
+// The bucket of a coordinate already scaled to bucket units, clamped into 0 .. count - 1 (NaN
+// goes to 0). The map is monotonic, so two boxes that meet share at least one bucket.
+std::size_t bucketOf(double scaled, std::size_t count) noexcept
+{
+    if (!(scaled > 0.0))
+        return 0;
+    if (scaled >= static_cast<double>(count - 1))
+        return count - 1;
+    return static_cast<std::size_t>(scaled);
+}
+
+} // namespace
+
+GridIndex::CellRange GridIndex::cellsOf(const Box& box) const noexcept
+{
+    return {bucketOf((box.min.x - origin_.x) * inverseCell_, columns_),
+            bucketOf((box.min.y - origin_.y) * inverseCell_, rows_),
+            bucketOf((box.max.x - origin_.x) * inverseCell_, columns_),
+            bucketOf((box.max.y - origin_.y) * inverseCell_, rows_)};
+}
+
+void GridIndex::build(std::vector<Box> boxes, std::vector<std::uint32_t> values)
+{
+    if (boxes.size() != values.size() || !std::is_sorted(values.begin(), values.end()) ||
+        std::adjacent_find(values.begin(), values.end()) != values.end())
+        throw std::invalid_argument("GridIndex::build: values must be distinct and increasing, one per box");
+    *this = GridIndex{};
+    built_ = true;
+    boxes_ = std::move(boxes);
+    values_ = std::move(values);
+    Box extents;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < boxes_.size(); ++i) {
+        if (!usable(boxes_[i]))
+            continue;
+        extents.extend(boxes_[i]);
+        boxes_[kept] = boxes_[i];
+        values_[kept] = values_[i];
+        ++kept;
+    }
+    boxes_.resize(kept);
+    values_.resize(kept);
+    const std::size_t n = boxes_.size();
+    if (n == 0)
+        return;
+
+    // About one bucket per box: the side is the square root of the area per box, but at least
+    // the longer extent over the count, so that a thin strip of boxes does not make a grid of
+    // millions of buckets. Extents too wide for a double leave every box to the R-tree.
+    const double width = extents.max.x - extents.min.x;
+    const double height = extents.max.y - extents.min.y;
+    double cell = std::max(std::sqrt(width * height / static_cast<double>(n)),
+                           std::max(width, height) / static_cast<double>(n));
+    const bool gridded = std::isfinite(width) && std::isfinite(height) && std::isfinite(cell);
+    if (gridded) {
+        if (!(cell > 0.0))
+            cell = 1.0;
+        origin_ = extents.min;
+        inverseCell_ = 1.0 / cell;
+        columns_ = static_cast<std::size_t>(width * inverseCell_) + 1;
+        rows_ = static_cast<std::size_t>(height * inverseCell_) + 1;
+    }
+
+    std::vector<std::size_t> counts(columns_ * rows_ + 1, 0);
+    std::vector<std::pair<Box, std::uint32_t>> large;
+    std::vector<bool> inGrid(n, false);
+    for (std::size_t slot = 0; slot < n; ++slot) {
+        if (!gridded || cellsOf(boxes_[slot]).count() > maxEntryCells) {
+            large.emplace_back(boxes_[slot], values_[slot]);
+            continue;
+        }
+        inGrid[slot] = true;
+        const CellRange r = cellsOf(boxes_[slot]);
+        for (std::size_t y = r.y0; y <= r.y1; ++y)
+            for (std::size_t x = r.x0; x <= r.x1; ++x)
+                ++counts[y * columns_ + x + 1];
+    }
+    std::partial_sum(counts.begin(), counts.end(), counts.begin());
+    starts_.assign(counts.begin(), counts.end());
+    entries_.resize(counts.back());
+    // counts[c] now runs from bucket c's start to its end as the bucket fills, in slot order.
+    for (std::size_t slot = 0; slot < n; ++slot) {
+        if (!inGrid[slot])
+            continue;
+        const CellRange r = cellsOf(boxes_[slot]);
+        for (std::size_t y = r.y0; y <= r.y1; ++y)
+            for (std::size_t x = r.x0; x <= r.x1; ++x)
+                entries_[counts[y * columns_ + x]++] = static_cast<std::uint32_t>(slot);
+    }
+    largeCount_ = large.size();
+    if (!large.empty())
+        large_.build(large);
+}
+
+bool GridIndex::query(const Box& box, std::vector<std::uint32_t>& out) const
+{
+    if (!built_ || !usable(box))
+        return false;
+    const std::size_t first = out.size();
+    std::size_t touched = 0;
+    if (columns_ > 0) {
+        const CellRange r = cellsOf(box);
+        touched = r.count();
+        if (touched > maxQueryCells)
+            return false;
+        for (std::size_t y = r.y0; y <= r.y1; ++y)
+            for (std::size_t x = r.x0; x <= r.x1; ++x) {
+                const std::size_t c = y * columns_ + x;
+                for (std::size_t e = starts_[c]; e < starts_[c + 1]; ++e) {
+                    const std::uint32_t slot = entries_[e];
+                    if (boxes_[slot].intersects(box))
+                        out.push_back(values_[slot]);
+                }
+            }
+    }
+    if (largeCount_ > 0)
+        large_.query(box, out);
+    // One bucket lists its boxes in increasing value order; several buckets and the large boxes
+    // need a merge.
+    if (touched > 1 || largeCount_ > 0) {
+        std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end());
+        out.erase(std::unique(out.begin() + static_cast<std::ptrdiff_t>(first), out.end()), out.end());
+    }
+    return true;
+}
+
+} // namespace torvane::geom

@@ -1,0 +1,58 @@
+// A uniform grid of buckets over entity boxes, for the small queries that tracing asks by the
+// hundred thousand (a 0.2 x 0.2 square at a line end, a fence along one line): such a query
+// looks at the one to few buckets its box touches instead of descending an R-tree. It is built
+// once over a fixed set of boxes and answers only queries that touch few buckets; a larger query
+// is declined and goes to the R-tree.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "cad/embedded/geometry/geometry.h"
+#include "cad/embedded/geometry/spatial_index.h"
+
+namespace torvane::geom {
+
+class GridIndex {
+public:
+    // A query touching more buckets than this is declined.
+    static constexpr std::size_t maxQueryCells = 64;
+    // A box touching more buckets than this is kept in a small R-tree of its own instead.
+    static constexpr std::size_t maxEntryCells = 64;
+
+    // Replaces the content: values[i] with the box boxes[i], the values distinct and in
+    // increasing order (empty and non-finite boxes are left out). The bucket size follows the
+    // boxes' extents and count, about one bucket per box.
+    void build(std::vector<Box> boxes, std::vector<std::uint32_t> values);
+
+    // Appends to out, in increasing order and each once, the values whose boxes intersect the
+    // query box, and returns true; or returns false, leaving out as it was, when the query
+    // touches too many buckets (or the box is empty or not finite).
+    bool query(const Box& box, std::vector<std::uint32_t>& out) const;
+
+    std::size_t size() const noexcept { return boxes_.size(); }
+    bool built() const noexcept { return built_; }
+
+private:
+    struct CellRange {
+        std::size_t x0, y0, x1, y1;
+        std::size_t count() const noexcept { return (x1 - x0 + 1) * (y1 - y0 + 1); }
+    };
+    CellRange cellsOf(const Box& box) const noexcept;
+
+    bool built_ = false;
+    Vec2 origin_{};
+    double inverseCell_ = 1.0;
+    std::size_t columns_ = 0;
+    std::size_t rows_ = 0;
+    // Bucket c holds slots entries_[starts_[c] .. starts_[c + 1]); a slot indexes boxes_/values_.
+    std::vector<std::uint32_t> starts_;
+    std::vector<std::uint32_t> entries_;
+    std::vector<Box> boxes_;
+    std::vector<std::uint32_t> values_;
+    // Boxes touching too many buckets: few, and looked up through their own R-tree.
+    SpatialIndex large_;
+    std::size_t largeCount_ = 0;
+};
+
+} // namespace torvane::geom
