@@ -1,6 +1,7 @@
 #include "shell/text_grid.h"
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -19,9 +20,12 @@ void TextGrid::setColumnCount(int count)
 {
     if (count < 1)
         throw Error("a grid needs at least one column, not " + std::to_string(count));
+    LargeVector<Cell> cells(static_cast<std::size_t>(rowCount_) * static_cast<std::size_t>(count));
+    const int kept = std::min(count, columnCount_);
+    for (int r = 0; r < rowCount_; ++r)
+        std::move(rowCells(r), rowCells(r) + kept, cells.begin() + static_cast<std::ptrdiff_t>(r) * count);
+    cells_ = std::move(cells);
     columnCount_ = count;
-    for (Row& row : rows_)
-        row.resize(static_cast<std::size_t>(count));
     widths_.resize(static_cast<std::size_t>(count), 64);
     ++revision_;
 }
@@ -30,12 +34,8 @@ void TextGrid::setRowCount(int count)
 {
     if (count < 1)
         throw Error("a grid needs at least its header row, not " + std::to_string(count) + " rows");
-    const auto rows = static_cast<std::size_t>(count);
-    if (rows < rows_.size())
-        rows_.resize(rows);
-    // Each new row made in place: a scan adds its rows one at a time.
-    while (rows_.size() < rows)
-        rows_.emplace_back(static_cast<std::size_t>(columnCount_));
+    cells_.resize(static_cast<std::size_t>(count) * columns());
+    rowCount_ = count;
     currentRow_ = std::min(currentRow_, count - 1);
     topRow_ = std::clamp(topRow_, 1, std::max(1, count - 1));
     ++revision_;
@@ -58,26 +58,26 @@ void TextGrid::checkCell(int row, int column) const
 const std::string& TextGrid::cell(int row, int column) const
 {
     checkCell(row, column);
-    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].text;
+    return at(row, column).text;
 }
 
 void TextGrid::setCell(int row, int column, std::string text)
 {
     checkCell(row, column);
-    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].text = std::move(text);
+    at(row, column).text = std::move(text);
     ++revision_;
 }
 
 TextGrid::CellObject TextGrid::object(int row, int column) const
 {
     checkCell(row, column);
-    return rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].object;
+    return at(row, column).object;
 }
 
 void TextGrid::setObject(int row, int column, CellObject value)
 {
     checkCell(row, column);
-    rows_[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)].object = value;
+    at(row, column).object = value;
     ++revision_;
 }
 
@@ -118,7 +118,8 @@ void TextGrid::swapRows(int a, int b)
 {
     checkRow(a);
     checkRow(b);
-    std::swap(rows_[static_cast<std::size_t>(a)], rows_[static_cast<std::size_t>(b)]);
+    if (a != b)
+        std::swap_ranges(rowCells(a), rowCells(a) + columnCount_, rowCells(b));
     ++revision_;
 }
 
@@ -127,7 +128,7 @@ void TextGrid::copyRow(int from, int to)
     checkRow(from);
     checkRow(to);
     if (from != to)
-        rows_[static_cast<std::size_t>(to)] = rows_[static_cast<std::size_t>(from)];
+        std::copy(rowCells(from), rowCells(from) + columnCount_, rowCells(to));
     ++revision_;
 }
 
@@ -136,7 +137,9 @@ void TextGrid::removeRow(int row)
     checkRow(row);
     if (rowCount() <= 1)
         throw Error("the header row of a grid cannot be removed");
-    rows_.erase(rows_.begin() + row);
+    const auto first = cells_.begin() + static_cast<std::ptrdiff_t>(row) * columnCount_;
+    cells_.erase(first, first + columnCount_);
+    --rowCount_;
     currentRow_ = std::min(currentRow_, rowCount() - 1);
     topRow_ = std::clamp(topRow_, 1, std::max(1, rowCount() - 1));
     ++revision_;
@@ -148,17 +151,18 @@ void TextGrid::permuteRows(int firstRow, const std::vector<int>& order)
     if (static_cast<int>(order.size()) != rowCount() - firstRow)
         throw Error("row order of " + std::to_string(order.size()) + " rows for " +
                     std::to_string(rowCount() - firstRow) + " rows");
-    std::vector<Row> moved;
-    moved.reserve(order.size());
     std::vector<bool> taken(order.size(), false);
     for (int from : order) {
         const int k = from - firstRow;
         if (k < 0 || k >= static_cast<int>(order.size()) || taken[static_cast<std::size_t>(k)])
             throw Error("row order is not a permutation");
         taken[static_cast<std::size_t>(k)] = true;
-        moved.push_back(std::move(rows_[static_cast<std::size_t>(from)]));
     }
-    std::move(moved.begin(), moved.end(), rows_.begin() + firstRow);
+    LargeVector<Cell> moved;
+    moved.reserve(order.size() * columns());
+    for (int from : order)
+        std::move(rowCells(from), rowCells(from) + columnCount_, std::back_inserter(moved));
+    std::move(moved.begin(), moved.end(), rowCells(firstRow));
     ++revision_;
 }
 
@@ -166,15 +170,16 @@ void TextGrid::removeRows(const std::vector<bool>& remove)
 {
     if (!remove.empty() && remove[0])
         throw Error("the header row of a grid cannot be removed");
-    std::size_t out = 0;
-    for (std::size_t r = 0; r < rows_.size(); ++r) {
-        if (r < remove.size() && remove[r])
+    int out = 0;
+    for (int r = 0; r < rowCount_; ++r) {
+        if (static_cast<std::size_t>(r) < remove.size() && remove[static_cast<std::size_t>(r)])
             continue;
         if (out != r)
-            rows_[out] = std::move(rows_[r]);
+            std::move(rowCells(r), rowCells(r) + columnCount_, rowCells(out));
         ++out;
     }
-    rows_.resize(out);
+    cells_.resize(static_cast<std::size_t>(out) * columns());
+    rowCount_ = out;
     currentRow_ = std::min(currentRow_, rowCount() - 1);
     topRow_ = std::clamp(topRow_, 1, std::max(1, rowCount() - 1));
     ++revision_;
@@ -183,8 +188,7 @@ void TextGrid::removeRows(const std::vector<bool>& remove)
 void TextGrid::clearRowTexts(int row)
 {
     checkRow(row);
-    for (Cell& c : rows_[static_cast<std::size_t>(row)])
-        c.text.clear();
+    std::for_each(rowCells(row), rowCells(row) + columnCount_, [](Cell& c) { c.text.clear(); });
     ++revision_;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "shell/large_memory.h"
+
 namespace torvane {
 
 class TextGrid {
@@ -17,7 +19,7 @@ public:
     TextGrid(int columnCount = 1, int rowCount = 2);
 
     int columnCount() const noexcept { return columnCount_; }
-    int rowCount() const noexcept { return static_cast<int>(rows_.size()); }
+    int rowCount() const noexcept { return rowCount_; }
 
     // A lower count drops the rows beyond it; rows that come back start empty and unmarked.
     void setColumnCount(int count);
@@ -64,13 +66,22 @@ private:
         std::string text;
         CellObject object = 0;
     };
-    using Row = std::vector<Cell>;
 
     void checkCell(int row, int column) const;
     void checkRow(int row) const;
+    // The cells of a row, in column order, and one cell.
+    Cell* rowCells(int row) { return cells_.data() + static_cast<std::size_t>(row) * columns(); }
+    Cell& at(int row, int column) { return rowCells(row)[column]; }
+    const Cell& at(int row, int column) const
+    {
+        return cells_[static_cast<std::size_t>(row) * columns() + static_cast<std::size_t>(column)];
+    }
+    std::size_t columns() const noexcept { return static_cast<std::size_t>(columnCount_); }
 
     int columnCount_;
-    std::vector<Row> rows_;
+    int rowCount_ = 0;
+    // Row after row: one block however many rows a scan adds, and whole rows move as ranges.
+    LargeVector<Cell> cells_;
     std::vector<int> widths_;
     int currentRow_ = 1;
     int topRow_ = 1;

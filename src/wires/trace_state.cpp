@@ -48,7 +48,14 @@ void TraceState::setScanLines(std::vector<LineCheck> lines)
     firstScanLine_.clear();
     firstScanLine_.reserve(scanLines_.size());
     for (std::size_t i = 0; i < scanLines_.size(); ++i)
-        firstScanLine_.emplace(scanLines_[i].LineId, i);  // keeps the first index of an id
+        firstScanLine_.emplace_back(scanLines_[i].LineId, i);
+    // A set lists its members in drawing order, so the ids usually come sorted already.
+    const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(firstScanLine_.begin(), firstScanLine_.end(), byId))
+        std::stable_sort(firstScanLine_.begin(), firstScanLine_.end(), byId);
+    // Of equal ids the first index stays (the sort is stable).
+    const auto sameId = [](const auto& a, const auto& b) { return a.first == b.first; };
+    firstScanLine_.erase(std::unique(firstScanLine_.begin(), firstScanLine_.end(), sameId), firstScanLine_.end());
 }
 
 void TraceState::clearScanLines()
@@ -60,8 +67,9 @@ void TraceState::clearScanLines()
 void TraceState::MarkNetLinesDone()
 {
     for (const LineCheck& line : NetLines) {
-        auto it = firstScanLine_.find(line.LineId);
-        if (it != firstScanLine_.end())
+        const auto it = std::lower_bound(firstScanLine_.begin(), firstScanLine_.end(), line.LineId,
+                                         [](const auto& entry, cad::ObjectId id) { return entry.first < id; });
+        if (it != firstScanLine_.end() && it->first == line.LineId)
             scanLines_[it->second].Checked = true;
     }
 }

@@ -4,11 +4,12 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "cad/cad.h"
+#include "shell/large_memory.h"
 
 namespace torvane {
 
@@ -57,7 +58,8 @@ private:
     std::unordered_set<cad::ObjectId> netLineIds_;
     std::unordered_set<cad::ObjectId> netMarkIds_;
     std::vector<LineCheck> scanLines_;
-    std::unordered_map<cad::ObjectId, std::size_t> firstScanLine_;
+    // (line id, its first index in scanLines_), by id.
+    LargeVector<std::pair<cad::ObjectId, std::size_t>> firstScanLine_;
 };
 
 }  // namespace torvane

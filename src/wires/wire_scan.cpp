@@ -16,12 +16,17 @@ namespace torvane {
 
 std::string formatObjectIdHex(cad::ObjectId id)
 {
-    char buffer[32];
-    if (id >= INT32_MIN && id <= INT32_MAX)
-        std::snprintf(buffer, sizeof buffer, "%08X", static_cast<unsigned>(static_cast<std::uint32_t>(id)));
-    else
-        std::snprintf(buffer, sizeof buffer, "%llX", static_cast<unsigned long long>(id));
-    return buffer;
+    // Upper-case hex digits of the id's 32-bit two's complement, eight of them, or of the whole
+    // 64 bits without leading zeros when it does not fit 32 bits.
+    const bool fits = id >= INT32_MIN && id <= INT32_MAX;
+    std::uint64_t bits = fits ? std::uint64_t{static_cast<std::uint32_t>(id)} : static_cast<std::uint64_t>(id);
+    char buffer[16];
+    std::size_t begin = sizeof buffer;
+    do {
+        buffer[--begin] = "0123456789ABCDEF"[bits & 0xFU];
+        bits >>= 4;
+    } while (bits != 0 || (fits && begin > sizeof buffer - 8));
+    return {buffer + begin, buffer + sizeof buffer};
 }
 
 std::string elapsedMessage(std::uint32_t milliseconds, char decimalSeparator)

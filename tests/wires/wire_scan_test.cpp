@@ -11,6 +11,7 @@
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
 #include "support/test_drawing.h"
+#include "wires/trace_state.h"
 
 using namespace torvane;
 using torvane::testing::TestDrawing;
@@ -285,6 +286,8 @@ TEST(ObjectIdText, UpperHexAtLeastEightDigits)
     EXPECT_EQ(formatObjectIdHex(0x1a2b), "00001A2B");
     EXPECT_EQ(formatObjectIdHex(-2), "FFFFFFFE");
     EXPECT_EQ(formatObjectIdHex(0x123456789aLL), "123456789A");
+    EXPECT_EQ(formatObjectIdHex(0), "00000000");
+    EXPECT_EQ(formatObjectIdHex(INT64_MIN), "8000000000000000");
     EXPECT_EQ(elapsedMessage(12300, '.'), "終了しました．(12.3 sec)");
     EXPECT_EQ(elapsedMessage(49, ','), "終了しました．(0,0 sec)");
 }
@@ -347,3 +350,23 @@ TEST(MergeWireRows, EqualsMergingOneRowAtATime)
 }
 
 }  // namespace
+
+namespace {
+
+// A CAD program may list the start lines in any order, and a line twice: a traced net checks
+// the first place of each of its lines and no other.
+TEST(TraceStateTest, TracedLinesCheckTheirFirstPlaceInTheScanList)
+{
+    TraceState state;
+    state.setScanLines({{30, false}, {10, false}, {20, false}, {10, false}, {40, false}});
+    state.AddNetLine(10);
+    state.AddNetLine(40);
+    state.AddNetLine(99); // not a start line
+    state.MarkNetLinesDone();
+    std::vector<bool> checked;
+    for (std::size_t i = 0; i < 5; ++i)
+        checked.push_back(state.scanLineChecked(i));
+    EXPECT_EQ(checked, (std::vector<bool>{false, true, false, false, true}));
+}
+
+} // namespace

@@ -127,10 +127,23 @@ public:
         }
     }
 
-    // True when this was compiled from a filter of the same codes and values.
-    bool compiledFrom(const cad::Filter& filter) const
+    // True when this was compiled from a filter of the same codes and values. Asked for every
+    // query, so the short values are compared in place rather than through memcmp calls.
+    bool compiledFrom(const cad::Filter& filter) const noexcept
     {
-        return filter.codes == source_.codes && filter.values == source_.values;
+        const std::size_t n = source_.codes.size();
+        if (filter.codes.size() != n || filter.values.size() != n)
+            return false;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::string& a = filter.values[i];
+            const std::string& b = source_.values[i];
+            if (filter.codes[i] != source_.codes[i] || a.size() != b.size())
+                return false;
+            for (std::size_t k = 0; k < a.size(); ++k)
+                if (a[k] != b[k])
+                    return false;
+        }
+        return true;
     }
 
     // After this many spatial queries at one revision of the drawing (and at least one for
@@ -352,7 +365,8 @@ struct EmbeddedApplication::DocumentState {
         // The one found is moved to the front: a routine makes all its queries with one filter.
         for (auto f = filters.begin(); f != filters.end(); ++f)
             if ((*f)->compiledFrom(filter)) {
-                std::rotate(filters.begin(), f, f + 1);
+                if (f != filters.begin())
+                    std::rotate(filters.begin(), f, f + 1);
                 return *filters.front();
             }
         // Commands use a handful of filters; a program that keeps making new ones starts over.
@@ -401,8 +415,11 @@ struct EmbeddedApplication::DocumentState {
             const std::size_t n = drawing->entityCount();
             if (++filter.spatialQueries < std::max(CompiledFilter::queriesBeforeOwnGrid, n / 512))
                 return false;
-            std::vector<geom::Box> boxes;
-            std::vector<std::uint32_t> taken;
+            // Room for every entity: only the pages the taken ones fill are ever touched.
+            LargeVector<geom::Box> boxes;
+            LargeVector<std::uint32_t> taken;
+            boxes.reserve(n);
+            taken.reserve(n);
             for (std::size_t i = 0; i < n; ++i)
                 if (filter.matches(i) && visible(*drawing, i)) {
                     boxes.push_back(drawing->entityBounds(i));

@@ -2,25 +2,8 @@
 
 #include "cad/embedded/dxf/entities.h"
 
-#if defined(__linux__)
-#include <sys/mman.h>
-#endif
-
 namespace torvane::dxf {
 namespace detail {
-
-void adviseHugePages([[maybe_unused]] const void* begin, [[maybe_unused]] std::size_t bytes) noexcept
-{
-#if defined(__linux__) && defined(MADV_HUGEPAGE)
-    constexpr std::uintptr_t huge = 2 * 1024 * 1024;
-    const auto from = (reinterpret_cast<std::uintptr_t>(begin) + huge - 1) & ~(huge - 1);
-    const auto to = (reinterpret_cast<std::uintptr_t>(begin) + bytes) & ~(huge - 1);
-    if (to > from) {
-        // Only advice: when the system declines, the buffer works as it is.
-        static_cast<void>(::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE));
-    }
-#endif
-}
 
 namespace {
 

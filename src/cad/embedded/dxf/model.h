@@ -21,6 +21,7 @@
 #include "cad/embedded/dxf/drawing.h"
 #include "cad/embedded/dxf/tags.h"
 #include "cad/embedded/dxf/text_codec.h"
+#include "shell/large_memory.h"
 
 namespace torvane::dxf::detail {
 
@@ -111,10 +112,8 @@ struct NameEntry {
     std::int64_t layer = -1; // LAYER table record of that name, -1 when none
 };
 
-// Asks the system to back a large buffer with huge pages where it can (Linux). A load touches
-// tens of megabytes of fresh memory once, and taking a fault for every small page is a large
-// part of its time. Harmless anywhere else, and for buffers too small to gain.
-void adviseHugePages(const void* begin, std::size_t bytes) noexcept;
+// Asks for huge pages behind a large buffer (see shell/large_memory.h): a load touches tens of
+// megabytes of fresh memory once, and a fault for every small page is a large part of its time.
 template <class T> void reserveLarge(std::vector<T>& items, std::size_t count)
 {
     items.reserve(count);

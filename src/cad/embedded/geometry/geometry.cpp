@@ -309,15 +309,16 @@ Box grown(Box box, double by)
 // or not finite.
 bool measureOutline(const std::vector<Vec2>& outline, Box& box, double& eps)
 {
-    Box bounds;
+    if (outline.empty()) {
+        return false;
+    }
+    Box bounds{outline.front(), outline.front()};
     for (const Vec2 p : outline) {
         if (!finite(p)) {
             return false;
         }
-        bounds.extend(p);
-    }
-    if (bounds.empty()) {
-        return false;
+        bounds.min = {std::min(bounds.min.x, p.x), std::min(bounds.min.y, p.y)};
+        bounds.max = {std::max(bounds.max.x, p.x), std::max(bounds.max.y, p.y)};
     }
     eps = kTouchTolerance * placeScale(bounds);
     box = grown(bounds, eps);

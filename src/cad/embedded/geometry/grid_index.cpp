@@ -36,7 +36,7 @@ GridIndex::CellRange GridIndex::cellsOf(const Box& box) const noexcept
             bucketOf((box.max.y - origin_.y) * inverseCell_, rows_)};
 }
 
-void GridIndex::build(std::vector<Box> boxes, std::vector<std::uint32_t> values)
+void GridIndex::build(LargeVector<Box> boxes, LargeVector<std::uint32_t> values)
 {
     if (boxes.size() != values.size() || !std::is_sorted(values.begin(), values.end()) ||
         std::adjacent_find(values.begin(), values.end()) != values.end())
@@ -78,7 +78,7 @@ void GridIndex::build(std::vector<Box> boxes, std::vector<std::uint32_t> values)
         rows_ = static_cast<std::size_t>(height * inverseCell_) + 1;
     }
 
-    std::vector<std::size_t> counts(columns_ * rows_ + 1, 0);
+    LargeVector<std::size_t> counts(columns_ * rows_ + 1, 0);
     std::vector<std::pair<Box, std::uint32_t>> large;
     std::vector<bool> inGrid(n, false);
     for (std::size_t slot = 0; slot < n; ++slot) {
@@ -93,7 +93,7 @@ void GridIndex::build(std::vector<Box> boxes, std::vector<std::uint32_t> values)
                 ++counts[y * columns_ + x + 1];
     }
     std::partial_sum(counts.begin(), counts.end(), counts.begin());
-    starts_.assign(counts.begin(), counts.end());
+    starts_ = counts;
     entries_.resize(counts.back());
     // counts[c] now runs from bucket c's start to its end as the bucket fills, in slot order.
     for (std::size_t slot = 0; slot < n; ++slot) {

@@ -10,6 +10,7 @@
 
 #include "cad/embedded/geometry/geometry.h"
 #include "cad/embedded/geometry/spatial_index.h"
+#include "shell/large_memory.h"
 
 namespace torvane::geom {
 
@@ -23,7 +24,7 @@ public:
     // Replaces the content: values[i] with the box boxes[i], the values distinct and in
     // increasing order (empty and non-finite boxes are left out). The bucket size follows the
     // boxes' extents and count, about one bucket per box.
-    void build(std::vector<Box> boxes, std::vector<std::uint32_t> values);
+    void build(LargeVector<Box> boxes, LargeVector<std::uint32_t> values);
 
     // Appends to out, in increasing order and each once, the values whose boxes intersect the
     // query box, and returns true; or returns false, leaving out as it was, when the query
@@ -46,10 +47,10 @@ private:
     std::size_t columns_ = 0;
     std::size_t rows_ = 0;
     // Bucket c holds slots entries_[starts_[c] .. starts_[c + 1]); a slot indexes boxes_/values_.
-    std::vector<std::uint32_t> starts_;
-    std::vector<std::uint32_t> entries_;
-    std::vector<Box> boxes_;
-    std::vector<std::uint32_t> values_;
+    LargeVector<std::size_t> starts_;
+    LargeVector<std::uint32_t> entries_;
+    LargeVector<Box> boxes_;
+    LargeVector<std::uint32_t> values_;
     // Boxes touching too many buckets: few, and looked up through their own R-tree.
     SpatialIndex large_;
     std::size_t largeCount_ = 0;

@@ -28,11 +28,11 @@ std::vector<std::uint32_t> scan(const Items& items, const Box& query)
 
 GridIndex build(const Items& items)
 {
-    std::vector<Box> boxes;
+    LargeVector<Box> boxes;
     for (const std::uint32_t v : items.values)
         boxes.push_back(items.boxes[v]);
     GridIndex grid;
-    grid.build(std::move(boxes), items.values);
+    grid.build(std::move(boxes), {items.values.begin(), items.values.end()});
     return grid;
 }
 
