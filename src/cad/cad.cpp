@@ -1,5 +1,6 @@
 #include "cad/cad.h"
 
+#include <atomic>
 #include <string>
 
 namespace torvane::cad {
@@ -10,7 +11,17 @@ namespace {
     throw CadError("object " + std::to_string(entity.objectId()) + " is not a " + role);
 }
 
+std::atomic<std::uint64_t> lastFilterSerial{0};
+
 }  // namespace
+
+Filter& Filter::add(std::int16_t code, std::string value)
+{
+    codes_.push_back(code);
+    values_.push_back(std::move(value));
+    serial_ = lastFilterSerial.fetch_add(1, std::memory_order_relaxed) + 1;
+    return *this;
+}
 
 Line& requireLine(Entity& entity)
 {

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -46,18 +47,48 @@ struct BlockPlacement {
 };
 
 // Selection filter: parallel arrays of DXF group codes and their values, the values being the
-// settings' texts as stored (the CAD applies its wildcard patterns to them).
-struct Filter {
-    std::vector<std::int16_t> codes;
-    std::vector<std::string> values;
-
-    Filter& add(std::int16_t code, std::string value)
+// settings' texts as stored (the CAD applies its wildcard patterns to them). Every change gives
+// the filter a new serial number and a copy keeps it, so equal serials mean equal content: a CAD
+// implementation can tell a filter it has seen before without comparing its texts. A filter
+// moved from has serial 0 (none).
+class Filter {
+public:
+    Filter() = default;
+    Filter(const Filter&) = default;
+    Filter& operator=(const Filter&) = default;
+    Filter(Filter&& other) noexcept
+        : codes_(std::move(other.codes_)), values_(std::move(other.values_)), serial_(other.serial_)
     {
-        codes.push_back(code);
-        values.push_back(std::move(value));
+        other.forget();
+    }
+    Filter& operator=(Filter&& other) noexcept
+    {
+        if (this != &other) {
+            codes_ = std::move(other.codes_);
+            values_ = std::move(other.values_);
+            serial_ = other.serial_;
+            other.forget();
+        }
         return *this;
     }
-    std::size_t size() const noexcept { return codes.size(); }
+
+    Filter& add(std::int16_t code, std::string value);
+    const std::vector<std::int16_t>& codes() const noexcept { return codes_; }
+    const std::vector<std::string>& values() const noexcept { return values_; }
+    std::size_t size() const noexcept { return codes_.size(); }
+    std::uint64_t serial() const noexcept { return serial_; }
+
+private:
+    void forget() noexcept
+    {
+        codes_.clear();
+        values_.clear();
+        serial_ = 0;
+    }
+
+    std::vector<std::int16_t> codes_;
+    std::vector<std::string> values_;
+    std::uint64_t serial_ = 0;
 };
 
 // Selection modes by their automation numbers.

@@ -1,7 +1,6 @@
 #include "shell/text_grid.h"
 
 #include <algorithm>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -39,6 +38,13 @@ void TextGrid::setRowCount(int count)
     currentRow_ = std::min(currentRow_, count - 1);
     topRow_ = std::clamp(topRow_, 1, std::max(1, count - 1));
     ++revision_;
+}
+
+void TextGrid::reserveRows(int count)
+{
+    const std::size_t cells = static_cast<std::size_t>(std::max(count, 0)) * columns();
+    if (cells > cells_.capacity())
+        cells_.reserve(std::max(cells, 2 * cells_.capacity()));
 }
 
 void TextGrid::checkRow(int row) const
@@ -158,11 +164,27 @@ void TextGrid::permuteRows(int firstRow, const std::vector<int>& order)
             throw Error("row order is not a permutation");
         taken[static_cast<std::size_t>(k)] = true;
     }
-    LargeVector<Cell> moved;
-    moved.reserve(order.size() * columns());
-    for (int from : order)
-        std::move(rowCells(from), rowCells(from) + columnCount_, std::back_inserter(moved));
-    std::move(moved.begin(), moved.end(), rowCells(firstRow));
+    // Each cycle of the permutation is followed in place, through one spare row.
+    std::vector<Cell> spare(columns());
+    std::vector<bool> placed(order.size(), false);
+    for (std::size_t start = 0; start < order.size(); ++start) {
+        const int startRow = firstRow + static_cast<int>(start);
+        if (placed[start] || order[start] == startRow)
+            continue;
+        std::move(rowCells(startRow), rowCells(startRow) + columnCount_, spare.begin());
+        std::size_t at = start;
+        for (;;) {
+            placed[at] = true;
+            const int to = firstRow + static_cast<int>(at);
+            const int from = order[at];
+            if (from == startRow) {
+                std::move(spare.begin(), spare.end(), rowCells(to));
+                break;
+            }
+            std::move(rowCells(from), rowCells(from) + columnCount_, rowCells(to));
+            at = static_cast<std::size_t>(from - firstRow);
+        }
+    }
     ++revision_;
 }
 

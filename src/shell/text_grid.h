@@ -24,6 +24,9 @@ public:
     // A lower count drops the rows beyond it; rows that come back start empty and unmarked.
     void setColumnCount(int count);
     void setRowCount(int count);
+    // Room for this many rows without moving the cells, for a command that adds rows one at a
+    // time up to a bound it knows; the row count stays as it is.
+    void reserveRows(int count);
 
     const std::string& cell(int row, int column) const;
     void setCell(int row, int column, std::string text);

@@ -61,7 +61,7 @@ const cad::Filter& keptFilter(ScanFilter which, const Settings& s)
                                                                : Source{terminalFilter, s.TBLAY, s.TBNAME};
     thread_local std::array<cad::Filter, 4> kept;
     cad::Filter& filter = kept.at(static_cast<std::size_t>(which));
-    if (filter.size() == 0 || filter.values.front() != source.first || filter.values.back() != source.last)
+    if (filter.size() == 0 || filter.values().front() != source.first || filter.values().back() != source.last)
         filter = source.make(s);
     return filter;
 }

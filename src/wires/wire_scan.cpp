@@ -79,6 +79,8 @@ void scanDocument(cad::Document& document, int i, int documentCount, const Setti
             scanLines.push_back({set->item(k)->objectId(), false});
         state.setScanLines(std::move(scanLines));
         state.ClearNetLists();
+        // At most one row per start line.
+        grid.reserveRows(n + 1 + members);
 
         TraceContext ctx{state, settings, document, &host};
         for (int k = 0; k < members; ++k) {

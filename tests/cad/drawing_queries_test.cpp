@@ -107,8 +107,8 @@ TEST(GetSheetNumber, PassesTheTitleFilterAndSelectsAll)
     s.SHLAY = "TIT*";
     GetSheetNumber(*fake::makeDocument(d), s);
     EXPECT_EQ(seen.mode, cad::SelectMode::All);
-    EXPECT_EQ(seen.filter.codes, (std::vector<std::int16_t>{8, 0, 2}));
-    EXPECT_EQ(seen.filter.values, (std::vector<std::string>{"TIT*", "INSERT", "TITLE"}));
+    EXPECT_EQ(seen.filter.codes(), (std::vector<std::int16_t>{8, 0, 2}));
+    EXPECT_EQ(seen.filter.values(), (std::vector<std::string>{"TIT*", "INSERT", "TITLE"}));
 }
 
 TEST(GetSheetNumber, ErrorsLeaveTheLayerAndTheSetAsTheyWere)

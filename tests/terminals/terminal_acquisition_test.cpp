@@ -336,8 +336,8 @@ TEST(TerminalAcquisition, ACadFailureWhileTracingPropagatesAndDeletesTheSets)
     doc->selector = [](const fake::SelectCall& call) -> std::vector<cad::ObjectId> {
         if (call.mode == cad::SelectMode::CrossingPolygon)
             throw CadError("crossing selection failed");
-        if (call.mode == cad::SelectMode::All && call.filter.values.size() == 3 && call.filter.values[1] == "INSERT" &&
-            call.filter.values[2] == "INCIR*,OUTCIR*")
+        if (call.mode == cad::SelectMode::All && call.filter.values().size() == 3 && call.filter.values()[1] == "INSERT" &&
+            call.filter.values()[2] == "INCIR*,OUTCIR*")
             return {2, 1};
         return {};
     };

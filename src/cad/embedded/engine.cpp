@@ -96,12 +96,11 @@ class CompiledFilter {
 public:
     CompiledFilter(const cad::Filter& filter, const dxf::Drawing& drawing) : drawing_(drawing), source_(filter)
     {
-        if (filter.codes.size() != filter.values.size())
-            throw CadError("selection filter: " + std::to_string(filter.codes.size()) + " group codes but " +
-                           std::to_string(filter.values.size()) + " values");
-        for (std::size_t i = 0; i < filter.codes.size(); ++i) {
-            const std::string& value = filter.values[i];
-            switch (filter.codes[i]) {
+        const std::vector<std::int16_t>& codes = filter.codes();
+        const std::vector<std::string>& values = filter.values();
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            const std::string& value = values[i];
+            switch (codes[i]) {
             case 0:
                 types_.emplace_back(value);
                 break;
@@ -121,28 +120,26 @@ public:
                 break;
             }
             default:
-                throw CadError("selection filter: group code " + std::to_string(filter.codes[i]) +
+                throw CadError("selection filter: group code " + std::to_string(codes[i]) +
                                " is not supported (only 0, 2, 8 and 62)");
             }
         }
     }
 
-    // True when this was compiled from a filter of the same codes and values. Asked for every
-    // query, so the short values are compared in place rather than through memcmp calls.
-    bool compiledFrom(const cad::Filter& filter) const noexcept
+    // True when the filter is known to be the one this was compiled from: it carries the same
+    // serial number, or the serial of a filter of equal content met before.
+    bool knows(const cad::Filter& filter) const noexcept
     {
-        const std::size_t n = source_.codes.size();
-        if (filter.codes.size() != n || filter.values.size() != n)
+        const std::uint64_t number = filter.serial();
+        return number != 0 && (number == source_.serial() || number == alias_);
+    }
+    // True when this was compiled from a filter of the same codes and values; such a filter's
+    // serial is remembered, so that the next question about it is answered by knows().
+    bool compiledFrom(const cad::Filter& filter) noexcept
+    {
+        if (filter.codes() != source_.codes() || filter.values() != source_.values())
             return false;
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::string& a = filter.values[i];
-            const std::string& b = source_.values[i];
-            if (filter.codes[i] != source_.codes[i] || a.size() != b.size())
-                return false;
-            for (std::size_t k = 0; k < a.size(); ++k)
-                if (a[k] != b[k])
-                    return false;
-        }
+        alias_ = filter.serial();
         return true;
     }
 
@@ -218,6 +215,7 @@ private:
 
     const dxf::Drawing& drawing_;
     cad::Filter source_;
+    std::uint64_t alias_ = 0; // serial of another filter of the same content
     std::vector<geom::WildcardPattern> types_, names_, layers_;
     std::vector<int> colours_;
     std::vector<signed char> layerVerdict_, typeVerdict_, nameVerdict_;
@@ -362,13 +360,17 @@ struct EmbeddedApplication::DocumentState {
     // The compiled form of a filter; the same codes and values give the same object.
     CompiledFilter& compiled(const cad::Filter& filter)
     {
-        // The one found is moved to the front: a routine makes all its queries with one filter.
-        for (auto f = filters.begin(); f != filters.end(); ++f)
-            if ((*f)->compiledFrom(filter)) {
-                if (f != filters.begin())
-                    std::rotate(filters.begin(), f, f + 1);
-                return *filters.front();
-            }
+        // Known by its serial number first; by its content only when that fails. The one found
+        // is moved to the front: a routine makes all its queries with one filter.
+        auto found = std::find_if(filters.begin(), filters.end(), [&](const auto& f) { return f->knows(filter); });
+        if (found == filters.end())
+            found = std::find_if(filters.begin(), filters.end(),
+                                 [&](const auto& f) { return f->compiledFrom(filter); });
+        if (found != filters.end()) {
+            if (found != filters.begin())
+                std::rotate(filters.begin(), found, found + 1);
+            return *filters.front();
+        }
         // Commands use a handful of filters; a program that keeps making new ones starts over.
         constexpr std::size_t kept = 16;
         if (filters.size() >= kept)

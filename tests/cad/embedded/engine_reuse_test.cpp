@@ -131,6 +131,35 @@ TEST(EngineReuse, AnswersFollowAnEditedEntitysBounds)
     }
 }
 
+TEST(EngineReuse, AFilterChangedInPlaceIsCompiledAgain)
+{
+    // The engine knows filters by their serial numbers: a copy shares it, every change and
+    // every new filter of the same content gets another, and a filter moved from has none.
+    cad::Filter lines = cad::Filter{}.add(0, "LINE");
+    const cad::Filter copy = lines;
+    EXPECT_EQ(copy.serial(), lines.serial());
+    EXPECT_NE(cad::Filter{}.add(0, "LINE").serial(), lines.serial());
+
+    embedded::EmbeddedApplication app;
+    TestDrawing().line(0, 0, 10, 0).senban(5, 0, "7").openIn(app);
+    auto doc = app.activeDocument();
+    const cad::PointList probe = square(5, 0, 0.1);
+    for (int round = 0; round < 3; ++round) {
+        cad::Filter filter = cad::Filter{}.add(0, "LINE");
+        EXPECT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, probe, filter), Ids{1});
+        EXPECT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, probe, copy), Ids{1});
+        filter = cad::Filter{}.add(0, "INSERT"); // the same object, now another filter
+        EXPECT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, probe, filter), Ids{2});
+        filter.add(8, "NOWHERE");
+        EXPECT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, probe, filter), Ids{});
+        cad::Filter taken = std::move(filter);
+        EXPECT_EQ(filter.serial(), 0u);
+        EXPECT_EQ(filter.size(), 0u);
+        EXPECT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, probe, filter), (Ids{1, 2}));
+        EXPECT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, probe, taken), Ids{});
+    }
+}
+
 TEST(EngineReuse, AnswersBelongToTheirDocument)
 {
     // Two drawings of the same size: a line through the probe in the first, beside it in the

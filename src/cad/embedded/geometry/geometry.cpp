@@ -366,7 +366,10 @@ bool found(const Shape& shape, const Probe& probe)
     // A primitive that neither touches the outline nor is cut by it lies wholly inside or
     // wholly outside the polygon, so one of its points decides.
     for (const Segment& s : shape.segments) {
-        if (finite(s) && probe.nearBox(boundsOf(s)) && (probe.touchesEdges(s) || probe.inside(s.a))) {
+        // An end inside the polygon decides at once (a line ending in a probe square, the usual
+        // case); else the segment is found when it touches the outline.
+        if (finite(s) && probe.nearBox(boundsOf(s)) &&
+            (probe.inside(s.a) || probe.inside(s.b) || probe.touchesEdges(s))) {
             return true;
         }
     }
