@@ -284,6 +284,17 @@ std::pair<std::string, std::string> splitAtUtf16(std::string_view text, std::siz
 
 int compareOrdinalUtf16(std::string_view a, std::string_view b)
 {
+    // The common case, sorting wire numbers and sheet names: the texts first differ in two ASCII
+    // characters (or one is a prefix of the other), whose order is that of their bytes.
+    const auto [ia, ib] = std::mismatch(a.begin(), a.end(), b.begin(), b.end());
+    const bool aEnded = ia == a.end();
+    const bool bEnded = ib == b.end();
+    if (aEnded || bEnded)
+        return aEnded == bEnded ? 0 : (aEnded ? -1 : 1);
+    const auto x = static_cast<unsigned char>(*ia);
+    const auto y = static_cast<unsigned char>(*ib);
+    if (x < 0x80 && y < 0x80)
+        return x < y ? -1 : 1;
     return compareByCharacters(a, b, utf16OrderKey);
 }
 
