@@ -41,6 +41,7 @@ void* allocateLarge(std::size_t bytes)
 {
     if (!large(bytes))
         return ::operator new(bytes);
+#if defined(__linux__)
     if (bytes > static_cast<std::size_t>(-1) - hugePage)
         throw std::bad_alloc();
     const std::size_t rounded = (bytes + hugePage - 1) & ~(hugePage - 1);
@@ -49,16 +50,22 @@ void* allocateLarge(std::size_t bytes)
         throw std::bad_alloc();
     adviseHugePages(block, rounded);
     return block;
+#else
+    return ::operator new(bytes);
+#endif
 }
 
 void deallocateLarge(void* block, std::size_t bytes) noexcept
 {
     if (block == nullptr)
         return;
-    if (large(bytes))
+#if defined(__linux__)
+    if (large(bytes)) {
         std::free(block);
-    else
-        ::operator delete(block);
+        return;
+    }
+#endif
+    ::operator delete(block);
 }
 
 } // namespace torvane

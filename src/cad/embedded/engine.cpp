@@ -154,6 +154,12 @@ public:
     bool hasOwnGrid = false;
     std::uint64_t ownGridRevision = 0; // of the drawing when it was made
     geom::GridIndex ownGrid;
+    void dropOwnGrid()
+    {
+        hasOwnGrid = false;
+        spatialQueries = 0;
+        ownGrid = geom::GridIndex{};
+    }
     // Names this compiled filter among those the document has made (never reused).
     std::uint64_t serial = 0;
 
@@ -277,6 +283,12 @@ struct EmbeddedApplication::RecentQueries {
     // Answers with more entities than this are not kept (a window over a whole sheet).
     static constexpr std::size_t keptHits = 64;
     std::vector<QueryAnswer> answers;
+
+    // The documents whose filters hold bucket grids, the latest first. A scan works through
+    // its documents one after the other: the grids of documents it has left are dropped, so
+    // that their memory serves the next document's grids instead of piling up.
+    static constexpr std::size_t documentsWithGrids = 2;
+    std::vector<DocumentState*> gridHolders;
 
     ShapeSlot& shapeSlot(std::uint32_t entity)
     {
@@ -408,11 +420,8 @@ struct EmbeddedApplication::DocumentState {
     bool ownGridAnswers(CompiledFilter& filter, const geom::Box& box, std::vector<std::uint32_t>& out)
     {
         const std::uint64_t revision = drawing->revision();
-        if (filter.hasOwnGrid && filter.ownGridRevision != revision) {
-            filter.hasOwnGrid = false;
-            filter.spatialQueries = 0;
-            filter.ownGrid = geom::GridIndex{};
-        }
+        if (filter.hasOwnGrid && filter.ownGridRevision != revision)
+            filter.dropOwnGrid();
         if (!filter.hasOwnGrid) {
             const std::size_t n = drawing->entityCount();
             if (++filter.spatialQueries < std::max(CompiledFilter::queriesBeforeOwnGrid, n / 512))
@@ -430,8 +439,28 @@ struct EmbeddedApplication::DocumentState {
             filter.ownGrid.build(std::move(boxes), std::move(taken));
             filter.hasOwnGrid = true;
             filter.ownGridRevision = revision;
+            holdGrids();
         }
         return filter.ownGrid.query(box, out);
+    }
+
+    // Puts this document first among those holding grids; the grids of the one that drops out
+    // of the list are freed (its filters make them again when enough queries follow).
+    void holdGrids()
+    {
+        std::vector<DocumentState*>& holders = recent->gridHolders;
+        const auto found = std::find(holders.begin(), holders.end(), this);
+        if (found != holders.end()) {
+            std::rotate(holders.begin(), found, found + 1);
+            return;
+        }
+        holders.insert(holders.begin(), this);
+        if (holders.size() > RecentQueries::documentsWithGrids) {
+            DocumentState* left = holders.back();
+            holders.pop_back();
+            for (auto& f : left->filters)
+                f->dropOwnGrid();
+        }
     }
 
     // Brings the document's R-tree up to the drawing: built at the first query, then following

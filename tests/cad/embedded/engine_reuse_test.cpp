@@ -162,19 +162,26 @@ TEST(EngineReuse, AFilterChangedInPlaceIsCompiledAgain)
 
 TEST(EngineReuse, AnswersBelongToTheirDocument)
 {
-    // Two drawings of the same size: a line through the probe in the first, beside it in the
-    // second, so the same question has one answer in one and another in the other.
+    // Drawings of the same size with a line through the probe or beside it, so the same
+    // question has one answer in one and another in the next. Asked in turns, long enough for
+    // every document to get grids of its own and for the engine to drop those of documents
+    // left behind and make them again.
     embedded::EmbeddedApplication app;
-    TestDrawing().line(0, 0, 10, 0).line(50, 49, 50, 51).openIn(app, "a.dxf");
-    TestDrawing().line(0, 0, 10, 0).line(60, 49, 60, 51).openIn(app, "b.dxf");
-    auto documents = app.documents();
-    auto a = documents->item(0);
-    auto b = documents->item(1);
-    const cad::PointList probe = square(50, 50, 0.1);
-    for (int i = 0; i < 40; ++i) {
-        ASSERT_EQ(select(*a, cad::SelectMode::CrossingPolygon, probe, {}), Ids{2});
-        ASSERT_EQ(select(*b, cad::SelectMode::CrossingPolygon, probe, {}), Ids{});
+    for (int i = 0; i < 4; ++i) {
+        const double x = i % 2 == 0 ? 50 : 60;
+        TestDrawing().line(0, 0, 10, 0).line(x, 49, x, 51).openIn(app, std::to_string(i) + ".dxf");
     }
+    auto documents = app.documents();
+    const cad::PointList probe = square(50, 50, 0.1);
+    const cad::Filter lines = cad::Filter{}.add(0, "LINE");
+    for (int round = 0; round < 3; ++round)
+        for (int i = 0; i < 4; ++i) {
+            auto doc = documents->item(i);
+            const Ids expected = i % 2 == 0 ? Ids{2} : Ids{};
+            for (int q = 0; q < 40; ++q)
+                ASSERT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, probe, q % 2 ? lines : cad::Filter{}), expected)
+                    << "document " << i << ", round " << round;
+        }
 }
 
 } // namespace

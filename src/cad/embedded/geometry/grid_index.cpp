@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <stdexcept>
 
@@ -78,32 +79,39 @@ void GridIndex::build(LargeVector<Box> boxes, LargeVector<std::uint32_t> values)
         rows_ = static_cast<std::size_t>(height * inverseCell_) + 1;
     }
 
-    LargeVector<std::size_t> counts(columns_ * rows_ + 1, 0);
+    // starts_[c + 1] counts bucket c's entries, then (summed) is where bucket c ends.
+    starts_.assign(columns_ * rows_ + 1, 0);
     std::vector<std::pair<Box, std::uint32_t>> large;
     std::vector<bool> inGrid(n, false);
+    std::uint64_t total = 0;
     for (std::size_t slot = 0; slot < n; ++slot) {
-        if (!gridded || cellsOf(boxes_[slot]).count() > maxEntryCells) {
+        const CellRange r = gridded ? cellsOf(boxes_[slot]) : CellRange{};
+        if (!gridded || r.count() > maxEntryCells) {
             large.emplace_back(boxes_[slot], values_[slot]);
             continue;
         }
         inGrid[slot] = true;
-        const CellRange r = cellsOf(boxes_[slot]);
+        total += r.count();
         for (std::size_t y = r.y0; y <= r.y1; ++y)
             for (std::size_t x = r.x0; x <= r.x1; ++x)
-                ++counts[y * columns_ + x + 1];
+                ++starts_[y * columns_ + x + 1];
     }
-    std::partial_sum(counts.begin(), counts.end(), counts.begin());
-    starts_ = counts;
-    entries_.resize(counts.back());
-    // counts[c] now runs from bucket c's start to its end as the bucket fills, in slot order.
+    if (total > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("GridIndex::build: too many bucket entries");
+    std::partial_sum(starts_.begin(), starts_.end(), starts_.begin());
+    entries_.resize(starts_.back());
+    // Filled through starts_[c] as bucket c's cursor, in slot order; each cursor ends where its
+    // bucket ends, which is where the next bucket starts.
     for (std::size_t slot = 0; slot < n; ++slot) {
         if (!inGrid[slot])
             continue;
         const CellRange r = cellsOf(boxes_[slot]);
         for (std::size_t y = r.y0; y <= r.y1; ++y)
             for (std::size_t x = r.x0; x <= r.x1; ++x)
-                entries_[counts[y * columns_ + x]++] = static_cast<std::uint32_t>(slot);
+                entries_[starts_[y * columns_ + x]++] = static_cast<std::uint32_t>(slot);
     }
+    std::copy_backward(starts_.begin(), starts_.end() - 1, starts_.end());
+    starts_.front() = 0;
     largeCount_ = large.size();
     if (!large.empty())
         large_.build(large);

@@ -47,7 +47,7 @@ private:
     std::size_t columns_ = 0;
     std::size_t rows_ = 0;
     // Bucket c holds slots entries_[starts_[c] .. starts_[c + 1]); a slot indexes boxes_/values_.
-    LargeVector<std::size_t> starts_;
+    LargeVector<std::uint32_t> starts_;
     LargeVector<std::uint32_t> entries_;
     LargeVector<Box> boxes_;
     LargeVector<std::uint32_t> values_;
