@@ -69,6 +69,28 @@ TEST(SpatialIndexTest, FindsWhatAScanFinds)
     }
 }
 
+TEST(SpatialIndexTest, ALargeTreeFollowsEditsToo)
+{
+    // Large enough for its nodes to come from an arena; inserting and removing work the same.
+    std::mt19937 random(9);
+    std::vector<std::pair<Box, std::uint32_t>> items;
+    for (std::uint32_t i = 0; i < 60000; ++i) {
+        items.push_back({randomBox(random, 10000.0, 20.0), i});
+    }
+    SpatialIndex index;
+    index.build(items);
+    for (std::uint32_t i = 0; i < 2000; ++i) {
+        index.remove(items[i * 7].first, items[i * 7].second);
+        items[i * 7] = {randomBox(random, 10000.0, 20.0), 100000 + i};
+        index.insert(items[i * 7].first, items[i * 7].second);
+    }
+    EXPECT_EQ(index.size(), items.size());
+    for (int q = 0; q < 200; ++q) {
+        const Box query = randomBox(random, 10000.0, q % 2 == 0 ? 0.2 : 300.0);
+        ASSERT_EQ(ask(index, query), scan(items, query)) << "query " << q;
+    }
+}
+
 TEST(SpatialIndexTest, EmptyAndNonFiniteBoxesAreLeftOut)
 {
     const double nan = std::nan("");
