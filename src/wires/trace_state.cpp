@@ -4,10 +4,22 @@
 
 namespace torvane {
 
+namespace {
+
+// Below this many entries a list is searched directly; its side index is made only beyond.
+constexpr std::size_t smallList = 24;
+
+}  // namespace
+
 void TraceState::AddNetLine(cad::ObjectId id)
 {
+    if (NetLines.size() < smallList) {
+        if (std::none_of(NetLines.begin(), NetLines.end(), [id](const LineCheck& l) { return l.LineId == id; }))
+            NetLines.push_back({id, false});
+        return;
+    }
     if (netLineIds_.size() != NetLines.size()) {
-        // NetLines was changed directly; rebuild the side index from the list.
+        // Made on the first large list, or NetLines was changed directly: made anew from the list.
         netLineIds_.clear();
         for (const LineCheck& l : NetLines)
             netLineIds_.insert(l.LineId);
@@ -18,6 +30,11 @@ void TraceState::AddNetLine(cad::ObjectId id)
 
 void TraceState::AddNetMark(cad::ObjectId id)
 {
+    if (NetMarks.size() < smallList) {
+        if (std::find(NetMarks.begin(), NetMarks.end(), id) == NetMarks.end())
+            NetMarks.push_back(id);
+        return;
+    }
     if (netMarkIds_.size() != NetMarks.size()) {
         netMarkIds_.clear();
         netMarkIds_.insert(NetMarks.begin(), NetMarks.end());
@@ -38,8 +55,12 @@ void TraceState::ClearNetLists()
     NetMarks.clear();
     NetSenbans.clear();
     NetSenbanIds.clear();
-    netLineIds_.clear();
-    netMarkIds_.clear();
+    // Only when they hold something: clearing empties the whole bucket array, which stays as
+    // large as the largest net made it.
+    if (!netLineIds_.empty())
+        netLineIds_.clear();
+    if (!netMarkIds_.empty())
+        netMarkIds_.clear();
 }
 
 void TraceState::setScanLines(std::vector<LineCheck> lines)

@@ -369,4 +369,31 @@ TEST(TraceStateTest, TracedLinesCheckTheirFirstPlaceInTheScanList)
     EXPECT_EQ(checked, (std::vector<bool>{false, true, false, false, true}));
 }
 
+TEST(TraceStateTest, NetListsKeepTheFirstOfEachIdInOrderSmallOrLarge)
+{
+    for (const int size : {5, 200}) {
+        TraceState state;
+        for (int round = 0; round < 2; ++round) { // the second round repeats every id
+            for (int i = 0; i < size; ++i) {
+                state.AddNetLine(1000 - i);
+                state.AddNetMark(i % 2 == 0 ? i : -i);
+            }
+        }
+        ASSERT_EQ(state.NetLines.size(), static_cast<std::size_t>(size));
+        ASSERT_EQ(state.NetMarks.size(), static_cast<std::size_t>(size));
+        for (int i = 0; i < size; ++i) {
+            EXPECT_EQ(state.NetLines[static_cast<std::size_t>(i)].LineId, 1000 - i);
+            EXPECT_EQ(state.NetMarks[static_cast<std::size_t>(i)], i % 2 == 0 ? i : -i);
+        }
+        // A list changed directly is still searched as it now stands.
+        state.NetLines.erase(state.NetLines.begin());
+        state.AddNetLine(1000);
+        EXPECT_EQ(state.NetLines.size(), static_cast<std::size_t>(size));
+        EXPECT_EQ(state.NetLines.back().LineId, 1000);
+        state.ClearNetLists();
+        state.AddNetLine(1000);
+        EXPECT_EQ(state.NetLines.size(), 1u);
+    }
+}
+
 } // namespace

@@ -71,13 +71,6 @@ void clearShape(geom::Shape& shape)
     shape.quads.clear();
 }
 
-// Storage of deleted sets, kept for the next set of the document: the routines make and
-// delete a named set for every call, and a set's presence map spans the whole drawing.
-struct SetStorage {
-    std::vector<std::uint32_t> members;
-    std::vector<bool> present;
-};
-
 // Entities on layers that are off or frozen are not found by window, crossing or fence.
 bool visible(const dxf::Drawing& drawing, std::size_t entity)
 {
@@ -326,7 +319,11 @@ struct EmbeddedApplication::DocumentState {
     std::vector<geom::Vec2> polygon;
     std::optional<geom::SelectionOutline> outline;
     geom::Shape shape;
-    std::vector<SetStorage> spareSets;
+    // Deleted sets, kept for the next sets of the document: the routines make and delete a
+    // named set for every call, and a set's presence map spans the whole drawing. One is taken
+    // again only when no handle refers to it any more (a handle of a deleted set must go on
+    // reporting it deleted).
+    std::vector<std::shared_ptr<SetData>> deletedSets;
     // The filters of recent selections, compiled once.
     std::vector<std::unique_ptr<CompiledFilter>> filters;
     std::uint64_t filtersMade = 0;
@@ -392,26 +389,28 @@ struct EmbeddedApplication::DocumentState {
         return *filters.back();
     }
 
-    // A new set of the document, with the storage of a deleted one when there is one.
+    // A new set of the document: a deleted one taken again when there is one free.
     std::shared_ptr<SetData> newSet(const std::string& name)
     {
+        for (auto spare = deletedSets.begin(); spare != deletedSets.end(); ++spare)
+            if (spare->use_count() == 1) {
+                std::shared_ptr<SetData> set = std::move(*spare);
+                deletedSets.erase(spare);
+                set->name = name;
+                set->erased = false;
+                return set;
+            }
         auto set = std::make_shared<SetData>();
         set->name = name;
-        if (!spareSets.empty()) {
-            set->members = std::move(spareSets.back().members);
-            set->present = std::move(spareSets.back().present);
-            spareSets.pop_back();
-        }
         return set;
     }
-    void keepStorage(SetData& set)
+    void keepDeleted(const std::shared_ptr<SetData>& set)
     {
-        set.clear();
+        set->clear();
+        set->erased = true;
         constexpr std::size_t kept = 8;
-        if (spareSets.size() < kept)
-            spareSets.push_back({std::move(set.members), std::move(set.present)});
-        set.members.clear();
-        set.present.clear();
+        if (deletedSets.size() < kept)
+            deletedSets.push_back(set);
     }
 
     // The candidates of a query from the filter's own grid (made here when it is due): true
@@ -881,9 +880,8 @@ public:
     void clear() override { live().clear(); }
     void erase() override
     {
-        SetData& s = live();
-        s.erased = true;
-        doc_.keepStorage(s);
+        live();
+        doc_.keepDeleted(set_);
         auto& sets = doc_.sets;
         sets.erase(std::remove(sets.begin(), sets.end(), set_), sets.end());
     }

@@ -178,6 +178,18 @@ TEST(EmbeddedSelection, SetsAccumulateWithoutDuplicatesAndCanBeDeleted)
     EXPECT_EQ(e.doc->selectionSets()->count(), 0);
     EXPECT_THROW(set->count(), CadError);
     EXPECT_THROW(set->item(0), CadError);
+
+    // New sets never bring a deleted one back to a handle that still refers to it, and start
+    // empty when they reuse the room of one no handle refers to.
+    for (int round = 0; round < 3; ++round) {
+        auto other = GetSelectionSet(*e.doc, "SSY");
+        EXPECT_EQ(other->count(), 0);
+        other->selectByPolygon(cad::SelectMode::CrossingPolygon, square(0, 0, 0.1), {});
+        EXPECT_EQ(members(*other), (Ids{1, 2}));
+        other->erase();
+    }
+    EXPECT_THROW(set->count(), CadError);
+    EXPECT_EQ(e.doc->selectionSets()->count(), 0);
 }
 
 TEST(EmbeddedDocument, ObjectsVariablesLayersAndAttributes)
