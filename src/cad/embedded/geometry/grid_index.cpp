@@ -18,7 +18,7 @@ bool usable(const Box& box)
 
 // The bucket of a coordinate already scaled to bucket units, clamped into 0 .. count - 1 (NaN
 // goes to 0). The map is monotonic, so two boxes that meet share at least one bucket.
-std::size_t bucketOf(double scaled, std::size_t count) noexcept
+inline std::size_t bucketOf(double scaled, std::size_t count) noexcept
 {
     if (!(scaled > 0.0))
         return 0;
