@@ -1,11 +1,11 @@
 // Large buffers come as runs of whole huge pages (Linux), small ones from operator new; either
 // way a vector keeps its content as it grows from one to the other.
-#include "shell/large_memory.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <numeric>
+
+#include "shell/large_memory.h"
 
 using namespace torvane;
 
@@ -23,5 +23,6 @@ TEST(LargeMemory, VectorsGrowFromSmallBlocksIntoHugePageRuns)
     values.shrink_to_fit();
     EXPECT_EQ(values.back(), 9u);
 
-    EXPECT_THROW(LargeBlockAllocator<std::uint64_t>{}.allocate(static_cast<std::size_t>(-1) / 4), std::bad_array_new_length);
+    EXPECT_THROW(LargeBlockAllocator<std::uint64_t>{}.allocate(static_cast<std::size_t>(-1) / 4),
+                 std::bad_array_new_length);
 }

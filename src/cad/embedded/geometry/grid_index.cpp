@@ -67,8 +67,8 @@ void GridIndex::build(LargeVector<Box> boxes, LargeVector<std::uint32_t> values)
     // millions of buckets. Extents too wide for a double leave every box to the R-tree.
     const double width = extents.max.x - extents.min.x;
     const double height = extents.max.y - extents.min.y;
-    double cell = std::max(std::sqrt(width * height / static_cast<double>(n)),
-                           std::max(width, height) / static_cast<double>(n));
+    double cell =
+        std::max(std::sqrt(width * height / static_cast<double>(n)), std::max(width, height) / static_cast<double>(n));
     const bool gridded = std::isfinite(width) && std::isfinite(height) && std::isfinite(cell);
     if (gridded) {
         if (!(cell > 0.0))

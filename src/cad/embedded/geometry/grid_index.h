@@ -39,11 +39,7 @@ private:
         std::size_t x0, y0, x1, y1;
         std::size_t count() const noexcept { return (x1 - x0 + 1) * (y1 - y0 + 1); }
     };
-    // Asked for every query and twice per box while building: inlined where it is used.
-#if defined(__GNUC__)
-    [[gnu::always_inline]]
-#endif
-    inline CellRange cellsOf(const Box& box) const noexcept;
+    CellRange cellsOf(const Box& box) const noexcept;
 
     bool built_ = false;
     Vec2 origin_{};
