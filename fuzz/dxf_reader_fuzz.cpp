@@ -6,7 +6,7 @@
 //   mkdir -p build/fuzz/corpus
 //   clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Isrc \
 //       fuzz/dxf_reader_fuzz.cpp src/cad/embedded/dxf/*.cpp src/cad/embedded/geometry/geometry.cpp \
-//       src/shell/error.cpp src/shell/code_page.cpp src/shell/text.cpp src/shell/atomic_file.cpp \
+//       src/shell/error.cpp src/shell/code_page.cpp src/shell/text.cpp src/shell/atomic_file.cpp src/shell/large_memory.cpp \
 //       -o build/fuzz/dxf_reader_fuzz
 //   cp tests/fixtures/dxf/*.dxf build/fuzz/corpus/     # seeds: any small DXF files
 //   build/fuzz/dxf_reader_fuzz -max_total_time=60 -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
