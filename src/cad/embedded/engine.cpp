@@ -71,6 +71,18 @@ void clearShape(geom::Shape& shape)
     shape.quads.clear();
 }
 
+// Throws the CadError the message function makes. The paths every query takes (a set's
+// members, an object by id) call this for their errors, so that building the message does not
+// weigh on them.
+template <class Message>
+#if defined(__GNUC__)
+__attribute__((noinline, cold))
+#endif
+[[noreturn]] void raise(const Message& message)
+{
+    throw CadError(message());
+}
+
 // Entities on layers that are off or frozen are not found by window, crossing or fence.
 bool visible(const dxf::Drawing& drawing, std::size_t entity)
 {
@@ -362,7 +374,7 @@ struct EmbeddedApplication::DocumentState {
     std::size_t entityOf(ObjectId id) const
     {
         if (id < 1 || static_cast<std::uint64_t>(id) > drawing->entityCount())
-            throw CadError(drawing->fileName() + ": no object with id " + std::to_string(id));
+            raise([&] { return drawing->fileName() + ": no object with id " + std::to_string(id); });
         return static_cast<std::size_t>(id - 1);
     }
 
@@ -873,8 +885,10 @@ public:
     {
         const SetData& s = live();
         if (index < 0 || static_cast<std::size_t>(index) >= s.members.size())
-            throw CadError("selection set " + s.name + ": no member " + std::to_string(index) + " (it has " +
-                           std::to_string(s.members.size()) + ")");
+            raise([&] {
+                return "selection set " + s.name + ": no member " + std::to_string(index) + " (it has " +
+                       std::to_string(s.members.size()) + ")";
+            });
         return makeEntity(doc_, s.members[static_cast<std::size_t>(index)]);
     }
     void clear() override { live().clear(); }
@@ -942,7 +956,7 @@ private:
     SetData& live() const
     {
         if (set_->erased)
-            throw CadError("selection set " + set_->name + " has been deleted");
+            raise([this] { return "selection set " + set_->name + " has been deleted"; });
         return *set_;
     }
     EmbeddedApplication& app_;

@@ -339,12 +339,19 @@ void Drawing::appendShape(std::size_t entity, geom::Shape& out) const
     m_->entityShape(record, out, false);
 }
 
+[[noreturn]] static void wrongKind(const Drawing::Model& model, std::size_t entity, EntityKind kind)
+{
+    throw Error("entity " + std::to_string(entity) + " (" + model.types[model.entities[entity].type] + ") is not " +
+                kindName(kind));
+}
+
+// Asked for every line end and insertion point a scan reads: the error is built out of line so
+// that this stays a few instructions.
 static const EntityRecord& requireKind(const Drawing::Model& model, std::size_t entity, EntityKind kind)
 {
     const EntityRecord& record = model.entities.at(entity);
     if (record.kind != kind) {
-        throw Error("entity " + std::to_string(entity) + " (" + model.types[record.type] + ") is not " +
-                    kindName(kind));
+        wrongKind(model, entity, kind);
     }
     return record;
 }
