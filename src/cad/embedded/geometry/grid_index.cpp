@@ -16,26 +16,7 @@ bool usable(const Box& box)
            std::isfinite(box.max.y);
 }
 
-// The bucket of a coordinate already scaled to bucket units, clamped into 0 .. count - 1 (NaN
-// goes to 0). The map is monotonic, so two boxes that meet share at least one bucket.
-inline std::size_t bucketOf(double scaled, std::size_t count) noexcept
-{
-    if (!(scaled > 0.0))
-        return 0;
-    if (scaled >= static_cast<double>(count - 1))
-        return count - 1;
-    return static_cast<std::size_t>(scaled);
-}
-
 } // namespace
-
-GridIndex::CellRange GridIndex::cellsOf(const Box& box) const noexcept
-{
-    return {bucketOf((box.min.x - origin_.x) * inverseCell_, columns_),
-            bucketOf((box.min.y - origin_.y) * inverseCell_, rows_),
-            bucketOf((box.max.x - origin_.x) * inverseCell_, columns_),
-            bucketOf((box.max.y - origin_.y) * inverseCell_, rows_)};
-}
 
 void GridIndex::build(LargeVector<Box> boxes, LargeVector<std::uint32_t> values)
 {

@@ -39,7 +39,24 @@ private:
         std::size_t x0, y0, x1, y1;
         std::size_t count() const noexcept { return (x1 - x0 + 1) * (y1 - y0 + 1); }
     };
-    CellRange cellsOf(const Box& box) const noexcept;
+    // The bucket of a coordinate already scaled to bucket units, clamped into 0 .. count - 1
+    // (NaN goes to 0). The map is monotonic, so two boxes that meet share at least one bucket.
+    static std::size_t bucketOf(double scaled, std::size_t count) noexcept
+    {
+        if (!(scaled > 0.0))
+            return 0;
+        if (scaled >= static_cast<double>(count - 1))
+            return count - 1;
+        return static_cast<std::size_t>(scaled);
+    }
+    // Asked for every query and twice per box while building, so defined here to be inlined.
+    CellRange cellsOf(const Box& box) const noexcept
+    {
+        return {bucketOf((box.min.x - origin_.x) * inverseCell_, columns_),
+                bucketOf((box.min.y - origin_.y) * inverseCell_, rows_),
+                bucketOf((box.max.x - origin_.x) * inverseCell_, columns_),
+                bucketOf((box.max.y - origin_.y) * inverseCell_, rows_)};
+    }
 
     bool built_ = false;
     Vec2 origin_{};
