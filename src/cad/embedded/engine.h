@@ -8,7 +8,8 @@
 //   all               every model-space entity that passes the filter
 // Window, crossing and fence skip entities on layers that are off or frozen. Members are added
 // in drawing order, and an entity already in the set is not added again. An R-tree over entity
-// bounds gives the candidates; exact geometry decides.
+// bounds gives the candidates (for the small queries of a filter used often, a bucket grid over
+// the entities it takes); exact geometry decides.
 //
 // Filters: group 0 (entity type), 2 (block name), 8 (layer) with the CAD's wildcard patterns,
 // case-insensitive; 62 (colour) compares the entity's own colour number (256 = BYLAYER). All

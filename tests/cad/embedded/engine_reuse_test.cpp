@@ -1,4 +1,4 @@
-// What the engine keeps from one query for the next (compiled filters, a filter's own R-tree,
+// What the engine keeps from one query for the next (compiled filters, a filter's bucket grid,
 // the answers of repeated queries, the drawn shapes of inserts) must never change an answer:
 // every selection equals the one made by testing every entity, also after the drawing changed.
 #include <gtest/gtest.h>
@@ -73,7 +73,7 @@ TEST(EngineReuse, RepeatedQueriesAnswerAsTestingEveryEntity)
     std::mt19937 random(3);
     std::uniform_real_distribution<double> x(5.0, 80.0), y(0.0, 110.0);
     // Every question is asked three times, far beyond the point where the filters get their
-    // own R-trees, and probes land on line ends and mark points as the tracing's do.
+    // own grids, and probes land on line ends and mark points as the tracing's do.
     for (int round = 0; round < 400; ++round) {
         const cad::Filter& filter = filters[static_cast<std::size_t>(round) % filters.size()];
         const double px = round % 4 == 0 ? 10.0 + 10.0 * (round / 4 % 7) : x(random);
@@ -113,7 +113,7 @@ TEST(EngineReuse, AnswersFollowTheDrawingWhenItChanges)
 TEST(EngineReuse, AnswersFollowAnEditedEntitysBounds)
 {
     // A wire number whose value grows reaches a probe beyond its old text, and no longer does
-    // when it shrinks again; asked often enough each time for the filters' own indexes to be made.
+    // when it shrinks again; asked often enough each time for the filters' grids to be made.
     embedded::EmbeddedApplication app;
     TestDrawing().line(0, 0, 10, 0).senban(20, 20, "1").openIn(app);
     auto doc = app.activeDocument();
