@@ -36,6 +36,13 @@ void addWiresCommand(CLI::App& app, Context& context);
 void addTerminalsCommand(CLI::App& app, Context& context);
 void addRelaysCommand(CLI::App& app, Context& context);
 
+// Options several commands share, declared in one place so that their texts and checks agree:
+// the drawings opened as documents in the given order, --format table|csv|json for a list, and
+// --yes for the confirmation.
+void addDrawingsOption(CLI::App& command, std::vector<std::string>& files);
+void addGridFormatOption(CLI::App& command, std::string& format);
+void addYesFlag(CLI::App& command, bool& yes);
+
 // The running program's own path.
 std::filesystem::path executablePath(const char* argv0);
 

@@ -109,16 +109,12 @@ void addRelaysCommand(CLI::App& app, Context& context)
     auto o = std::make_shared<RelaysOptions>();
     CLI::App* cmd = app.add_subcommand("relays", "Tally the A, B and C contacts of every relay: print the relay list "
                                                  "and write the breakdown into the coil blocks");
-    cmd->add_option("files", o->files, "DXF drawings, opened as documents in this order")
-        ->required()
-        ->check(CLI::ExistingFile);
-    cmd->add_option("--format", o->format,
-                    "table: the visible columns, aligned; csv or json: the whole grid with the hidden columns")
-        ->check(CLI::IsMember({"table", "csv", "json"}));
+    addDrawingsOption(*cmd, o->files);
+    addGridFormatOption(*cmd, o->format);
     cmd->add_flag("--write", o->write,
                   "Write the breakdown into the coils' attributes: each changed drawing is saved in place (atomically, "
                   "the previous file kept as .bak); without it nothing is written and the changes are listed");
-    cmd->add_flag("--yes,-y", o->yes, "Answer the confirmation with Yes (needed without a terminal)");
+    addYesFlag(*cmd, o->yes);
     cmd->footer("The changes (drawing, coil, old and new value) are listed on stderr. Ctrl-C stops the tally: the "
                 "relays found so far are printed and no drawing is written (exit 130).");
     cmd->callback([&context, o] { context.run = [&context, o] { return runRelays(context, *o); }; });

@@ -72,17 +72,13 @@ void addWiresCommand(CLI::App& app, Context& context)
     auto o = std::make_shared<WiresOptions>();
     CLI::App* cmd = app.add_subcommand("wires", "Scan the drawings for wire numbers: print the wire list and "
                                                 "write the tube-marker CSV");
-    cmd->add_option("files", o->files, "DXF drawings, opened as documents in this order")
-        ->required()
-        ->check(CLI::ExistingFile);
-    cmd->add_option("--format", o->format,
-                    "table: the visible columns, aligned; csv or json: the whole grid with the hidden columns")
-        ->check(CLI::IsMember({"table", "csv", "json"}));
+    addDrawingsOption(*cmd, o->files);
+    addGridFormatOption(*cmd, o->format);
     cmd->add_option("--csv", o->csvOut, "Write the tube-marker file (wire number,,,count; CR LF)");
     cmd->add_option("--encoding", o->encoding, "Encoding of the tube-marker file: cp932 (default) or utf-8")
         ->check(CLI::IsMember({"cp932", "utf-8", "utf8", "shift_jis", "sjis"}, CLI::ignore_case));
     cmd->add_flag("--force", o->force, "Replace an existing tube-marker file");
-    cmd->add_flag("--yes,-y", o->yes, "Answer the confirmation with Yes (needed without a terminal)");
+    addYesFlag(*cmd, o->yes);
     cmd->footer("Ctrl-C stops the scan: the wires found so far are sorted, merged, printed and saved (exit 130).");
     cmd->callback([&context, o] { context.run = [&context, o] { return runWires(context, *o); }; });
 }
