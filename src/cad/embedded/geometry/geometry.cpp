@@ -490,6 +490,11 @@ bool Box::intersects(const Box& other) const noexcept
            other.min.y <= max.y;
 }
 
+bool Box::indexable() const noexcept
+{
+    return !empty() && std::isfinite(min.x) && std::isfinite(min.y) && std::isfinite(max.x) && std::isfinite(max.y);
+}
+
 bool Box::contains(const Box& other) const noexcept
 {
     return !empty() && !other.empty() && min.x <= other.min.x && other.max.x <= max.x && min.y <= other.min.y &&

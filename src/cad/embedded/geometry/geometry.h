@@ -27,6 +27,8 @@ struct Box {
     void extend(const Box& other) noexcept;
     bool intersects(const Box& other) const noexcept;
     bool contains(const Box& other) const noexcept;
+    // Not empty, and every corner finite: the boxes the spatial indexes store and answer for.
+    bool indexable() const noexcept;
 };
 
 struct Segment {

@@ -8,16 +8,6 @@
 
 namespace torvane::geom {
 
-namespace {
-
-bool usable(const Box& box)
-{
-    return !box.empty() && std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
-           std::isfinite(box.max.y);
-}
-
-} // namespace
-
 void GridIndex::build(LargeVector<Box> boxes, LargeVector<std::uint32_t> values)
 {
     if (boxes.size() != values.size() || !std::is_sorted(values.begin(), values.end()) ||
@@ -30,7 +20,7 @@ void GridIndex::build(LargeVector<Box> boxes, LargeVector<std::uint32_t> values)
     Box extents;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < boxes_.size(); ++i) {
-        if (!usable(boxes_[i]))
+        if (!boxes_[i].indexable())
             continue;
         extents.extend(boxes_[i]);
         boxes_[kept] = boxes_[i];
@@ -100,7 +90,7 @@ void GridIndex::build(LargeVector<Box> boxes, LargeVector<std::uint32_t> values)
 
 bool GridIndex::query(const Box& box, std::vector<std::uint32_t>& out) const
 {
-    if (!built_ || !usable(box))
+    if (!built_ || !box.indexable())
         return false;
     const std::size_t first = out.size();
     std::size_t touched = 0;

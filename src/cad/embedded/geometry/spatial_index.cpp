@@ -15,7 +15,6 @@
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 #include "shell/large_memory.h"
@@ -103,13 +102,6 @@ TreeAllocator<IndexValue> allocatorFor(std::size_t values)
                                  : TreeAllocator<IndexValue>();
 }
 
-// Empty boxes and boxes with a NaN or infinite corner are never stored nor asked for.
-bool usable(const Box& box)
-{
-    return !box.empty() && std::isfinite(box.min.x) && std::isfinite(box.min.y) && std::isfinite(box.max.x) &&
-           std::isfinite(box.max.y);
-}
-
 IndexBox toIndexBox(const Box& box)
 {
     return {IndexPoint(box.min.x, box.min.y), IndexPoint(box.max.x, box.max.y)};
@@ -131,7 +123,7 @@ void SpatialIndex::build(const std::vector<std::pair<Box, std::uint32_t>>& items
     LargeVector<IndexValue> values;
     values.reserve(items.size());
     for (const auto& [box, value] : items) {
-        if (usable(box)) {
+        if (box.indexable()) {
             values.emplace_back(toIndexBox(box), value);
         }
     }
@@ -148,7 +140,7 @@ void SpatialIndex::build(std::size_t count, const std::function<const Box&(std::
     for (std::size_t i = 0; i < count; ++i) {
         const auto value = static_cast<std::uint32_t>(i);
         const Box& box = boxOf(value);
-        if (usable(box)) {
+        if (box.indexable()) {
             values.emplace_back(toIndexBox(box), value);
         }
     }
@@ -162,21 +154,21 @@ void SpatialIndex::insert(const Box& box, std::uint32_t value)
     if (!impl_) {
         impl_ = std::make_unique<Impl>();
     }
-    if (usable(box)) {
+    if (box.indexable()) {
         impl_->tree.insert(IndexValue(toIndexBox(box), value));
     }
 }
 
 void SpatialIndex::remove(const Box& box, std::uint32_t value)
 {
-    if (impl_ && usable(box)) {
+    if (impl_ && box.indexable()) {
         impl_->tree.remove(IndexValue(toIndexBox(box), value));
     }
 }
 
 void SpatialIndex::query(const Box& box, std::vector<std::uint32_t>& out) const
 {
-    if (!impl_ || !usable(box)) {
+    if (!impl_ || !box.indexable()) {
         return;
     }
     impl_->tree.query(bgi::intersects(toIndexBox(box)),
