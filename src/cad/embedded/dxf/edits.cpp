@@ -120,8 +120,7 @@ std::size_t commitEntity(Drawing::Model& model, std::optional<std::size_t> index
     record.layer = model.internName(result.layer);
     model.keepValues(record, result, kindBefore);
     const geom::Box& boundsAfter = model.entities[*index].bounds;
-    if (!added && (boundsAfter.min != boundsBefore.min || boundsAfter.max != boundsBefore.max ||
-                   boundsAfter.empty() != boundsBefore.empty()))
+    if (!added && (boundsAfter.min != boundsBefore.min || boundsAfter.max != boundsBefore.max))
         model.entityChanges.push_back({model.revision, *index, boundsBefore});
     if (added) {
         model.newEntities.push_back(static_cast<std::uint32_t>(*index));

@@ -41,6 +41,33 @@ Box randomBox(std::mt19937& random, double extent, double size)
     return {min, {min.x + (kind == 1 ? 0.0 : span(random)), min.y + (kind == 2 ? 0.0 : span(random))}};
 }
 
+// Which items an edit replaces: `count` of them, every `stride`-th, by new random boxes in the
+// extent, with values from `firstValue` on.
+struct Edits {
+    double extent;
+    std::uint32_t count;
+    std::uint32_t stride;
+    std::uint32_t firstValue;
+};
+
+// Replaces the items through remove and insert, then asks queries of the given sizes in turn
+// and compares each answer with a scan.
+void replaceAndCompare(SpatialIndex& index, std::vector<std::pair<Box, std::uint32_t>>& items, std::mt19937& random,
+                       const Edits& edits, const std::vector<double>& querySizes, int queries)
+{
+    for (std::uint32_t i = 0; i < edits.count; ++i) {
+        auto& item = items[static_cast<std::size_t>(i) * edits.stride];
+        index.remove(item.first, item.second);
+        item = {randomBox(random, edits.extent, 20.0), edits.firstValue + i};
+        index.insert(item.first, item.second);
+    }
+    EXPECT_EQ(index.size(), items.size());
+    for (int q = 0; q < queries; ++q) {
+        const Box query = randomBox(random, edits.extent, querySizes[static_cast<std::size_t>(q) % querySizes.size()]);
+        ASSERT_EQ(ask(index, query), scan(items, query)) << "after edits, query " << q;
+    }
+}
+
 TEST(SpatialIndexTest, FindsWhatAScanFinds)
 {
     std::mt19937 random(7);
@@ -57,16 +84,7 @@ TEST(SpatialIndexTest, FindsWhatAScanFinds)
     }
 
     // Inserting and removing keep it in step.
-    for (std::uint32_t i = 0; i < 500; ++i) {
-        index.remove(items[i].first, items[i].second);
-        items[i] = {randomBox(random, 1000.0, 20.0), 5000 + i};
-        index.insert(items[i].first, items[i].second);
-    }
-    EXPECT_EQ(index.size(), items.size());
-    for (int q = 0; q < 300; ++q) {
-        const Box query = randomBox(random, 1000.0, 50.0);
-        ASSERT_EQ(ask(index, query), scan(items, query)) << "after edits, query " << q;
-    }
+    replaceAndCompare(index, items, random, {1000.0, 500, 1, 5000}, {50.0}, 300);
 }
 
 TEST(SpatialIndexTest, ALargeTreeFollowsEditsToo)
@@ -79,16 +97,7 @@ TEST(SpatialIndexTest, ALargeTreeFollowsEditsToo)
     }
     SpatialIndex index;
     index.build(items);
-    for (std::uint32_t i = 0; i < 2000; ++i) {
-        index.remove(items[i * 7].first, items[i * 7].second);
-        items[i * 7] = {randomBox(random, 10000.0, 20.0), 100000 + i};
-        index.insert(items[i * 7].first, items[i * 7].second);
-    }
-    EXPECT_EQ(index.size(), items.size());
-    for (int q = 0; q < 200; ++q) {
-        const Box query = randomBox(random, 10000.0, q % 2 == 0 ? 0.2 : 300.0);
-        ASSERT_EQ(ask(index, query), scan(items, query)) << "query " << q;
-    }
+    replaceAndCompare(index, items, random, {10000.0, 2000, 7, 100000}, {0.2, 300.0}, 200);
 }
 
 TEST(SpatialIndexTest, EmptyAndNonFiniteBoxesAreLeftOut)
