@@ -39,14 +39,14 @@
 
 #include "bench/load_measure.h"
 #include "bench/naive_reader.h"
-#include "bench/schematic_generator.h"
+#include "tools/schematic_generator.h"
 
 #ifdef TORVANE_HAVE_DXF
-#include "cad/embedded/dxf/drawing.h"
+#include "dxf/drawing.h"
 #endif
 #ifdef TORVANE_HAVE_EMBEDDED
 #include "cad/cad.h"
-#include "cad/embedded/engine.h"
+#include "engine/engine.h"
 #endif
 
 namespace {
@@ -100,7 +100,7 @@ void loadDrawing(const fs::path& file)
 void loadDocument(const fs::path& file)
 {
     using namespace torvane::cad;
-    torvane::embedded::EmbeddedApplication application;
+    torvane::engine::EmbeddedApplication application;
     application.open(file);
     // The first spatial query builds the R-tree over the entity bounds.
     auto set = application.activeDocument()->selectionSets()->add("TORVANE_LOAD_BENCH");

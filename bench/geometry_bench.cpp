@@ -21,9 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "cad/embedded/geometry/geometry.h"
-#include "cad/embedded/geometry/spatial_index.h"
-#include "cad/embedded/geometry/wildcard.h"
+#include "geometry/geometry.h"
+#include "geometry/spatial_index.h"
+#include "geometry/wildcard.h"
 
 namespace {
 

@@ -48,10 +48,10 @@
 #include <string_view>
 #include <vector>
 
-#include "bench/schematic_generator.h"
+#include "tools/schematic_generator.h"
 #include "cad/cad.h"
 #include "cad/connection.h"
-#include "cad/embedded/engine.h"
+#include "engine/engine.h"
 #include "settings/settings.h"
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
@@ -120,9 +120,9 @@ Project generate(const fs::path& folder, const std::string& layout, int sheets)
 
 // The engine's full load: every drawing opened as a document, and a first probe in each, which
 // builds its R-tree.
-std::unique_ptr<embedded::EmbeddedApplication> load(const Project& p)
+std::unique_ptr<engine::EmbeddedApplication> load(const Project& p)
 {
-    auto app = std::make_unique<embedded::EmbeddedApplication>();
+    auto app = std::make_unique<engine::EmbeddedApplication>();
     for (const fs::path& file : p.files) {
         app->open(file);
         auto set = app->activeDocument()->selectionSets()->add("TORVANE_SCAN_BENCH");
@@ -137,7 +137,7 @@ std::unique_ptr<embedded::EmbeddedApplication> load(const Project& p)
 
 // One wire scan of all open documents; stopAfter > 0 stops it at that stop check. Returns the
 // stop checks made and the rows listed.
-std::pair<int, int> scan(embedded::EmbeddedApplication& app, bool useIndex, int stopAfter)
+std::pair<int, int> scan(engine::EmbeddedApplication& app, bool useIndex, int stopAfter)
 {
     app.setUseSpatialIndex(useIndex);
     const Settings settings;

@@ -5,7 +5,7 @@
 //
 //   mkdir -p build/fuzz/corpus
 //   clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Isrc \
-//       fuzz/dxf_reader_fuzz.cpp src/cad/embedded/dxf/*.cpp src/cad/embedded/geometry/geometry.cpp \
+//       fuzz/dxf_reader_fuzz.cpp src/dxf/*.cpp src/geometry/geometry.cpp \
 //       src/shell/error.cpp src/shell/code_page.cpp src/shell/text.cpp src/shell/atomic_file.cpp src/shell/large_memory.cpp \
 //       -o build/fuzz/dxf_reader_fuzz
 //   cp tests/fixtures/dxf/*.dxf build/fuzz/corpus/     # seeds: any small DXF files
@@ -19,7 +19,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "cad/embedded/dxf/drawing.h"
+#include "dxf/drawing.h"
 #include "shell/error.h"
 
 namespace {

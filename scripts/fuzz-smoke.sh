@@ -13,7 +13,7 @@ cd "$root"
 out=build/fuzz
 mkdir -p "$out/corpus"
 clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Isrc \
-  fuzz/dxf_reader_fuzz.cpp src/cad/embedded/dxf/*.cpp src/cad/embedded/geometry/geometry.cpp \
+  fuzz/dxf_reader_fuzz.cpp src/dxf/*.cpp src/geometry/geometry.cpp \
   src/shell/error.cpp src/shell/code_page.cpp src/shell/text.cpp src/shell/atomic_file.cpp src/shell/large_memory.cpp \
   -o "$out/dxf_reader_fuzz"
 cp tests/fixtures/dxf/*.dxf "$out/corpus/"

@@ -1,10 +1,9 @@
 # Fails when anything in the core library mentions Qt: an include of a Qt header in its
 # sources, or a Qt symbol in the built archive.
-file(GLOB_RECURSE sources ${SOURCE_DIR}/src/shell/* ${SOURCE_DIR}/src/settings/*.h ${SOURCE_DIR}/src/settings/*.cpp
-     ${SOURCE_DIR}/src/cad/*.h ${SOURCE_DIR}/src/cad/*.cpp ${SOURCE_DIR}/src/wires/* ${SOURCE_DIR}/src/terminals/*
-     ${SOURCE_DIR}/src/relays/*)
+# Every folder under src/ but the front ends (app/: the desktop program, cli/) is core.
+file(GLOB_RECURSE sources ${SOURCE_DIR}/src/*.h ${SOURCE_DIR}/src/*.cpp)
 foreach(f IN LISTS sources)
-  if(f MATCHES "/src/cad/com/" OR f MATCHES "_qt\\.(h|cpp)$")
+  if(f MATCHES "/src/(app|cli)/")
     continue()
   endif()
   file(STRINGS ${f} hits REGEX "#[ \t]*include[ \t]*[<\"]Q[A-Za-z]")

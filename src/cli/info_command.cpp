@@ -6,7 +6,7 @@
 #include <set>
 #include <sstream>
 
-#include "cad/embedded/dxf/drawing.h"
+#include "dxf/drawing.h"
 #include "cli/cli.h"
 
 namespace torvane::cli {

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "cad/connection.h"
-#include "cad/embedded/dxf/drawing.h"
-#include "cad/embedded/engine.h"
+#include "dxf/drawing.h"
+#include "engine/engine.h"
 #include "cli/cli.h"
 #include "cli/cli_host.h"
 #include "cli/grid_output.h"
@@ -26,7 +26,7 @@ struct RelaysOptions {
 };
 
 // Where a coil is in its file: the handle when the drawing has handles, and the line.
-std::string coilPlace(const embedded::EmbeddedApplication& app, const CoilWrite& w)
+std::string coilPlace(const engine::EmbeddedApplication& app, const CoilWrite& w)
 {
     if (w.coilId < 1 || static_cast<std::size_t>(w.coilId) > app.drawing(w.documentIndex).entityCount())
         return "object " + std::to_string(w.coilId);
@@ -56,7 +56,7 @@ int runRelays(const Context& context, const RelaysOptions& o)
     const GridFormat format = parseGridFormat(o.format);
     rejectRepeatedFiles(o.files);
     const Settings settings = loadSettings(context.settingsPath());
-    embedded::EmbeddedApplication app;
+    engine::EmbeddedApplication app;
     for (const std::string& file : o.files)
         app.open(std::filesystem::u8path(file));
 

@@ -8,7 +8,7 @@
 
 #include "cad/connection.h"
 #include "cad/drawing_queries.h"
-#include "cad/embedded/engine.h"
+#include "engine/engine.h"
 #include "cli/cli.h"
 #include "cli/cli_host.h"
 #include "cli/grid_output.h"
@@ -91,7 +91,7 @@ public:
 // The object ids the "user" picks: the entities named by handle in that order, or the terminal
 // blocks wholly inside the window in drawing order. Picked entities that are no terminal blocks
 // are named on stderr; the pick itself drops them, as the CAD's filter would.
-std::vector<cad::ObjectId> scriptedPick(embedded::EmbeddedApplication& app, const TerminalsOptions& o,
+std::vector<cad::ObjectId> scriptedPick(engine::EmbeddedApplication& app, const TerminalsOptions& o,
                                         const Settings& settings)
 {
     std::unique_ptr<cad::Document> document = app.activeDocument();
@@ -126,7 +126,7 @@ std::vector<cad::ObjectId> scriptedPick(embedded::EmbeddedApplication& app, cons
     return ids;
 }
 
-void describeDiagram(embedded::EmbeddedApplication& app, const Settings& settings, const cad::Point& p,
+void describeDiagram(engine::EmbeddedApplication& app, const Settings& settings, const cad::Point& p,
                      const TextGrid& grid)
 {
     const double dimScale = cad::variableAsDouble(app.activeDocument()->getVariable("DIMSCALE"), "DIMSCALE");
@@ -160,8 +160,8 @@ int runTerminals(const Context& context, const TerminalsOptions& o)
     }
 
     const Settings settings = loadSettings(context.settingsPath());
-    embedded::ScriptedPort port;
-    embedded::EmbeddedApplication app(&port);
+    engine::ScriptedPort port;
+    engine::EmbeddedApplication app(&port);
     app.open(std::filesystem::u8path(o.file));
     port.entityPicks.push_back(scriptedPick(app, o, settings));
 

@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "cad/connection.h"
-#include "cad/embedded/engine.h"
+#include "engine/engine.h"
 #include "cli/cli.h"
 #include "cli/cli_host.h"
 #include "cli/grid_output.h"
@@ -37,7 +37,7 @@ int runWires(const Context& context, const WiresOptions& o)
         throw IoError(o.csvOut + ": exists already (pass --force to replace it)");
 
     const Settings settings = loadSettings(context.settingsPath());
-    embedded::EmbeddedApplication app;
+    engine::EmbeddedApplication app;
     for (const std::string& file : o.files)
         app.open(std::filesystem::u8path(file));
 

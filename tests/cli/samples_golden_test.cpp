@@ -121,7 +121,7 @@ TEST_F(SamplesGolden, RelayListAsCsv)
 // The committed drawings are what samples/project.txt describes (when the generator is built).
 TEST(SamplesSource, DrawingsMatchTheirSource)
 {
-    const fs::path generator = fs::path(TORVANE_BINARY_DIR) / "bench" / "torvane-gen";
+    const fs::path generator = fs::path(TORVANE_BINARY_DIR) / "tools" / "torvane-gen";
     if (!fs::exists(generator))
         GTEST_SKIP() << generator << " is not built";
     const fs::path out = fs::temp_directory_path() / ("torvane-samples-" + std::to_string(::getpid()));

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "cad/embedded/dxf/drawing.h"
-#include "cad/embedded/engine.h"
+#include "dxf/drawing.h"
+#include "engine/engine.h"
 #include "shell/atomic_file.h"
 #include "cli/support/cli_runner.h"
 #include "support/test_drawing.h"
@@ -84,7 +84,7 @@ TEST_F(TerminalsCommand, WritesTheCsvAndSavesTheDiagramOnlyWithWrite)
         << err;
     EXPECT_EQ(readWholeFile(dir / "t.csv"), "TB1,,, 1\r\n端子台,１,, 1\r\nX1-,12,, 1\r\n");
     EXPECT_EQ(readWholeFile(dir / "strip.dxf.bak"), original);
-    embedded::EmbeddedApplication app;
+    engine::EmbeddedApplication app;
     app.open(drawing);
     const dxf::Drawing& saved = app.drawing(0);
     std::vector<std::string> texts;

@@ -18,7 +18,7 @@ using torvane::testing::TestDrawing;
 namespace {
 
 struct Opened {
-    embedded::EmbeddedApplication app;
+    engine::EmbeddedApplication app;
     std::unique_ptr<cad::Document> document;
 
     explicit Opened(const TestDrawing& d)
@@ -53,7 +53,7 @@ std::optional<std::pair<cad::Point, cad::Point>> endPointsOf(std::vector<AttDef>
                            : std::vector<torvane::testing::Attrib>{},
              "WIRE", at.rotationDeg, at.scale);
     Opened o(d);
-    std::unique_ptr<cad::Entity> entity = o.document->objectById(embedded::objectIdOf(0));
+    std::unique_ptr<cad::Entity> entity = o.document->objectById(engine::objectIdOf(0));
     cad::Point p1{-1, -1, -1}, p2{-1, -1, -1};
     if (!GetContactEndPoints(cad::requireBlockRef(*entity), p1, p2))
         return std::nullopt;

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "cad/embedded/dxf/drawing.h"
+#include "dxf/drawing.h"
 #include "relays/relay_tally.h"
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
@@ -164,7 +164,7 @@ protected:
     // Runs the tally over the files and saves the drawings it changed, as `relays --write` does.
     RelayTallyOutcome tallyAndSave(const std::vector<fs::path>& files)
     {
-        embedded::EmbeddedApplication app;
+        engine::EmbeddedApplication app;
         for (const fs::path& f : files)
             app.open(f);
         ScriptedHost host;

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "cad/embedded/dxf/drawing.h"
+#include "dxf/drawing.h"
 #include "cad/support/fake_cad.h"
 #include "relays/mask_list.h"
 #include "relays/relay_tally.h"
@@ -45,7 +45,7 @@ std::vector<std::string> writesOf(const RelayTallyOutcome& outcome)
 }
 
 struct Tally {
-    embedded::EmbeddedApplication app;
+    engine::EmbeddedApplication app;
     ScriptedHost host;
     TextGrid grid;
     Settings settings;

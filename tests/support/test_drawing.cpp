@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "cad/embedded/dxf/drawing.h"
+#include "dxf/drawing.h"
 
 namespace torvane::testing {
 namespace {
@@ -256,7 +256,7 @@ std::string TestDrawing::dxf() const
     return out;
 }
 
-int TestDrawing::openIn(embedded::EmbeddedApplication& app, const std::string& name) const
+int TestDrawing::openIn(engine::EmbeddedApplication& app, const std::string& name) const
 {
     return app.adopt(dxf::Drawing::readBytes(dxf(), name));
 }

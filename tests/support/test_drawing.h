@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cad/embedded/engine.h"
+#include "engine/engine.h"
 
 namespace torvane::testing {
 
@@ -72,7 +72,7 @@ public:
 
     std::string dxf() const;
     // Opens the drawing in the application as the next document, under the given name.
-    int openIn(embedded::EmbeddedApplication& app, const std::string& name = "test.dxf") const;
+    int openIn(engine::EmbeddedApplication& app, const std::string& name = "test.dxf") const;
 
 private:
     struct Layer {

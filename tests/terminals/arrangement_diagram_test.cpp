@@ -7,7 +7,7 @@
 #include <numbers>
 #include <sstream>
 
-#include "cad/embedded/dxf/drawing.h"
+#include "dxf/drawing.h"
 #include "cad/support/fake_cad.h"
 #include "shell/atomic_file.h"
 #include "shell/grid_layouts.h"
@@ -54,8 +54,8 @@ void expectBox(const DrawnBox& actual, const DrawnBox& expected)
 }
 
 struct Diagram {
-    embedded::ScriptedPort port;
-    embedded::EmbeddedApplication app{&port};
+    engine::ScriptedPort port;
+    engine::EmbeddedApplication app{&port};
     ScriptedHost host;
     Settings settings;
     TextGrid grid;
@@ -284,9 +284,9 @@ TEST(ArrangementDiagram, AnIndependentReaderSeesTheDiagramInTheSavedDrawing)
     writeFileAtomically(file, TestDrawing().dimScale(10).dxf());
     writeFileAtomically(dir / "read_back.py", ReadBackScript);
 
-    embedded::ScriptedPort port;
+    engine::ScriptedPort port;
     port.pointPicks = {cad::Point{100, 50, 0}};
-    embedded::EmbeddedApplication app(&port);
+    engine::EmbeddedApplication app(&port);
     app.open(file);
     FixedConnector connector(app);
     ScriptedHost host;

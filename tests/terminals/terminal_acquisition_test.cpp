@@ -3,7 +3,7 @@
 // block's attributes or from the wire net touching it.
 #include <gtest/gtest.h>
 
-#include "cad/embedded/dxf/drawing.h"
+#include "dxf/drawing.h"
 #include "cad/support/fake_cad.h"
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
@@ -47,8 +47,8 @@ void fill(TextGrid& grid, const std::vector<Row>& rows)
 }
 
 struct Acquisition {
-    embedded::ScriptedPort port;
-    embedded::EmbeddedApplication app{&port};
+    engine::ScriptedPort port;
+    engine::EmbeddedApplication app{&port};
     ScriptedHost host;
     TextGrid grid;
     Settings settings;
@@ -69,7 +69,7 @@ struct Acquisition {
                 continue;
             const dxf::InsertData insert = d.insert(e);
             if (insert.blockName == block && insert.insertion.x == x && insert.insertion.y == y)
-                return embedded::objectIdOf(e);
+                return engine::objectIdOf(e);
         }
         ADD_FAILURE() << "no " << block << " at " << x << "," << y;
         return 0;

@@ -36,7 +36,7 @@ std::vector<Row> rowsOf(const TextGrid& g)
 }
 
 struct Scan {
-    embedded::EmbeddedApplication app;
+    engine::EmbeddedApplication app;
     ScriptedHost host;
     TextGrid grid;
     Settings settings;

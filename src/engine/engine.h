@@ -1,0 +1,111 @@
+// The embedded drawing engine: DXF files opened as the documents of an in-process CAD
+// application that answers the same calls as a running CAD program would.
+//
+// Selection semantics (the tests beside this engine state them case by case):
+//   window            entities whose every drawn primitive lies inside the box
+//   crossing polygon  entities with a primitive that crosses the polygon's outline or lies inside
+//   fence             entities with a primitive that the fence polyline crosses or touches
+//   all               every model-space entity that passes the filter
+// Window, crossing and fence skip entities on layers that are off or frozen. Members are added
+// in drawing order, and an entity already in the set is not added again. An R-tree over entity
+// bounds gives the candidates (for the small queries of a filter used often, a bucket grid over
+// the entities it takes); exact geometry decides.
+//
+// Filters: group 0 (entity type), 2 (block name), 8 (layer) with the CAD's wildcard patterns,
+// case-insensitive; 62 (colour) compares the entity's own colour number (256 = BYLAYER). All
+// entries must hold. Any other group code is a CadError.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cad/cad.h"
+
+namespace torvane::dxf {
+class Drawing;
+}
+
+namespace torvane::engine {
+
+// The interactive parts of the CAD: what the person at the drawing picks, and where the view
+// goes. The GUI's drawing view implements it; tests and the CLI script it.
+class InteractivePort {
+public:
+    virtual ~InteractivePort() = default;
+    // Entities the user picks in the given document; the engine keeps those passing the filter.
+    virtual std::vector<cad::ObjectId> pickEntities(int documentIndex, const cad::Filter& filter) = 0;
+    // A picked point, or nullopt when the user cancels.
+    virtual std::optional<cad::Point> pickPoint(int documentIndex, const std::string& prompt) = 0;
+    virtual void documentActivated(int /*documentIndex*/) {}
+    virtual void zoomed(int /*documentIndex*/, double /*x*/, double /*y*/, double /*magnification*/) {}
+};
+
+// A port that answers from prepared lists: each pick takes the next entry.
+class ScriptedPort : public InteractivePort {
+public:
+    std::vector<std::vector<cad::ObjectId>> entityPicks;
+    std::vector<std::optional<cad::Point>> pointPicks;
+    std::vector<std::string> prompts;
+
+    std::vector<cad::ObjectId> pickEntities(int documentIndex, const cad::Filter& filter) override;
+    std::optional<cad::Point> pickPoint(int documentIndex, const std::string& prompt) override;
+
+private:
+    std::size_t nextEntityPick_ = 0;
+    std::size_t nextPointPick_ = 0;
+};
+
+class EmbeddedApplication : public cad::Application {
+public:
+    // port may be null: picks then find nothing and point picks are cancelled.
+    explicit EmbeddedApplication(InteractivePort* port = nullptr);
+    ~EmbeddedApplication() override;
+    EmbeddedApplication(const EmbeddedApplication&) = delete;
+    EmbeddedApplication& operator=(const EmbeddedApplication&) = delete;
+
+    // Opens a drawing as the next document (it becomes the active one). Returns its index.
+    // Throws IoError or DxfError naming the file.
+    int open(const std::filesystem::path& path);
+    // A drawing already in memory, under the given name.
+    int adopt(std::unique_ptr<dxf::Drawing> drawing);
+    int documentCount() const noexcept;
+    dxf::Drawing& drawing(int documentIndex);
+    const dxf::Drawing& drawing(int documentIndex) const;
+    // Writes the document back to its file when it was modified (atomic, previous file kept as
+    // .bak). Layer lock flags changed through the CAD interface count only when they differ
+    // from the drawing's at this point. Returns whether it wrote.
+    bool saveIfModified(int documentIndex);
+    // The object id of the model-space entity with that handle (hex, any case), if any.
+    std::optional<cad::ObjectId> findByHandle(int documentIndex, const std::string& handle) const;
+    // For benchmarks: answer spatial selections by testing every entity instead of the index.
+    void setUseSpatialIndex(bool use);
+    void setPort(InteractivePort* port) noexcept { port_ = port; }
+
+    std::unique_ptr<cad::Document> activeDocument() override;
+    std::unique_ptr<cad::Documents> documents() override;
+    std::intptr_t mainWindowHandle() const override { return 0; }
+    void zoomCenter(double x, double y, double magnification) override;
+
+    struct DocumentState;
+    struct RecentQueries;
+
+private:
+    friend class EmbeddedDocument;
+    std::unique_ptr<RecentQueries> recent_;
+    std::vector<std::unique_ptr<DocumentState>> documents_;
+    int active_ = -1;
+    InteractivePort* port_;
+    bool useIndex_ = true;
+};
+
+// Entity object ids of the engine: the model-space index plus one.
+constexpr cad::ObjectId objectIdOf(std::size_t entityIndex) noexcept
+{
+    return static_cast<cad::ObjectId>(entityIndex) + 1;
+}
+
+}  // namespace torvane::engine
