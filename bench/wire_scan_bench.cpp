@@ -1,4 +1,4 @@
-// Wire-scan benchmark: the wire-number scan ("線番取得", Button1Click) of synthetic projects of 1,
+// Wire-scan benchmark: the wire-number scan ("線番取得", scanWireNumbers) of synthetic projects of 1,
 // 10 and 100 sheets on the embedded engine, against the same scan with the spatial index switched
 // off (every query tests every entity of its drawing) and against loading the drawings it scans.
 //
@@ -8,7 +8,7 @@
 // Benchmarks, per layout and number of sheets:
 //   load/<layout>/<sheets>    the drawings opened as documents, each with its R-tree built by a
 //                             first probe (the engine's full load);
-//   scan/<layout>/<sheets>    Button1Click on freshly opened documents (the opening is not
+//   scan/<layout>/<sheets>    scanWireNumbers on freshly opened documents (the opening is not
 //                             timed), with the spatial index;
 //   linear/<layout>/<sheets>  the same scan with EmbeddedApplication::setUseSpatialIndex(false),
 //                             measured once (one iteration).
@@ -146,12 +146,12 @@ std::pair<int, int> scan(engine::EmbeddedApplication& app, bool useIndex, int st
     if (stopAfter > 0)
         host.onPump = [stopAfter](ScriptedHost& h) {
             if (h.pumps >= stopAfter)
-                h.RunFlag = false;
+                h.keepRunning = false;
         };
     TextGrid grid;
-    layOutStringGrid1(grid);
+    layOutWireList(grid);
     FixedConnector connector(app);
-    Button1Click(connector, settings, host, grid);
+    scanWireNumbers(connector, settings, host, grid);
     app.setUseSpatialIndex(true);
     return {host.pumps, grid.rowCount() - 1};
 }

@@ -11,7 +11,7 @@
 
 namespace torvane {
 
-std::unique_ptr<cad::SelectionSet> GetSelectionSet(cad::Document& document, const std::string& name)
+std::unique_ptr<cad::SelectionSet> emptySelectionSet(cad::Document& document, const std::string& name)
 {
     std::unique_ptr<cad::SelectionSets> sets = document.selectionSets();
     const int count = sets->count();
@@ -33,7 +33,7 @@ SelectionSetGuard::~SelectionSetGuard()
         set_->erase();
     } catch (const std::exception&) {
         // Already on an error path or at the end of a routine: the set is left behind, and the
-        // next GetSelectionSet of that name empties and reuses it.
+        // next emptySelectionSet of that name empties and reuses it.
     }
 }
 
@@ -81,7 +81,7 @@ private:
 
 }  // namespace
 
-std::string GetSheetNumber(cad::Document& document, const Settings& settings)
+std::string readSheetNumber(cad::Document& document, const Settings& settings)
 {
     std::string result;
 
@@ -103,7 +103,7 @@ std::string GetSheetNumber(cad::Document& document, const Settings& settings)
     cad::Filter filter;
     filter.add(8, settings.SHLAY).add(0, "INSERT").add(2, settings.SHNAME);
 
-    SelectionSetGuard set(GetSelectionSet(document, "SSSHEET"));
+    SelectionSetGuard set(emptySelectionSet(document, "SSSHEET"));
     set->select(cad::SelectMode::All, std::nullopt, std::nullopt, filter);
     if (set->count() > 0) {
         std::unique_ptr<cad::Entity> member = set->item(0);
@@ -124,7 +124,7 @@ std::string GetSheetNumber(cad::Document& document, const Settings& settings)
     return result;
 }
 
-std::string GetAttributeText(cad::BlockRef& block, const Settings& settings)
+std::string readTerminalText(cad::BlockRef& block, const Settings& settings)
 {
     std::string result;
     if (!block.hasAttributes())
@@ -250,7 +250,7 @@ private:
 
 }  // namespace
 
-void SortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn)
+void sortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn)
 {
     const int rows = grid.rowCount();
     if (rows < 3)

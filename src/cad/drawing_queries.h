@@ -13,7 +13,7 @@ namespace torvane {
 
 // An empty selection set of the document with exactly that name: an existing set of the name
 // (case-sensitive) is emptied and reused, otherwise a new set is added.
-std::unique_ptr<cad::SelectionSet> GetSelectionSet(cad::Document& document, const std::string& name);
+std::unique_ptr<cad::SelectionSet> emptySelectionSet(cad::Document& document, const std::string& name);
 
 // Deletes a named selection set from its document when it goes out of scope, on every path.
 class SelectionSetGuard {
@@ -35,14 +35,14 @@ private:
 // The sheet number from the drawing's title block (settings SHLAY, SHNAME, SHATT), or "".
 // The layer "TITLE" is unlocked for the query and its lock flag restored afterwards, also when
 // the query fails.
-std::string GetSheetNumber(cad::Document& document, const Settings& settings);
+std::string readSheetNumber(cad::Document& document, const Settings& settings);
 
 // The terminal text of a block: the value of its TBATT attribute, with the value of a TBATT1
 // attribute that follows it appended; "" when there is none.
-std::string GetAttributeText(cad::BlockRef& block, const Settings& settings);
+std::string readTerminalText(cad::BlockRef& block, const Settings& settings);
 
 // Sorts the data rows (1 .. rowCount-1) by the texts of one or two key columns (-1: unused),
 // compared by UTF-16 code units, with the exchange order the merge of equal keys relies on.
-void SortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn);
+void sortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn);
 
 }  // namespace torvane

@@ -17,7 +17,7 @@
 namespace torvane::cli {
 namespace {
 
-// The host whose RunFlag Ctrl-C clears. std::atomic<bool> is lock-free here, so storing to it
+// The host whose keepRunning Ctrl-C clears. std::atomic<bool> is lock-free here, so storing to it
 // from the signal handler is safe.
 std::atomic<Host*> interruptTarget{nullptr};
 volatile std::sig_atomic_t interrupted = 0;
@@ -26,7 +26,7 @@ extern "C" void onInterrupt(int)
 {
     interrupted = 1;
     if (Host* host = interruptTarget.load())
-        host->RunFlag.store(false);
+        host->keepRunning.store(false);
 }
 
 }  // namespace
@@ -98,9 +98,9 @@ void CliHost::setProgressPosition(int position)
 
 void CliHost::setLabel(HostLabel label, const std::string& text)
 {
-    if (label == HostLabel::Label1 || label == HostLabel::Label6)
+    if (label == HostLabel::WireScanDocument || label == HostLabel::RelayScanDocument)
         label1_ = text;
-    else if (label == HostLabel::Label2 || label == HostLabel::Label7)
+    else if (label == HostLabel::WireScanProgress || label == HostLabel::RelayStage)
         label2_ = text;
     drawProgress(false);
 }
@@ -108,7 +108,7 @@ void CliHost::setLabel(HostLabel label, const std::string& text)
 void CliHost::pumpMessages()
 {
     if (interrupted)
-        RunFlag = false;
+        keepRunning = false;
 }
 
 std::uint32_t CliHost::tickCount()

@@ -62,9 +62,9 @@ int runRelays(const Context& context, const RelaysOptions& o)
 
     CliHost host(o.yes);
     TextGrid grid;
-    layOutStringGrid3(grid);
+    layOutRelayList(grid);
     FixedConnector connector(app);
-    const RelayTallyOutcome outcome = Button6Click(connector, settings, host, grid);
+    const RelayTallyOutcome outcome = tallyRelayContacts(connector, settings, host, grid);
     if (host.questionRefused())
         return ExitUsage;
     if (!outcome.completed)

@@ -80,9 +80,9 @@ public:
 
     void setLabel(HostLabel label, const std::string& text) override
     {
-        if (label == HostLabel::Label3)
+        if (label == HostLabel::TerminalCount)
             label3 = text;
-        else if (label == HostLabel::Label4)
+        else if (label == HostLabel::TerminalSelectionCount)
             label4 = text;
         CliHost::setLabel(label, text);
     }
@@ -97,7 +97,7 @@ std::vector<cad::ObjectId> scriptedPick(engine::EmbeddedApplication& app, const 
     std::unique_ptr<cad::Document> document = app.activeDocument();
     const cad::Filter filter = terminalFilter(settings);
     auto terminalsBy = [&](cad::SelectMode mode, std::optional<cad::Point> c1, std::optional<cad::Point> c2) {
-        SelectionSetGuard set(GetSelectionSet(*document, "SSCLIPICK"));
+        SelectionSetGuard set(emptySelectionSet(*document, "SSCLIPICK"));
         set->select(mode, c1, c2, filter);
         std::vector<cad::ObjectId> ids;
         for (int k = 0; k < set->count(); ++k)
@@ -166,9 +166,9 @@ int runTerminals(const Context& context, const TerminalsOptions& o)
     port.entityPicks.push_back(scriptedPick(app, o, settings));
 
     TextGrid grid;
-    layOutStringGrid2(grid);
+    layOutTerminalList(grid);
     FixedConnector connector(app);
-    Button4Click(connector, settings, host, grid);
+    pickTerminals(connector, settings, host, grid);
 
     printGrid(grid, format, std::cout);
     std::cout.flush();
@@ -193,7 +193,7 @@ int runTerminals(const Context& context, const TerminalsOptions& o)
         const std::vector<double> xy = parseNumbers(o.diagram, 2);
         const cad::Point p{xy[0], xy[1], 0};
         port.pointPicks.push_back(p);
-        switch (SpeedButton8Click(connector, settings, host, grid)) {
+        switch (drawTerminalDiagram(connector, settings, host, grid)) {
         case DiagramOutcome::NotConnected:
         case DiagramOutcome::Failed:
             return ExitError;

@@ -43,9 +43,9 @@ int runWires(const Context& context, const WiresOptions& o)
 
     CliHost host(o.yes);
     TextGrid grid;
-    layOutStringGrid1(grid);
+    layOutWireList(grid);
     FixedConnector connector(app);
-    Button1Click(connector, settings, host, grid);
+    scanWireNumbers(connector, settings, host, grid);
     if (host.questionRefused())
         return ExitUsage;
 

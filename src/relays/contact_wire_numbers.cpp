@@ -21,7 +21,7 @@ cad::Point toDrawing(const cad::BlockPlacement& placement, const cad::Point& ins
 
 } // namespace
 
-bool GetContactEndPoints(cad::BlockRef& block, cad::Point& p1, cad::Point& p2)
+bool contactEndPoints(cad::BlockRef& block, cad::Point& p1, cad::Point& p2)
 {
     if (!block.hasAttributes())
         return false;
@@ -43,31 +43,31 @@ bool GetContactEndPoints(cad::BlockRef& block, cad::Point& p1, cad::Point& p2)
     return true;
 }
 
-std::string TraceContactNet(TraceContext& ctx, std::int32_t docIndex, const cad::Point& point)
+std::string wireNumberAtPoint(TraceContext& ctx, std::int32_t docIndex, const cad::Point& point)
 {
     std::string result;
-    SelectionSetGuard set(GetSelectionSet(ctx.document, "SSTBLINE"));
-    set->selectByPolygon(cad::SelectMode::CrossingPolygon, SquareAroundPoint(point, ContactProbeHalfSize),
+    SelectionSetGuard set(emptySelectionSet(ctx.document, "SSTBLINE"));
+    set->selectByPolygon(cad::SelectMode::CrossingPolygon, squareAroundPoint(point, ContactProbeHalfSize),
                          wiringLineFilter(ctx.settings));
     const int members = set->count();
     if (members > 0) {
-        std::vector<LineCheck> scanLines;
+        std::vector<CheckedLine> scanLines;
         scanLines.reserve(static_cast<std::size_t>(members));
         for (int j = 0; j < members; ++j)
             scanLines.push_back({set->item(j)->objectId(), false});
         ctx.state.setScanLines(std::move(scanLines));
-        ctx.state.ClearNetLists();
+        ctx.state.clearNetLists();
         for (int j = 0; j < members; ++j) {
             if (ctx.state.scanLineChecked(static_cast<std::size_t>(j)))
                 continue;
             std::unique_ptr<cad::Entity> member = set->item(j);
-            TraceWholeNet(ctx, cad::requireLine(*member), false);
-            std::string text = FindWireNumber(ctx, docIndex);
+            traceWholeNet(ctx, cad::requireLine(*member), false);
+            std::string text = findWireNumberOnNet(ctx, docIndex);
             if (!text.empty()) {
                 result = std::move(text);
                 break;
             }
-            ctx.state.ClearNetLists();
+            ctx.state.clearNetLists();
         }
         ctx.state.clearScanLines();
     }

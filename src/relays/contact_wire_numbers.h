@@ -19,11 +19,11 @@ inline constexpr double ContactProbeHalfSize = 0.5;
 // the first two constant attribute definitions on the layer "ORG_SYM" (exact name), taken
 // through the reference's base point, scale, rotation and insertion point. False (p1 and p2 then
 // undefined) when the reference carries no attributes or its block has fewer than two markers.
-bool GetContactEndPoints(cad::BlockRef& block, cad::Point& p1, cad::Point& p2);
+bool contactEndPoints(cad::BlockRef& block, cad::Point& p1, cad::Point& p2);
 
 // The wire number of the first wiring net that touches the square of half side 0.5 around the
 // point and has one (several numbers of one net joined by ","), or "". Traces with ctx's state
 // without honouring the stop request; the selection set "SSTBLINE" is deleted on every path.
-std::string TraceContactNet(TraceContext& ctx, std::int32_t docIndex, const cad::Point& point);
+std::string wireNumberAtPoint(TraceContext& ctx, std::int32_t docIndex, const cad::Point& point);
 
 } // namespace torvane

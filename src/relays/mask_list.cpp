@@ -198,7 +198,7 @@ bool MaskList::matches(std::string_view name) const
     return false;
 }
 
-bool MatchesMaskList(std::string_view name, std::string_view maskList)
+bool matchesMaskList(std::string_view name, std::string_view maskList)
 {
     return MaskList(maskList).matches(name);
 }

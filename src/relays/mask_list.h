@@ -52,6 +52,6 @@ struct MaskList::Token {
 };
 
 // Whether name matches at least one mask of maskList. Throws MaskError for a malformed mask.
-bool MatchesMaskList(std::string_view name, std::string_view maskList);
+bool matchesMaskList(std::string_view name, std::string_view maskList);
 
 } // namespace torvane

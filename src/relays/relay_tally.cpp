@@ -38,32 +38,32 @@ std::string progressText(std::size_t index, std::size_t count)
 }
 
 // The indexes of the A contacts of each relay name, in list order.
-std::unordered_map<std::string, std::vector<std::size_t>> contactsByName(const std::vector<TConSenban>& contacts)
+std::unordered_map<std::string, std::vector<std::size_t>> contactsByName(const std::vector<RelayContact>& contacts)
 {
     std::unordered_map<std::string, std::vector<std::size_t>> byName;
     for (std::size_t i = 0; i < contacts.size(); ++i)
-        byName[contacts[i].ConName].push_back(i);
+        byName[contacts[i].relayName].push_back(i);
     return byName;
 }
 
-void readWireNumbers(TConSenban& contact, cad::Documents& documents, const Settings& settings, TraceState& state,
+void readWireNumbers(RelayContact& contact, cad::Documents& documents, const Settings& settings, TraceState& state,
                      Host& host)
 {
-    std::unique_ptr<cad::Document> document = documents.item(contact.DocId);
-    std::unique_ptr<cad::Entity> entity = document->objectById(contact.ObjectId);
+    std::unique_ptr<cad::Document> document = documents.item(contact.documentIndex);
+    std::unique_ptr<cad::Entity> entity = document->objectById(contact.objectId);
     cad::Point p1, p2;
-    if (GetContactEndPoints(cad::requireBlockRef(*entity), p1, p2)) {
+    if (contactEndPoints(cad::requireBlockRef(*entity), p1, p2)) {
         TraceContext ctx{state, settings, *document, &host};
-        contact.Senban1 = TraceContactNet(ctx, contact.DocId, p1);
-        contact.Senban2 = TraceContactNet(ctx, contact.DocId, p2);
+        contact.wireNumber1 = wireNumberAtPoint(ctx, contact.documentIndex, p1);
+        contact.wireNumber2 = wireNumberAtPoint(ctx, contact.documentIndex, p2);
     }
-    contact.Flag = true;
+    contact.wireNumbersRead = true;
 }
 
-bool shareWireNumber(const TConSenban& a, const TConSenban& b)
+bool shareWireNumber(const RelayContact& a, const RelayContact& b)
 {
-    return (!b.Senban1.empty() && (b.Senban1 == a.Senban1 || b.Senban1 == a.Senban2)) ||
-           (!b.Senban2.empty() && (b.Senban2 == a.Senban1 || b.Senban2 == a.Senban2));
+    return (!b.wireNumber1.empty() && (b.wireNumber1 == a.wireNumber1 || b.wireNumber1 == a.wireNumber2)) ||
+           (!b.wireNumber2.empty() && (b.wireNumber2 == a.wireNumber1 || b.wireNumber2 == a.wireNumber2));
 }
 
 // One run of the tally: the grid is its working store, the contacts and the trace state live
@@ -97,24 +97,24 @@ public:
             scanDocument(d, documentCount);
         }
 
-        host_.setLabel(HostLabel::Label7, "C接点線番取得中...");
-        ReadContactWireNumbers(contacts_, *documents_, settings_, trace_, host_);
-        host_.setLabel(HostLabel::Label7, "C接点比較中...");
-        PairCContacts(contacts_, host_);
-        host_.setLabel(HostLabel::Label7, "集計中...");
-        for (const TConSenban& b : contacts_.BContacts)
-            if (b.cCon)
-                if (const std::optional<int> row = findRow(b.ConName))
+        host_.setLabel(HostLabel::RelayStage, "C接点線番取得中...");
+        readContactWireNumbers(contacts_, *documents_, settings_, trace_, host_);
+        host_.setLabel(HostLabel::RelayStage, "C接点比較中...");
+        pairCContacts(contacts_, host_);
+        host_.setLabel(HostLabel::RelayStage, "集計中...");
+        for (const RelayContact& b : contacts_.bContacts)
+            if (b.pairedAsC)
+                if (const std::optional<int> row = findRow(b.relayName))
                     addOne(*row, RelayC);
 
         // A stopped tally lists what it found, but its counts are partial: no coil gets them.
-        outcome.stopped = !host_.RunFlag;
+        outcome.stopped = !host_.keepRunning;
         summarize(outcome);
 
-        SortGridRows(grid_, RelayName, -1);
-        host_.setLabel(HostLabel::Label7, "");
-        host_.setLabel(HostLabel::Label5, "");
-        host_.setLabel(HostLabel::Label6, "");
+        sortGridRows(grid_, RelayName, -1);
+        host_.setLabel(HostLabel::RelayStage, "");
+        host_.setLabel(HostLabel::RelayItemCounter, "");
+        host_.setLabel(HostLabel::RelayScanDocument, "");
         host_.setProgressPosition(0);
     }
 
@@ -123,7 +123,7 @@ private:
     bool goOn()
     {
         host_.pumpMessages();
-        return host_.RunFlag;
+        return host_.keepRunning;
     }
 
     void scanDocument(int d, int documentCount)
@@ -132,17 +132,17 @@ private:
         document->regen(0);
         const cad::Point limMin = cad::variableAsPoint(document->getVariable("LIMMIN"), "LIMMIN");
         const cad::Point limMax = cad::variableAsPoint(document->getVariable("LIMMAX"), "LIMMAX");
-        host_.setLabel(HostLabel::Label6,
+        host_.setLabel(HostLabel::RelayScanDocument,
                        "[ " + std::to_string(d + 1) + " / " + std::to_string(documentCount) + " ] " + document->name());
-        const std::string sheet = GetSheetNumber(*document, settings_);
+        const std::string sheet = readSheetNumber(*document, settings_);
 
-        SelectionSetGuard set(GetSelectionSet(*document, "SSINSERT"));
+        SelectionSetGuard set(emptySelectionSet(*document, "SSINSERT"));
         set->select(cad::SelectMode::Window, limMin, limMax, filter_);
         const int members = set->count();
         if (members > 0) {
             host_.setProgressMaximum(members);
             host_.setProgressPosition(0);
-            host_.setLabel(HostLabel::Label7, "ブロック選択中....");
+            host_.setLabel(HostLabel::RelayStage, "ブロック選択中....");
             // Pass 1: the coils give their rows the sheet, document and object id.
             walkBlocks(*set, members, [&](cad::BlockRef& block) { takeCoil(block, d, sheet); });
             host_.setProgressPosition(0);
@@ -160,7 +160,7 @@ private:
             if (!goOn())
                 break;
             host_.stepProgress();
-            host_.setLabel(HostLabel::Label5, progressText(static_cast<std::size_t>(i), members));
+            host_.setLabel(HostLabel::RelayItemCounter, progressText(static_cast<std::size_t>(i), members));
             std::unique_ptr<cad::Entity> member = set.item(i);
             visit(cad::requireBlockRef(*member));
         }
@@ -168,7 +168,7 @@ private:
 
     void takeCoil(cad::BlockRef& block, int d, const std::string& sheet)
     {
-        const std::string relay = GetAttributeText(block, settings_);
+        const std::string relay = readTerminalText(block, settings_);
         if (!coils_.matches(block.name()))
             return;
         const std::optional<int> found = findRow(relay);
@@ -182,22 +182,22 @@ private:
     {
         const std::string name = block.name();
         if (aContacts_.matches(name))
-            addContact(contacts_.AContacts, RelayA, block, d, sheet);
+            addContact(contacts_.aContacts, RelayA, block, d, sheet);
         if (bContacts_.matches(name))
-            addContact(contacts_.BContacts, RelayB, block, d, sheet);
+            addContact(contacts_.bContacts, RelayB, block, d, sheet);
     }
 
-    void addContact(std::vector<TConSenban>& list, int countColumn, cad::BlockRef& block, int d,
+    void addContact(std::vector<RelayContact>& list, int countColumn, cad::BlockRef& block, int d,
                     const std::string& sheet)
     {
-        TConSenban contact;
-        contact.DocId = d;
-        contact.ConName = GetAttributeText(block, settings_);
-        contact.ObjectId = block.objectId();
-        if (const std::optional<int> row = findRow(contact.ConName)) {
+        RelayContact contact;
+        contact.documentIndex = d;
+        contact.relayName = readTerminalText(block, settings_);
+        contact.objectId = block.objectId();
+        if (const std::optional<int> row = findRow(contact.relayName)) {
             addOne(*row, countColumn);
         } else {
-            const int created = createRow(contact.ConName);
+            const int created = createRow(contact.relayName);
             grid_.setCell(created, countColumn, "1");
             grid_.setCell(created, RelaySheet, "*" + sheet);
         }
@@ -290,8 +290,8 @@ private:
 
 void setIdle(Host& host)
 {
-    host.setControlEnabled(HostControl::Button2, false);
-    host.setControlEnabled(HostControl::Button6, true);
+    host.setControlEnabled(HostControl::StopButton, false);
+    host.setControlEnabled(HostControl::RelayTallyButton, true);
 }
 
 } // namespace
@@ -310,68 +310,68 @@ std::string relayBreakdown(long long a, long long b, long long c)
     return text;
 }
 
-void ReadContactWireNumbers(RelayContacts& contacts, cad::Documents& documents, const Settings& settings,
+void readContactWireNumbers(RelayContacts& contacts, cad::Documents& documents, const Settings& settings,
                             TraceState& state, Host& host)
 {
-    std::vector<TConSenban>& as = contacts.AContacts;
-    std::vector<TConSenban>& bs = contacts.BContacts;
+    std::vector<RelayContact>& as = contacts.aContacts;
+    std::vector<RelayContact>& bs = contacts.bContacts;
     if (as.empty() || bs.empty())
         return;
     host.setProgressPosition(0);
     host.setProgressMaximum(static_cast<int>(bs.size()));
     const auto aByName = contactsByName(as);
     for (std::size_t ib = 0; ib < bs.size(); ++ib) {
-        TConSenban& b = bs[ib];
+        RelayContact& b = bs[ib];
         host.stepProgress();
         host.pumpMessages();
-        if (!host.RunFlag)
+        if (!host.keepRunning)
             break;
-        host.setLabel(HostLabel::Label5, progressText(ib, bs.size()));
-        const auto same = aByName.find(b.ConName);
+        host.setLabel(HostLabel::RelayItemCounter, progressText(ib, bs.size()));
+        const auto same = aByName.find(b.relayName);
         if (same == aByName.end())
             continue;
         for (std::size_t ia : same->second) {
-            TConSenban& a = as[ia];
-            if (!b.Flag)
+            RelayContact& a = as[ia];
+            if (!b.wireNumbersRead)
                 readWireNumbers(b, documents, settings, state, host);
-            if (!a.Flag)
+            if (!a.wireNumbersRead)
                 readWireNumbers(a, documents, settings, state, host);
-            host.setLabel(HostLabel::Label7, "C接点線番取得中... [ " + b.ConName + " ] " + a.Senban1 + "," + a.Senban2 +
-                                                 " / " + b.Senban1 + "," + b.Senban2);
+            host.setLabel(HostLabel::RelayStage, "C接点線番取得中... [ " + b.relayName + " ] " + a.wireNumber1 + "," + a.wireNumber2 +
+                                                 " / " + b.wireNumber1 + "," + b.wireNumber2);
         }
     }
 }
 
-void PairCContacts(RelayContacts& contacts, Host& host)
+void pairCContacts(RelayContacts& contacts, Host& host)
 {
-    std::vector<TConSenban>& as = contacts.AContacts;
+    std::vector<RelayContact>& as = contacts.aContacts;
     const auto aByName = contactsByName(as);
-    for (TConSenban& b : contacts.BContacts) {
-        const auto same = aByName.find(b.ConName);
+    for (RelayContact& b : contacts.bContacts) {
+        const auto same = aByName.find(b.relayName);
         if (same == aByName.end())
             continue;
         for (std::size_t ia : same->second) {
-            host.setLabel(HostLabel::Label5, progressText(ia, as.size()));
-            TConSenban& a = as[ia];
-            if (a.cCon || !shareWireNumber(a, b))
+            host.setLabel(HostLabel::RelayItemCounter, progressText(ia, as.size()));
+            RelayContact& a = as[ia];
+            if (a.pairedAsC || !shareWireNumber(a, b))
                 continue;
-            a.cCon = true;
-            b.cCon = true;
+            a.pairedAsC = true;
+            b.pairedAsC = true;
             break;
         }
     }
 }
 
-RelayTallyOutcome Button6Click(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
+RelayTallyOutcome tallyRelayContacts(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
 {
     RelayTallyOutcome outcome;
     cad::Application* app = runConnectionPrelude(connector, host, std::string(RelayTallyQuestion));
     if (!app)
         return outcome;
 
-    host.setControlEnabled(HostControl::Button6, false);
-    host.setControlEnabled(HostControl::Button2, true);
-    host.RunFlag = true;
+    host.setControlEnabled(HostControl::RelayTallyButton, false);
+    host.setControlEnabled(HostControl::StopButton, true);
+    host.keepRunning = true;
     try {
         RelayTally tally(*app, settings, host, grid);
         tally.run(outcome);

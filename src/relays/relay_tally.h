@@ -1,5 +1,5 @@
 // The relay contact tally: for every relay name in the open drawings, how many A, B and C
-// contacts the schematic uses, listed in StringGrid3 and written back into each relay's coil
+// contacts the schematic uses, listed in relayList and written back into each relay's coil
 // block as a short breakdown such as "(2a,1b,1c)".
 #pragma once
 
@@ -19,21 +19,21 @@ namespace torvane {
 inline constexpr const char* RelayTallyQuestion = "BricsCAD からリレー情報を取得しますか？";
 
 // One contact found by the tally.
-struct TConSenban {
-    std::int32_t DocId = 0; // index of its document in the collection
-    std::string ConName;    // relay name
-    cad::ObjectId ObjectId = 0;
-    std::string Senban1; // wire number at the first connection point ("" until read or when none)
-    std::string Senban2; // at the second
-    bool Flag = false;   // the wire numbers have been read
-    bool cCon = false;   // paired as one half of a C contact
+struct RelayContact {
+    std::int32_t documentIndex = 0; // index of its document in the collection
+    std::string relayName;    // relay name
+    cad::ObjectId objectId = 0;
+    std::string wireNumber1; // wire number at the first connection point ("" until read or when none)
+    std::string wireNumber2; // at the second
+    bool wireNumbersRead = false;   // the wire numbers have been read
+    bool pairedAsC = false;   // paired as one half of a C contact
 };
 
 // The contacts of one tally, in the order found (documents in collection order, then selection
 // order). The tally owns them for its run.
 struct RelayContacts {
-    std::vector<TConSenban> AContacts;
-    std::vector<TConSenban> BContacts;
+    std::vector<RelayContact> aContacts;
+    std::vector<RelayContact> bContacts;
 };
 
 // A coil attribute the tally changed: which coil, in which drawing, from what to what.
@@ -56,20 +56,20 @@ struct RelayTallyOutcome {
     std::vector<CoilWrite> coilWrites;
 };
 
-// "集計": the whole tally into StringGrid3 (laid out by layOutStringGrid3). Ends quietly when the
-// connection fails or the answer is No. The stop button (RunFlag) ends the scan at the next
+// "集計": the whole tally into relayList (laid out by layOutRelayList). Ends quietly when the
+// connection fails or the answer is No. The stop button (keepRunning) ends the scan at the next
 // message pump; the tally then lists what it has but writes no coil. Errors propagate after
 // Button6 and Button2 are back to idle; the rows so far and coil values written so far stay.
-RelayTallyOutcome Button6Click(CadConnector& connector, const Settings& settings, Host& host, TextGrid& StringGrid3);
+RelayTallyOutcome tallyRelayContacts(CadConnector& connector, const Settings& settings, Host& host, TextGrid& relayList);
 
 // Reads the wire numbers of the contacts of every relay that has both A and B contacts, each
-// contact at most once. Stops early when RunFlag is cleared at one of its message pumps.
-void ReadContactWireNumbers(RelayContacts& contacts, cad::Documents& documents, const Settings& settings,
+// contact at most once. Stops early when keepRunning is cleared at one of its message pumps.
+void readContactWireNumbers(RelayContacts& contacts, cad::Documents& documents, const Settings& settings,
                             TraceState& state, Host& host);
 
 // Pairs each B contact, in list order, with the first A contact of the same relay not yet paired
 // that shares a wire number with it (whole texts, exact, empty never matches).
-void PairCContacts(RelayContacts& contacts, Host& host);
+void pairCContacts(RelayContacts& contacts, Host& host);
 
 // "2a,1b,1c" from the A, B and C counts.
 std::string relayBreakdown(long long a, long long b, long long c);

@@ -9,7 +9,7 @@ namespace torvane {
 // Wire list, tab "線番".
 enum WireColumn : int {
     WireNo = 0, WireSheet, WireNumber, WireLabelCount, WireLine1, WireLine2,
-    WireDocIds, WireObjectIds, WireSenbanDocIds, WireSenbanIds,
+    WireDocIds, WireObjectIds, WireNumberDocIds, WireNumberBlockIds,
     WireColumnCount
 };
 
@@ -24,8 +24,8 @@ enum RelayColumn : int {
     RelayColumnCount
 };
 
-void layOutStringGrid1(TextGrid& grid);
-void layOutStringGrid2(TextGrid& grid);
-void layOutStringGrid3(TextGrid& grid);
+void layOutWireList(TextGrid& grid);
+void layOutTerminalList(TextGrid& grid);
+void layOutRelayList(TextGrid& grid);
 
 }  // namespace torvane

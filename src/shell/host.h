@@ -10,9 +10,18 @@
 
 namespace torvane {
 
-// The labels and buttons that commands write to or switch, named as on the main window.
-enum class HostLabel { Label1, Label2, Label3, Label4, Label5, Label6, Label7, Edit3 };
-enum class HostControl { Button1, Button2, Button4, Button6, SpeedButton8 };
+// The texts on the main window that commands write, and the buttons they switch.
+enum class HostLabel {
+    WireScanDocument,       // the document the wire scan is in: "[ 1 / 3 ] name"
+    WireScanProgress,       // the wire scan's member counter: "12 / 340"
+    TerminalCount,          // "端子数 = n": terminal blocks inside the limits
+    TerminalSelectionCount, // "選択数 = n": rows of the terminal list
+    RelayItemCounter,       // the relay tally's item counter
+    RelayScanDocument,      // the document the relay tally is in
+    RelayStage,             // what the relay tally is doing
+    CurrentTerminalNumber,  // the terminal number of the terminal list's current row
+};
+enum class HostControl { WireScanButton, StopButton, TerminalPickButton, RelayTallyButton, DiagramButton };
 
 class Host {
 public:
@@ -20,7 +29,7 @@ public:
 
     // The stop request of the running long command: true while it may go on. The stop button
     // (or Ctrl-C in the CLI, from a signal handler) clears it.
-    std::atomic<bool> RunFlag{false};
+    std::atomic<bool> keepRunning{false};
 
     virtual void showMessage(const std::string& text) = 0;
     // Information box with Yes and No; true only for Yes.

@@ -56,7 +56,7 @@ void drawPlan(cad::Document& document, const DiagramPlan& plan)
 
 } // namespace
 
-DiagramOutcome SpeedButton8Click(CadConnector& connector, const Settings& settings, Host& host, const TextGrid& grid)
+DiagramOutcome drawTerminalDiagram(CadConnector& connector, const Settings& settings, Host& host, const TextGrid& grid)
 {
     cad::Application* app = runConnectionPrelude(connector, host, std::nullopt);
     if (!app)

@@ -46,7 +46,7 @@ struct DiagramPlan {
     std::vector<DiagramText> texts;
 };
 
-DiagramPlan planArrangementDiagram(const DiagramSizes& sizes, const cad::Point& p, const TextGrid& StringGrid2);
+DiagramPlan planArrangementDiagram(const DiagramSizes& sizes, const cad::Point& p, const TextGrid& terminalList);
 
 enum class DiagramOutcome {
     NotConnected,  // the connection prelude failed
@@ -58,7 +58,7 @@ enum class DiagramOutcome {
 // "配列図作成": asks for the point in the active drawing and draws the strip there. A failure
 // after the point is asked for shows "ERROR" (entities already drawn stay); a failure while
 // reading DIMSCALE propagates.
-DiagramOutcome SpeedButton8Click(CadConnector& connector, const Settings& settings, Host& host,
-                                 const TextGrid& StringGrid2);
+DiagramOutcome drawTerminalDiagram(CadConnector& connector, const Settings& settings, Host& host,
+                                 const TextGrid& terminalList);
 
 } // namespace torvane

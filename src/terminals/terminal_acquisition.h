@@ -26,41 +26,41 @@ inline constexpr double TerminalProbeHalfSize = 1.6;
 inline constexpr std::size_t FirstInscriptionUnits = 3;
 
 // One picked terminal: the block reference and its insertion point.
-struct TbId {
-    cad::ObjectId ObjectId = 0;
-    double X = 0.0;
-    double Y = 0.0;
+struct PickedTerminal {
+    cad::ObjectId objectId = 0;
+    double x = 0.0;
+    double y = 0.0;
 
-    friend bool operator==(const TbId&, const TbId&) = default;
+    friend bool operator==(const PickedTerminal&, const PickedTerminal&) = default;
 };
 
 // What one "追加選択" works with: the picked terminals and the trace lists for the nets it
 // follows. The command owns one for its run.
 struct TerminalPickState {
-    std::vector<TbId> PickedTerminals;
+    std::vector<PickedTerminal> pickedTerminals;
     TraceState trace;
 };
 
 // The number of terminal blocks lying wholly inside the drawing limits, over every open document.
-int CountTerminals(cad::Application& app, const Settings& settings);
+int countTerminals(cad::Application& app, const Settings& settings);
 
 // Orders a pick: left to right when it spans more along X than along Y, otherwise top to bottom.
 // The exchange sort decides the order of equal coordinates.
-void OrderPickedTerminals(std::vector<TbId>& terminals);
+void orderPickedTerminals(std::vector<PickedTerminal>& terminals);
 
 // The wire number of the first wire net touching the terminal, or "": every wiring line crossing
 // the square of half-size 1.6 around its insertion point is a start line, and nets already
-// traced are not traced again. The document index is recorded by FindWireNumber with each
+// traced are not traced again. The document index is recorded by findWireNumberOnNet with each
 // wire-number block it finds. ctx.document must hold the terminal.
-std::string TraceTerminalNet(TraceContext& ctx, std::int32_t documentIndex, cad::BlockRef& terminal);
+std::string wireNumberAtTerminal(TraceContext& ctx, std::int32_t documentIndex, cad::BlockRef& terminal);
 
 // 記名１ and 記名２ of a terminal number: the first three UTF-16 units and the rest.
 std::pair<std::string, std::string> splitInscription(const std::string& terminalNumber);
 
 // "追加選択": lets the user pick terminal blocks in the active drawing and appends two or more
-// picked ones to StringGrid2 (laid out by layOutStringGrid2) after its last row with a sheet
-// number. A new list (row 1 without a number) also gets the terminal count in Label3. Ends
+// picked ones to terminalList (laid out by layOutTerminalList) after its last row with a sheet
+// number. A new list (row 1 without a number) also gets the terminal count label. Ends
 // quietly when the connection fails; CAD errors propagate with the rows written so far.
-void Button4Click(CadConnector& connector, const Settings& settings, Host& host, TextGrid& StringGrid2);
+void pickTerminals(CadConnector& connector, const Settings& settings, Host& host, TextGrid& terminalList);
 
 } // namespace torvane

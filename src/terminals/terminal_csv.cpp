@@ -17,7 +17,7 @@ std::string terminalCsvText(const TextGrid& grid)
     return text;
 }
 
-std::optional<std::filesystem::path> SpeedButton14Click(Host& host, const TextGrid& grid, CsvEncoding encoding)
+std::optional<std::filesystem::path> saveTerminalCsv(Host& host, const TextGrid& grid, CsvEncoding encoding)
 {
     if (grid.rowCount() <= 2)
         return std::nullopt;

@@ -12,12 +12,12 @@
 
 namespace torvane {
 
-// The file's text (UTF-8) for StringGrid2's data rows, blank rows included.
-std::string terminalCsvText(const TextGrid& StringGrid2);
+// The file's text (UTF-8) for terminalList's data rows, blank rows included.
+std::string terminalCsvText(const TextGrid& terminalList);
 
 // "CSV作成": nothing for fewer than two data rows; otherwise the save dialog, the extension
 // rule, the overwrite question and the write. Returns the file written, if any.
-std::optional<std::filesystem::path> SpeedButton14Click(Host& host, const TextGrid& StringGrid2,
+std::optional<std::filesystem::path> saveTerminalCsv(Host& host, const TextGrid& terminalList,
                                                         CsvEncoding encoding = CsvEncoding::Cp932);
 
 } // namespace torvane

@@ -46,7 +46,7 @@ void setTerminalRowMarked(TextGrid& grid, int row, bool marked)
     grid.setObject(row, TerminalNumber, marked ? MarkValue : 0);
 }
 
-bool StringGrid2MouseDown(TextGrid& grid, int row, int column, bool leftButton)
+bool toggleTerminalMarkAt(TextGrid& grid, int row, int column, bool leftButton)
 {
     if (!leftButton || row < 1 || row >= grid.rowCount() || column != TerminalNumber)
         return false;
@@ -54,7 +54,7 @@ bool StringGrid2MouseDown(TextGrid& grid, int row, int column, bool leftButton)
     return true;
 }
 
-void SpeedButton9Click(TextGrid& grid)
+void moveTerminalRowsUp(TextGrid& grid)
 {
     const int rows = grid.rowCount();
     if (rows <= 2)
@@ -80,7 +80,7 @@ void SpeedButton9Click(TextGrid& grid)
     }
 }
 
-void SpeedButton10Click(TextGrid& grid)
+void moveTerminalRowsDown(TextGrid& grid)
 {
     const int rows = grid.rowCount();
     if (rows <= 2)
@@ -108,14 +108,14 @@ void SpeedButton10Click(TextGrid& grid)
     }
 }
 
-void SpeedButton11Click(TextGrid& grid)
+void clearTerminalMarks(TextGrid& grid)
 {
     for (int r = 1; r < grid.rowCount(); ++r)
         if (isTerminalRowMarked(grid, r))
             setTerminalRowMarked(grid, r, false);
 }
 
-void SpeedButton12Click(TextGrid& grid, int firstRow, int lastRow)
+void moveInscriptionSplitLeft(TextGrid& grid, int firstRow, int lastRow)
 {
     forSelectedRows(grid, firstRow, lastRow, [&grid](int r) {
         const std::string& second = grid.cell(r, TerminalMark2);
@@ -128,7 +128,7 @@ void SpeedButton12Click(TextGrid& grid, int firstRow, int lastRow)
     });
 }
 
-void SpeedButton13Click(TextGrid& grid, int firstRow, int lastRow)
+void moveInscriptionSplitRight(TextGrid& grid, int firstRow, int lastRow)
 {
     forSelectedRows(grid, firstRow, lastRow, [&grid](int r) {
         const std::string& first = grid.cell(r, TerminalMark1);
@@ -147,7 +147,7 @@ void SpeedButton13Click(TextGrid& grid, int firstRow, int lastRow)
     });
 }
 
-void N8Click(Host& host, TextGrid& grid)
+void insertBlankTerminalRow(Host& host, TextGrid& grid)
 {
     if (!host.askYesNo(InsertBlankRowQuestion))
         return;
@@ -160,7 +160,7 @@ void N8Click(Host& host, TextGrid& grid)
     grid.clearRowTexts(q);
 }
 
-void N9Click(Host& host, TextGrid& grid)
+void deleteTerminalRow(Host& host, TextGrid& grid)
 {
     if (!host.askYesNo(DeleteRowQuestion))
         return;
@@ -177,7 +177,7 @@ void N9Click(Host& host, TextGrid& grid)
     }
 }
 
-void Button5Click(Host& host, TextGrid& grid)
+void clearTerminalList(Host& host, TextGrid& grid)
 {
     if (!host.askYesNo(ClearListQuestion))
         return;
@@ -185,12 +185,12 @@ void Button5Click(Host& host, TextGrid& grid)
     grid.clearRowTexts(1);
     // An empty list carries no mark, or the first terminal of the next list would start marked.
     setTerminalRowMarked(grid, 1, false);
-    host.setLabel(HostLabel::Label3, "");
+    host.setLabel(HostLabel::TerminalCount, "");
 }
 
-void StringGrid2Click(Host& host, const TextGrid& grid)
+void showCurrentTerminalNumber(Host& host, const TextGrid& grid)
 {
-    host.setLabel(HostLabel::Edit3, grid.cell(currentDataRow(grid), TerminalNumber));
+    host.setLabel(HostLabel::CurrentTerminalNumber, grid.cell(currentDataRow(grid), TerminalNumber));
 }
 
 } // namespace torvane

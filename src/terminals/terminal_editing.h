@@ -1,4 +1,4 @@
-// Editing the terminal list by hand on StringGrid2: marks, moving marked rows, moving the split
+// Editing the terminal list by hand on terminalList: marks, moving marked rows, moving the split
 // between the inscription lines, blank rows, deleting and clearing. Nothing here reaches the
 // CAD; the front end finds the cell or the selection and calls these.
 //
@@ -20,42 +20,34 @@ void setTerminalRowMarked(TextGrid& grid, int row, bool marked);
 
 // Left mouse button down on cell (row, column): flips the row's mark when the cell is a 端子番号
 // cell of a data row. Returns whether it did; other buttons and cells are the grid's own.
-bool StringGrid2MouseDown(TextGrid& StringGrid2, int row, int column, bool leftButton = true);
+bool toggleTerminalMarkAt(TextGrid& terminalList, int row, int column, bool leftButton = true);
 
 // UP: every marked row moves one place up past the nearest unmarked row above it; runs of marked
 // rows move as a block. Then "No." is renumbered and the view scrolls back to a marked row that
 // went above it. Nothing happens with fewer than two data rows.
-void SpeedButton9Click(TextGrid& StringGrid2);
+void moveTerminalRowsUp(TextGrid& terminalList);
 // DOWN: the same downwards; the view follows a marked row that went below it.
-void SpeedButton10Click(TextGrid& StringGrid2);
+void moveTerminalRowsDown(TextGrid& terminalList);
 // FREE: clears every mark.
-void SpeedButton11Click(TextGrid& StringGrid2);
+void clearTerminalMarks(TextGrid& terminalList);
 
 // "<": on each row from firstRow to lastRow (the selection), the first character of 記名２ moves
 // to the end of 記名１. A character outside the Basic Multilingual Plane moves whole.
-void SpeedButton12Click(TextGrid& StringGrid2, int firstRow, int lastRow);
+void moveInscriptionSplitLeft(TextGrid& terminalList, int firstRow, int lastRow);
 // ">": on each row of the selection, the last character of 記名１ moves to the front of 記名２,
 // as long as 記名１ keeps at least one code unit.
-void SpeedButton13Click(TextGrid& StringGrid2, int firstRow, int lastRow);
+void moveInscriptionSplitRight(TextGrid& terminalList, int firstRow, int lastRow);
 
 // "空白行挿入" (and "SPACE"): after Yes, a row with empty texts is inserted at the current row;
 // it keeps the current row's mark. "No." is not rewritten.
-void N8Click(Host& host, TextGrid& StringGrid2);
-inline void SpeedButton15Click(Host& host, TextGrid& StringGrid2)
-{
-    N8Click(host, StringGrid2);
-}
+void insertBlankTerminalRow(Host& host, TextGrid& terminalList);
 // "現在行削除" (and "DELETE"): after Yes, the current row is removed; the only data row is emptied
 // instead, mark included. "No." is not rewritten.
-void N9Click(Host& host, TextGrid& StringGrid2);
-inline void SpeedButton16Click(Host& host, TextGrid& StringGrid2)
-{
-    N9Click(host, StringGrid2);
-}
+void deleteTerminalRow(Host& host, TextGrid& terminalList);
 // "クリア": after Yes, the list becomes one empty, unmarked row and Label3 is emptied.
-void Button5Click(Host& host, TextGrid& StringGrid2);
+void clearTerminalList(Host& host, TextGrid& terminalList);
 
 // A click on the grid shows the current row's terminal number in Edit3.
-void StringGrid2Click(Host& host, const TextGrid& StringGrid2);
+void showCurrentTerminalNumber(Host& host, const TextGrid& terminalList);
 
 } // namespace torvane

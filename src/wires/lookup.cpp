@@ -21,7 +21,7 @@ cad::Filter terminalFilter(const Settings& s)
     return f;
 }
 
-std::string GetSenbanText(cad::BlockRef& block, const Settings& settings)
+std::string readWireNumberText(cad::BlockRef& block, const Settings& settings)
 {
     if (!block.hasAttributes())
         return {};
@@ -35,19 +35,19 @@ namespace {
 
 std::string joinedSenbans(const TraceState& state)
 {
-    return joinCommaText(state.NetSenbans);
+    return joinCommaText(state.netWireNumbers);
 }
 
 }  // namespace
 
-std::string FindWireNumber(TraceContext& ctx, std::int32_t documentIndex)
+std::string findWireNumberOnNet(TraceContext& ctx, std::int32_t documentIndex)
 {
     const cad::Filter& filter = keptFilter(ScanFilter::WireNumbers, ctx.settings);
-    if (!ctx.state.NetLines.empty()) {
-        SelectionSetGuard set(GetSelectionSet(ctx.document, "SSSENBAN"));
+    if (!ctx.state.netLines.empty()) {
+        SelectionSetGuard set(emptySelectionSet(ctx.document, "SSSENBAN"));
         cad::PointList fence(2);
-        for (std::size_t i = 0; i < ctx.state.NetLines.size(); ++i) {
-            std::unique_ptr<cad::Entity> entity = ctx.document.objectById(ctx.state.NetLines[i].LineId);
+        for (std::size_t i = 0; i < ctx.state.netLines.size(); ++i) {
+            std::unique_ptr<cad::Entity> entity = ctx.document.objectById(ctx.state.netLines[i].lineId);
             cad::Line& line = cad::requireLine(*entity);
             const cad::Point s = line.startPoint();
             const cad::Point e = line.endPoint();
@@ -69,14 +69,14 @@ std::string FindWireNumber(TraceContext& ctx, std::int32_t documentIndex)
                 std::unique_ptr<cad::Entity> member = set->item(m);
                 cad::BlockRef& block = cad::requireBlockRef(*member);
                 const cad::Point ip = block.insertionPoint();
-                const double d1 = Distance2D(ip, s);
-                const double d2 = Distance2D(ip, e);
-                const double length = Distance2D(s, e);
+                const double d1 = distance2d(ip, s);
+                const double d2 = distance2d(ip, e);
+                const double length = distance2d(s, e);
                 if (std::abs(d1 + d2 - length) < OnLineTolerance) {
-                    const std::string text = GetSenbanText(block, ctx.settings);
+                    const std::string text = readWireNumberText(block, ctx.settings);
                     if (!text.empty()) {
-                        ctx.state.NetSenbanIds.push_back({block.objectId(), documentIndex});
-                        ctx.state.AddNetSenban(text);
+                        ctx.state.netWireNumberBlocks.push_back({block.objectId(), documentIndex});
+                        ctx.state.addNetWireNumber(text);
                     }
                 }
             }
@@ -86,26 +86,26 @@ std::string FindWireNumber(TraceContext& ctx, std::int32_t documentIndex)
     return joinedSenbans(ctx.state);
 }
 
-std::string FindWireNumberNear(TraceContext& ctx, std::int32_t documentIndex)
+std::string findWireNumberAtLineEnds(TraceContext& ctx, std::int32_t documentIndex)
 {
     const cad::Filter& filter = keptFilter(ScanFilter::Terminals, ctx.settings);
-    if (!ctx.state.NetLines.empty()) {
-        SelectionSetGuard set(GetSelectionSet(ctx.document, "SSTBNO"));
+    if (!ctx.state.netLines.empty()) {
+        SelectionSetGuard set(emptySelectionSet(ctx.document, "SSTBNO"));
         cad::PointList square;
-        for (std::size_t i = 0; i < ctx.state.NetLines.size(); ++i) {
-            std::unique_ptr<cad::Entity> entity = ctx.document.objectById(ctx.state.NetLines[i].LineId);
+        for (std::size_t i = 0; i < ctx.state.netLines.size(); ++i) {
+            std::unique_ptr<cad::Entity> entity = ctx.document.objectById(ctx.state.netLines[i].lineId);
             cad::Line& line = cad::requireLine(*entity);
             for (const cad::Point& end : {line.startPoint(), line.endPoint()}) {
-                SquareAroundPoint(end, ProbeHalfSize, square);
+                squareAroundPoint(end, ProbeHalfSize, square);
                 set->selectByPolygon(cad::SelectMode::CrossingPolygon, square, filter);
                 const int members = set->count();
                 for (int m = 0; m < members; ++m) {
                     std::unique_ptr<cad::Entity> member = set->item(m);
                     cad::BlockRef& block = cad::requireBlockRef(*member);
-                    const std::string text = GetAttributeText(block, ctx.settings);
+                    const std::string text = readTerminalText(block, ctx.settings);
                     if (!text.empty()) {
-                        ctx.state.NetSenbanIds.push_back({block.objectId(), documentIndex});
-                        ctx.state.AddNetSenban(text);
+                        ctx.state.netWireNumberBlocks.push_back({block.objectId(), documentIndex});
+                        ctx.state.addNetWireNumber(text);
                     }
                 }
                 set->clear();

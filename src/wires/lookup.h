@@ -17,13 +17,13 @@ cad::Filter wireNumberFilter(const Settings& settings);
 cad::Filter terminalFilter(const Settings& settings);
 
 // The value of the block's SBATT attribute (exact tag), or "".
-std::string GetSenbanText(cad::BlockRef& block, const Settings& settings);
+std::string readWireNumberText(cad::BlockRef& block, const Settings& settings);
 
 // The net's wire numbers joined by ",": from wire-number blocks crossed by a fence 2.0 above
 // (or left of) a net line whose insertion point lies on that line. Records the blocks in
-// NetSenbanIds with the given document index.
-std::string FindWireNumber(TraceContext& ctx, std::int32_t documentIndex);
+// netWireNumberBlocks with the given document index.
+std::string findWireNumberOnNet(TraceContext& ctx, std::int32_t documentIndex);
 // The same from the terminal blocks met by a small square at each line end.
-std::string FindWireNumberNear(TraceContext& ctx, std::int32_t documentIndex);
+std::string findWireNumberAtLineEnds(TraceContext& ctx, std::int32_t documentIndex);
 
 }  // namespace torvane

@@ -11,50 +11,50 @@ constexpr std::size_t smallList = 24;
 
 }  // namespace
 
-void TraceState::AddNetLine(cad::ObjectId id)
+void TraceState::addNetLine(cad::ObjectId id)
 {
-    if (NetLines.size() < smallList) {
-        if (std::none_of(NetLines.begin(), NetLines.end(), [id](const LineCheck& l) { return l.LineId == id; }))
-            NetLines.push_back({id, false});
+    if (netLines.size() < smallList) {
+        if (std::none_of(netLines.begin(), netLines.end(), [id](const CheckedLine& l) { return l.lineId == id; }))
+            netLines.push_back({id, false});
         return;
     }
-    if (netLineIds_.size() != NetLines.size()) {
-        // Made on the first large list, or NetLines was changed directly: made anew from the list.
+    if (netLineIds_.size() != netLines.size()) {
+        // Made on the first large list, or netLines was changed directly: made anew from the list.
         netLineIds_.clear();
-        for (const LineCheck& l : NetLines)
-            netLineIds_.insert(l.LineId);
+        for (const CheckedLine& l : netLines)
+            netLineIds_.insert(l.lineId);
     }
     if (netLineIds_.insert(id).second)
-        NetLines.push_back({id, false});
+        netLines.push_back({id, false});
 }
 
-void TraceState::AddNetMark(cad::ObjectId id)
+void TraceState::addNetMark(cad::ObjectId id)
 {
-    if (NetMarks.size() < smallList) {
-        if (std::find(NetMarks.begin(), NetMarks.end(), id) == NetMarks.end())
-            NetMarks.push_back(id);
+    if (netMarks.size() < smallList) {
+        if (std::find(netMarks.begin(), netMarks.end(), id) == netMarks.end())
+            netMarks.push_back(id);
         return;
     }
-    if (netMarkIds_.size() != NetMarks.size()) {
+    if (netMarkIds_.size() != netMarks.size()) {
         netMarkIds_.clear();
-        netMarkIds_.insert(NetMarks.begin(), NetMarks.end());
+        netMarkIds_.insert(netMarks.begin(), netMarks.end());
     }
     if (netMarkIds_.insert(id).second)
-        NetMarks.push_back(id);
+        netMarks.push_back(id);
 }
 
-void TraceState::AddNetSenban(const std::string& text)
+void TraceState::addNetWireNumber(const std::string& text)
 {
-    if (std::find(NetSenbans.begin(), NetSenbans.end(), text) == NetSenbans.end())
-        NetSenbans.push_back(text);
+    if (std::find(netWireNumbers.begin(), netWireNumbers.end(), text) == netWireNumbers.end())
+        netWireNumbers.push_back(text);
 }
 
-void TraceState::ClearNetLists()
+void TraceState::clearNetLists()
 {
-    NetLines.clear();
-    NetMarks.clear();
-    NetSenbans.clear();
-    NetSenbanIds.clear();
+    netLines.clear();
+    netMarks.clear();
+    netWireNumbers.clear();
+    netWireNumberBlocks.clear();
     // Only when they hold something: clearing empties the whole bucket array, which stays as
     // large as the largest net made it.
     if (!netLineIds_.empty())
@@ -63,13 +63,13 @@ void TraceState::ClearNetLists()
         netMarkIds_.clear();
 }
 
-void TraceState::setScanLines(std::vector<LineCheck> lines)
+void TraceState::setScanLines(std::vector<CheckedLine> lines)
 {
     scanLines_ = std::move(lines);
     firstScanLine_.clear();
     firstScanLine_.reserve(scanLines_.size());
     for (std::size_t i = 0; i < scanLines_.size(); ++i)
-        firstScanLine_.emplace_back(scanLines_[i].LineId, i);
+        firstScanLine_.emplace_back(scanLines_[i].lineId, i);
     // A set lists its members in drawing order, so the ids usually come sorted already.
     const auto byId = [](const auto& a, const auto& b) { return a.first < b.first; };
     if (!std::is_sorted(firstScanLine_.begin(), firstScanLine_.end(), byId))
@@ -85,13 +85,13 @@ void TraceState::clearScanLines()
     firstScanLine_.clear();
 }
 
-void TraceState::MarkNetLinesDone()
+void TraceState::markNetLinesDone()
 {
-    for (const LineCheck& line : NetLines) {
-        const auto it = std::lower_bound(firstScanLine_.begin(), firstScanLine_.end(), line.LineId,
+    for (const CheckedLine& line : netLines) {
+        const auto it = std::lower_bound(firstScanLine_.begin(), firstScanLine_.end(), line.lineId,
                                          [](const auto& entry, cad::ObjectId id) { return entry.first < id; });
-        if (it != firstScanLine_.end() && it->first == line.LineId)
-            scanLines_[it->second].Checked = true;
+        if (it != firstScanLine_.end() && it->first == line.lineId)
+            scanLines_[it->second].checked = true;
     }
 }
 

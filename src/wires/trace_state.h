@@ -13,51 +13,51 @@
 
 namespace torvane {
 
-struct LineCheck {
-    cad::ObjectId LineId = 0;
-    bool Checked = false;
+struct CheckedLine {
+    cad::ObjectId lineId = 0;
+    bool checked = false;
 };
 
 // The block that gave a net its wire number, and the index of the document it is in.
-struct SenbanId {
-    cad::ObjectId ObjectId = 0;
-    std::int32_t DocumentId = 0;
+struct WireNumberBlock {
+    cad::ObjectId objectId = 0;
+    std::int32_t documentIndex = 0;
 };
 
 class TraceState {
 public:
     // The wiring lines of the net being traced: order found, start line first, no id twice.
-    std::vector<LineCheck> NetLines;
+    std::vector<CheckedLine> netLines;
     // Junction marks met by the net: order found, no id twice.
-    std::vector<cad::ObjectId> NetMarks;
+    std::vector<cad::ObjectId> netMarks;
     // Distinct wire-number texts of the net, in the order found.
-    std::vector<std::string> NetSenbans;
+    std::vector<std::string> netWireNumbers;
     // The blocks that gave those texts, in the order found (may repeat).
-    std::vector<SenbanId> NetSenbanIds;
+    std::vector<WireNumberBlock> netWireNumberBlocks;
 
-    // Appends {id, false} unless the line is in NetLines already.
-    void AddNetLine(cad::ObjectId id);
-    // Appends the mark unless it is in NetMarks already.
-    void AddNetMark(cad::ObjectId id);
+    // Appends {id, false} unless the line is in netLines already.
+    void addNetLine(cad::ObjectId id);
+    // Appends the mark unless it is in netMarks already.
+    void addNetMark(cad::ObjectId id);
     // Appends the text unless an equal text (case-sensitive) is there.
-    void AddNetSenban(const std::string& text);
-    // Empties NetLines, NetMarks, NetSenbans and NetSenbanIds.
-    void ClearNetLists();
+    void addNetWireNumber(const std::string& text);
+    // Empties netLines, netMarks, netWireNumbers and netWireNumberBlocks.
+    void clearNetLists();
 
     // The candidate start lines of the running scan.
-    const std::vector<LineCheck>& ScanLines() const noexcept { return scanLines_; }
-    void setScanLines(std::vector<LineCheck> lines);
+    const std::vector<CheckedLine>& scanLines() const noexcept { return scanLines_; }
+    void setScanLines(std::vector<CheckedLine> lines);
     void clearScanLines();
-    bool scanLineChecked(std::size_t index) const { return scanLines_.at(index).Checked; }
-    // For every line of NetLines, sets Checked on the first ScanLines entry with its id.
-    void MarkNetLinesDone();
+    bool scanLineChecked(std::size_t index) const { return scanLines_.at(index).checked; }
+    // For every line of netLines, sets checked on the first scanLines entry with its id.
+    void markNetLinesDone();
 
 private:
     // Side indexes that keep the membership tests constant-time on large nets and drawings;
     // the lists above stay the record of order.
     std::unordered_set<cad::ObjectId> netLineIds_;
     std::unordered_set<cad::ObjectId> netMarkIds_;
-    std::vector<LineCheck> scanLines_;
+    std::vector<CheckedLine> scanLines_;
     // (line id, its first index in scanLines_), by id.
     LargeVector<std::pair<cad::ObjectId, std::size_t>> firstScanLine_;
 };

@@ -8,12 +8,12 @@
 
 namespace torvane {
 
-cad::PointList SquareAroundPoint(const cad::Point& p, double h)
+cad::PointList squareAroundPoint(const cad::Point& p, double h)
 {
     return {{p.x - h, p.y + h, 0.0}, {p.x + h, p.y + h, 0.0}, {p.x + h, p.y - h, 0.0}, {p.x - h, p.y - h, 0.0}};
 }
 
-void SquareAroundPoint(const cad::Point& p, double h, cad::PointList& out)
+void squareAroundPoint(const cad::Point& p, double h, cad::PointList& out)
 {
     out.resize(4);
     out[0] = {p.x - h, p.y + h, 0.0};
@@ -22,12 +22,12 @@ void SquareAroundPoint(const cad::Point& p, double h, cad::PointList& out)
     out[3] = {p.x - h, p.y - h, 0.0};
 }
 
-cad::PointList PointPairToArray(const cad::Point& first, const cad::Point& second)
+cad::PointList pointPair(const cad::Point& first, const cad::Point& second)
 {
     return {first, second};
 }
 
-double Distance2D(const cad::Point& a, const cad::Point& b)
+double distance2d(const cad::Point& a, const cad::Point& b)
 {
     const double dx = b.x - a.x;
     const double dy = b.y - a.y;
@@ -72,21 +72,21 @@ namespace {
 cad::PointList& probeSquare(const cad::Point& p)
 {
     thread_local cad::PointList square;
-    SquareAroundPoint(p, ProbeHalfSize, square);
+    squareAroundPoint(p, ProbeHalfSize, square);
     return square;
 }
 
 } // namespace
 
-void TraceWireNet(TraceContext& ctx, cad::Line& line)
+void traceLineChain(TraceContext& ctx, cad::Line& line)
 {
-    SelectionSetGuard set(GetSelectionSet(ctx.document, "SSLINELINE"));
+    SelectionSetGuard set(emptySelectionSet(ctx.document, "SSLINELINE"));
     const cad::Filter& filter = keptFilter(ScanFilter::WiringLines, ctx.settings);
 
     const cad::Point start = line.startPoint();
     const cad::Point end = line.endPoint();
     const cad::ObjectId lineId = line.objectId();
-    ctx.state.AddNetLine(lineId);
+    ctx.state.addNetLine(lineId);
 
     for (const cad::Point& from : {start, end}) {
         cad::ObjectId current = lineId;
@@ -97,7 +97,7 @@ void TraceWireNet(TraceContext& ctx, cad::Line& line)
             const int members = set->count();
             if (members < 2)
                 break;
-            const std::size_t before = ctx.state.NetLines.size();
+            const std::size_t before = ctx.state.netLines.size();
             for (int m = 0; m < members; ++m) {
                 std::unique_ptr<cad::Entity> member = set->item(m);
                 if (member->objectId() == current)
@@ -106,16 +106,16 @@ void TraceWireNet(TraceContext& ctx, cad::Line& line)
                 cad::Line& other = cad::requireLine(*member);
                 const cad::Point a = other.startPoint();
                 const cad::Point b = other.endPoint();
-                const double dA = Distance2D(probe, a);
-                const double dB = Distance2D(probe, b);
+                const double dA = distance2d(probe, a);
+                const double dB = distance2d(probe, b);
                 if (dA <= JoinTolerance || dB <= JoinTolerance) {
-                    ctx.state.AddNetLine(other.objectId());
+                    ctx.state.addNetLine(other.objectId());
                     probe = dA <= JoinTolerance ? b : a;
                     current = other.objectId();
                 }
                 break;
             }
-            if (ctx.state.NetLines.size() <= before)
+            if (ctx.state.netLines.size() <= before)
                 break;
         }
     }
@@ -123,98 +123,98 @@ void TraceWireNet(TraceContext& ctx, cad::Line& line)
     set.erase();
 }
 
-void CollectLineMarks(TraceContext& ctx)
+void collectMarksOnNetLines(TraceContext& ctx)
 {
-    if (ctx.state.NetLines.empty())
+    if (ctx.state.netLines.empty())
         return;
-    SelectionSetGuard set(GetSelectionSet(ctx.document, "SSLINEKOUTEN"));
+    SelectionSetGuard set(emptySelectionSet(ctx.document, "SSLINEKOUTEN"));
     const cad::Filter& filter = keptFilter(ScanFilter::JunctionMarks, ctx.settings);
-    const std::size_t n = ctx.state.NetLines.size();
+    const std::size_t n = ctx.state.netLines.size();
     cad::PointList fence(2);
     for (std::size_t i = 0; i < n; ++i) {
-        std::unique_ptr<cad::Entity> entity = ctx.document.objectById(ctx.state.NetLines[i].LineId);
+        std::unique_ptr<cad::Entity> entity = ctx.document.objectById(ctx.state.netLines[i].lineId);
         cad::Line& line = cad::requireLine(*entity);
         fence[0] = line.startPoint();
         fence[1] = line.endPoint();
         set->selectByPolygon(cad::SelectMode::Fence, fence, filter);
         const int members = set->count();
         for (int m = 0; m < members; ++m)
-            ctx.state.AddNetMark(set->item(m)->objectId());
+            ctx.state.addNetMark(set->item(m)->objectId());
     }
     set.erase();
 }
 
-void CollectMarkLines(TraceContext& ctx)
+void collectLinesAtNetMarks(TraceContext& ctx)
 {
-    if (ctx.state.NetMarks.empty())
+    if (ctx.state.netMarks.empty())
         return;
-    SelectionSetGuard set(GetSelectionSet(ctx.document, "SSKOUTENLINE"));
+    SelectionSetGuard set(emptySelectionSet(ctx.document, "SSKOUTENLINE"));
     const cad::Filter& filter = keptFilter(ScanFilter::WiringLines, ctx.settings);
-    const std::size_t n = ctx.state.NetMarks.size();
+    const std::size_t n = ctx.state.netMarks.size();
     for (std::size_t i = 0; i < n; ++i) {
-        std::unique_ptr<cad::Entity> entity = ctx.document.objectById(ctx.state.NetMarks[i]);
+        std::unique_ptr<cad::Entity> entity = ctx.document.objectById(ctx.state.netMarks[i]);
         cad::BlockRef& mark = cad::requireBlockRef(*entity);
         set->selectByPolygon(cad::SelectMode::CrossingPolygon, probeSquare(mark.insertionPoint()), filter);
         const int members = set->count();
         for (int m = 0; m < members; ++m)
-            ctx.state.AddNetLine(set->item(m)->objectId());
+            ctx.state.addNetLine(set->item(m)->objectId());
     }
     set.erase();
 }
 
-void TraceNewLines(TraceContext& ctx)
+void traceChainsFromNewLines(TraceContext& ctx)
 {
-    const std::size_t n = ctx.state.NetLines.size();
+    const std::size_t n = ctx.state.netLines.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (ctx.state.NetLines[i].Checked)
+        if (ctx.state.netLines[i].checked)
             continue;
-        std::unique_ptr<cad::Entity> entity = ctx.document.objectById(ctx.state.NetLines[i].LineId);
-        TraceWireNet(ctx, cad::requireLine(*entity));
+        std::unique_ptr<cad::Entity> entity = ctx.document.objectById(ctx.state.netLines[i].lineId);
+        traceLineChain(ctx, cad::requireLine(*entity));
     }
 }
 
-void MarkNetLinesDone(TraceContext& ctx)
+void markNetLinesDone(TraceContext& ctx)
 {
-    ctx.state.MarkNetLinesDone();
+    ctx.state.markNetLinesDone();
 }
 
-void ClearNetLists(TraceContext& ctx)
+void clearNetLists(TraceContext& ctx)
 {
-    ctx.state.ClearNetLists();
+    ctx.state.clearNetLists();
 }
 
 namespace {
 
 void checkAll(TraceState& state)
 {
-    for (LineCheck& l : state.NetLines)
-        l.Checked = true;
+    for (CheckedLine& l : state.netLines)
+        l.checked = true;
 }
 
 }  // namespace
 
-void TraceWholeNet(TraceContext& ctx, cad::Line& startLine, bool honourStop)
+void traceWholeNet(TraceContext& ctx, cad::Line& startLine, bool honourStop)
 {
-    TraceWireNet(ctx, startLine);
+    traceLineChain(ctx, startLine);
     checkAll(ctx.state);
     for (int cycle = 0; cycle < MaxExpansionCycles; ++cycle) {
         if (honourStop && ctx.host) {
             ctx.host->pumpMessages();
-            if (!ctx.host->RunFlag)
+            if (!ctx.host->keepRunning)
                 break;
         }
-        const std::size_t linesBefore = ctx.state.NetLines.size();
-        CollectLineMarks(ctx);
-        const std::size_t marksBefore = ctx.state.NetMarks.size();
-        CollectMarkLines(ctx);
-        CollectLineMarks(ctx);
-        CollectMarkLines(ctx);
-        TraceNewLines(ctx);
+        const std::size_t linesBefore = ctx.state.netLines.size();
+        collectMarksOnNetLines(ctx);
+        const std::size_t marksBefore = ctx.state.netMarks.size();
+        collectLinesAtNetMarks(ctx);
+        collectMarksOnNetLines(ctx);
+        collectLinesAtNetMarks(ctx);
+        traceChainsFromNewLines(ctx);
         checkAll(ctx.state);
-        if (ctx.state.NetLines.size() == linesBefore && ctx.state.NetMarks.size() == marksBefore)
+        if (ctx.state.netLines.size() == linesBefore && ctx.state.netMarks.size() == marksBefore)
             break;
     }
-    MarkNetLinesDone(ctx);
+    markNetLinesDone(ctx);
 }
 
 }  // namespace torvane

@@ -16,11 +16,11 @@ inline constexpr int MaxExpansionCycles = 11;
 
 // The four corners of the axis-parallel square of half-size h around p, z = 0, in the order
 // top-left, top-right, bottom-right, bottom-left.
-cad::PointList SquareAroundPoint(const cad::Point& p, double halfSize);
+cad::PointList squareAroundPoint(const cad::Point& p, double halfSize);
 // The same square written into out (four points), which keeps its storage from probe to probe.
-void SquareAroundPoint(const cad::Point& p, double halfSize, cad::PointList& out);
-cad::PointList PointPairToArray(const cad::Point& first, const cad::Point& second);
-double Distance2D(const cad::Point& a, const cad::Point& b);
+void squareAroundPoint(const cad::Point& p, double halfSize, cad::PointList& out);
+cad::PointList pointPair(const cad::Point& first, const cad::Point& second);
+double distance2d(const cad::Point& a, const cad::Point& b);
 
 cad::Filter wiringLineFilter(const Settings& settings);
 cad::Filter junctionMarkFilter(const Settings& settings);
@@ -41,14 +41,14 @@ struct TraceContext {
     Host* host = nullptr;
 };
 
-void TraceWireNet(TraceContext& ctx, cad::Line& line);
-void CollectLineMarks(TraceContext& ctx);
-void CollectMarkLines(TraceContext& ctx);
-void TraceNewLines(TraceContext& ctx);
-void MarkNetLinesDone(TraceContext& ctx);
-void ClearNetLists(TraceContext& ctx);
+void traceLineChain(TraceContext& ctx, cad::Line& line);
+void collectMarksOnNetLines(TraceContext& ctx);
+void collectLinesAtNetMarks(TraceContext& ctx);
+void traceChainsFromNewLines(TraceContext& ctx);
+void markNetLinesDone(TraceContext& ctx);
+void clearNetLists(TraceContext& ctx);
 // The complete trace of one net from its start line; with honourStop the host's messages are
-// pumped at the top of each expansion cycle and a cleared RunFlag ends the cycles.
-void TraceWholeNet(TraceContext& ctx, cad::Line& startLine, bool honourStop);
+// pumped at the top of each expansion cycle and a cleared keepRunning ends the cycles.
+void traceWholeNet(TraceContext& ctx, cad::Line& startLine, bool honourStop);
 
 }  // namespace torvane

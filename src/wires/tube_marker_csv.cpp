@@ -16,7 +16,7 @@ std::string tubeMarkerCsvText(const TextGrid& grid)
     return text;
 }
 
-std::optional<std::filesystem::path> CSV1Click(Host& host, const TextGrid& grid, CsvEncoding encoding)
+std::optional<std::filesystem::path> saveTubeMarkerCsv(Host& host, const TextGrid& grid, CsvEncoding encoding)
 {
     if (grid.rowCount() <= 2)
         return std::nullopt;

@@ -12,12 +12,12 @@
 
 namespace torvane {
 
-// The file's text (UTF-8) for StringGrid1's data rows.
-std::string tubeMarkerCsvText(const TextGrid& StringGrid1);
+// The file's text (UTF-8) for wireList's data rows.
+std::string tubeMarkerCsvText(const TextGrid& wireList);
 
 // "Mk2500PC用CSV保存": nothing for fewer than two data rows; otherwise the save dialog, the
 // extension rule, the overwrite question and the write. Returns the file written, if any.
-std::optional<std::filesystem::path> CSV1Click(Host& host, const TextGrid& StringGrid1,
+std::optional<std::filesystem::path> saveTubeMarkerCsv(Host& host, const TextGrid& wireList,
                                                CsvEncoding encoding = CsvEncoding::Cp932);
 
 }  // namespace torvane

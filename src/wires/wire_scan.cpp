@@ -64,40 +64,40 @@ void scanDocument(cad::Document& document, int i, int documentCount, const Setti
     document.regen(0);
     const cad::Point limMin = cad::variableAsPoint(document.getVariable("LIMMIN"), "LIMMIN");
     const cad::Point limMax = cad::variableAsPoint(document.getVariable("LIMMAX"), "LIMMAX");
-    host.setLabel(HostLabel::Label1, "[ " + std::to_string(i + 1) + " / " + std::to_string(documentCount) + " ] " +
+    host.setLabel(HostLabel::WireScanDocument, "[ " + std::to_string(i + 1) + " / " + std::to_string(documentCount) + " ] " +
                                          document.name());
-    const std::string sheet = GetSheetNumber(document, settings);
+    const std::string sheet = readSheetNumber(document, settings);
 
-    SelectionSetGuard set(GetSelectionSet(document, "SSWIRE"));
+    SelectionSetGuard set(emptySelectionSet(document, "SSWIRE"));
     set->select(cad::SelectMode::Window, limMin, limMax, filter);
     const int members = set->count();
     if (members > 0) {
         host.setProgressMaximum(members);
-        std::vector<LineCheck> scanLines;
+        std::vector<CheckedLine> scanLines;
         scanLines.reserve(static_cast<std::size_t>(members));
         for (int k = 0; k < members; ++k)
             scanLines.push_back({set->item(k)->objectId(), false});
         state.setScanLines(std::move(scanLines));
-        state.ClearNetLists();
+        state.clearNetLists();
         // At most one row per start line.
         grid.reserveRows(n + 1 + members);
 
         TraceContext ctx{state, settings, document, &host};
         for (int k = 0; k < members; ++k) {
             host.pumpMessages();
-            if (!host.RunFlag)
+            if (!host.keepRunning)
                 break;
-            host.setLabel(HostLabel::Label2, std::to_string(k + 1) + " / " + std::to_string(set->count()));
+            host.setLabel(HostLabel::WireScanProgress, std::to_string(k + 1) + " / " + std::to_string(set->count()));
             host.stepProgress();
             if (state.scanLineChecked(static_cast<std::size_t>(k)))
                 continue;
 
             std::unique_ptr<cad::Entity> member = set->item(k);
             cad::Line& line = cad::requireLine(*member);
-            TraceWholeNet(ctx, line, true);
-            std::string text = FindWireNumber(ctx, i);
+            traceWholeNet(ctx, line, true);
+            std::string text = findWireNumberOnNet(ctx, i);
             if (text.empty())
-                text = FindWireNumberNear(ctx, i);
+                text = findWireNumberAtLineEnds(ctx, i);
 
             ++n;
             if (grid.rowCount() < n + 1)
@@ -105,21 +105,21 @@ void scanDocument(cad::Document& document, int i, int documentCount, const Setti
             grid.setCell(n, WireNo, std::to_string(n));
             grid.setCell(n, WireSheet, sheet);
             grid.setCell(n, WireNumber, text);
-            grid.setCell(n, WireLabelCount, std::to_string(2 * state.NetMarks.size() + 2));
+            grid.setCell(n, WireLabelCount, std::to_string(2 * state.netMarks.size() + 2));
             grid.setCell(n, WireDocIds, std::to_string(i));
             grid.setCell(n, WireObjectIds, formatObjectIdHex(line.objectId()));
-            std::string docIds, senbanIds;
-            for (std::size_t s = 0; s < state.NetSenbanIds.size(); ++s) {
+            std::string docIds, blockIds;
+            for (std::size_t s = 0; s < state.netWireNumberBlocks.size(); ++s) {
                 if (s > 0) {
                     docIds += ',';
-                    senbanIds += ',';
+                    blockIds += ',';
                 }
-                docIds += std::to_string(state.NetSenbanIds[s].DocumentId);
-                senbanIds += formatObjectIdHex(state.NetSenbanIds[s].ObjectId);
+                docIds += std::to_string(state.netWireNumberBlocks[s].documentIndex);
+                blockIds += formatObjectIdHex(state.netWireNumberBlocks[s].objectId);
             }
-            grid.setCell(n, WireSenbanDocIds, docIds);
-            grid.setCell(n, WireSenbanIds, senbanIds);
-            state.ClearNetLists();
+            grid.setCell(n, WireNumberDocIds, docIds);
+            grid.setCell(n, WireNumberBlockIds, blockIds);
+            state.clearNetLists();
         }
         state.clearScanLines();
         set->clear();
@@ -129,16 +129,16 @@ void scanDocument(cad::Document& document, int i, int documentCount, const Setti
 
 }  // namespace
 
-void Button1Click(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
+void scanWireNumbers(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
 {
     cad::Application* app = runConnectionPrelude(connector, host, std::string(WireScanQuestion));
     if (!app)
         return;
 
     const std::uint32_t start = host.tickCount();
-    host.setControlEnabled(HostControl::Button1, false);
-    host.setControlEnabled(HostControl::Button2, true);
-    host.RunFlag = true;
+    host.setControlEnabled(HostControl::WireScanButton, false);
+    host.setControlEnabled(HostControl::StopButton, true);
+    host.keepRunning = true;
 
     try {
         const cad::Filter filter = wiringLineFilter(settings);
@@ -154,28 +154,28 @@ void Button1Click(CadConnector& connector, const Settings& settings, Host& host,
         const int documentCount = documents->count();
         for (int i = 0; i < documentCount; ++i) {
             host.pumpMessages();
-            if (!host.RunFlag)
+            if (!host.keepRunning)
                 break;
             std::unique_ptr<cad::Document> document = documents->item(i);
             scanDocument(*document, i, documents->count(), settings, host, grid, n, state, filter);
         }
 
-        SortGridRows(grid, WireNumber, -1);
-        MergeWireRows(grid);
+        sortGridRows(grid, WireNumber, -1);
+        mergeWireRows(grid);
         host.setProgressPosition(0);
-        host.setLabel(HostLabel::Label1, "");
-        host.setLabel(HostLabel::Label2, "");
+        host.setLabel(HostLabel::WireScanDocument, "");
+        host.setLabel(HostLabel::WireScanProgress, "");
         host.showMessage(elapsedMessage(host.tickCount() - start, localeDecimalSeparator()));
     } catch (...) {
-        host.setControlEnabled(HostControl::Button2, false);
-        host.setControlEnabled(HostControl::Button1, true);
+        host.setControlEnabled(HostControl::StopButton, false);
+        host.setControlEnabled(HostControl::WireScanButton, true);
         throw;
     }
-    host.setControlEnabled(HostControl::Button2, false);
-    host.setControlEnabled(HostControl::Button1, true);
+    host.setControlEnabled(HostControl::StopButton, false);
+    host.setControlEnabled(HostControl::WireScanButton, true);
 }
 
-void MergeWireRows(TextGrid& grid)
+void mergeWireRows(TextGrid& grid)
 {
     // Rows of equal, non-empty wire number that stand together merge into the uppermost: its
     // lists gain the lower rows' entries in row order, and the label count is the sum less 2
@@ -191,7 +191,7 @@ void MergeWireRows(TextGrid& grid)
             while (end < rows && !number.empty() && grid.cell(end, WireNumber) == number)
                 ++end;
             if (end - head > 1) {
-                for (int c : {WireNo, WireSheet, WireDocIds, WireObjectIds, WireSenbanDocIds, WireSenbanIds}) {
+                for (int c : {WireNo, WireSheet, WireDocIds, WireObjectIds, WireNumberDocIds, WireNumberBlockIds}) {
                     std::string joined = grid.cell(head, c);
                     for (int r = head + 1; r < end; ++r)
                         joined.append(",").append(grid.cell(r, c));

@@ -13,13 +13,13 @@ namespace torvane {
 
 inline constexpr const char* WireScanQuestion = "BricsCAD から線番情報を取得しますか？";
 
-// "線番取得": runs the whole scan into StringGrid1 (laid out by layOutStringGrid1). Ends quietly
+// "線番取得": runs the whole scan into wireList (laid out by layOutWireList). Ends quietly
 // when the connection fails or the answer is No. Errors propagate after the buttons are idle
 // again; the rows written so far stay.
-void Button1Click(CadConnector& connector, const Settings& settings, Host& host, TextGrid& StringGrid1);
+void scanWireNumbers(CadConnector& connector, const Settings& settings, Host& host, TextGrid& wireList);
 
 // Merges adjacent rows of equal wire number (bottom up), then tidies the sheet and row lists.
-void MergeWireRows(TextGrid& grid);
+void mergeWireRows(TextGrid& grid);
 
 // An object id as the wire list stores it: upper-case hex, at least 8 digits; a negative 32-bit
 // id as its two's complement.

@@ -28,25 +28,25 @@ bool contains(const std::vector<std::string>& log, const std::string& entry)
     return std::find(log.begin(), log.end(), entry) != log.end();
 }
 
-TEST(GetSelectionSet, ReusesAnExistingSetEmptiedOrAddsANewOne)
+TEST(emptySelectionSet, ReusesAnExistingSetEmptiedOrAddsANewOne)
 {
     auto d = std::make_shared<FakeDocumentData>();
     d->selectionSets = {{"SSOTHER", {1}}, {"SSWIRE", {1, 2, 3}}, {"sswire2", {}}};
     auto doc = fake::makeDocument(d);
 
-    auto existing = GetSelectionSet(*doc, "SSWIRE");
+    auto existing = emptySelectionSet(*doc, "SSWIRE");
     EXPECT_EQ(existing->name(), "SSWIRE");
     EXPECT_EQ(existing->count(), 0);
     EXPECT_EQ(d->selectionSets.size(), 3u);
     EXPECT_EQ(d->findSet("SSOTHER")->members.size(), 1u) << "other sets are left alone";
 
     // Names compare case-sensitively: "sswire" is not "SSWIRE" and gets a set of its own.
-    auto fresh = GetSelectionSet(*doc, "sswire");
+    auto fresh = emptySelectionSet(*doc, "sswire");
     EXPECT_EQ(fresh->name(), "sswire");
     EXPECT_EQ(d->selectionSets.size(), 4u);
 }
 
-TEST(GetSheetNumber, ReadsTheFirstTitleBlockAndRestoresTheLayerLock)
+TEST(readSheetNumber, ReadsTheFirstTitleBlockAndRestoresTheLayerLock)
 {
     struct Case {
         const char* name;
@@ -57,7 +57,7 @@ TEST(GetSheetNumber, ReadsTheFirstTitleBlockAndRestoresTheLayerLock)
         auto d = titleDrawing(c.titleLocked);
         d->addBlock(11, "TITLE", {0, 0, 0}, {{"ZSHEET", "second"}}, "TITLE");
         Settings s;
-        EXPECT_EQ(GetSheetNumber(*fake::makeDocument(d), s), "12") << "first member, first ZSHEET";
+        EXPECT_EQ(readSheetNumber(*fake::makeDocument(d), s), "12") << "first member, first ZSHEET";
         EXPECT_EQ(d->layers[1].locked, c.titleLocked);
         EXPECT_TRUE(d->layers[2].locked) << "other layers are never touched";
         EXPECT_EQ(d->findSet("SSSHEET"), nullptr) << "the selection set is deleted";
@@ -66,7 +66,7 @@ TEST(GetSheetNumber, ReadsTheFirstTitleBlockAndRestoresTheLayerLock)
     }
 }
 
-TEST(GetSheetNumber, EmptyWhenNothingMatches)
+TEST(readSheetNumber, EmptyWhenNothingMatches)
 {
     struct Case {
         const char* name;
@@ -86,16 +86,16 @@ TEST(GetSheetNumber, EmptyWhenNothingMatches)
         d->addBlock(10, c.blockName, {}, c.attributes, "TITLE");
         Settings s;
         s.SHNAME = c.shname;
-        EXPECT_EQ(GetSheetNumber(*fake::makeDocument(d), s), "");
+        EXPECT_EQ(readSheetNumber(*fake::makeDocument(d), s), "");
     }
 
     auto empty = std::make_shared<FakeDocumentData>();
     empty->selector = [](const fake::SelectCall&) { return std::vector<cad::ObjectId>{}; };
-    EXPECT_EQ(GetSheetNumber(*fake::makeDocument(empty), Settings{}), "") << "no title block, no TITLE layer";
+    EXPECT_EQ(readSheetNumber(*fake::makeDocument(empty), Settings{}), "") << "no title block, no TITLE layer";
     EXPECT_FALSE(contains(empty->log, "layer.setLocked"));
 }
 
-TEST(GetSheetNumber, PassesTheTitleFilterAndSelectsAll)
+TEST(readSheetNumber, PassesTheTitleFilterAndSelectsAll)
 {
     auto d = titleDrawing(false);
     fake::SelectCall seen{};
@@ -105,37 +105,37 @@ TEST(GetSheetNumber, PassesTheTitleFilterAndSelectsAll)
     };
     Settings s;
     s.SHLAY = "TIT*";
-    GetSheetNumber(*fake::makeDocument(d), s);
+    readSheetNumber(*fake::makeDocument(d), s);
     EXPECT_EQ(seen.mode, cad::SelectMode::All);
     EXPECT_EQ(seen.filter.codes(), (std::vector<std::int16_t>{8, 0, 2}));
     EXPECT_EQ(seen.filter.values(), (std::vector<std::string>{"TIT*", "INSERT", "TITLE"}));
 }
 
-TEST(GetSheetNumber, ErrorsLeaveTheLayerAndTheSetAsTheyWere)
+TEST(readSheetNumber, ErrorsLeaveTheLayerAndTheSetAsTheyWere)
 {
     for (bool locked : {true, false}) {
         for (const char* failing : {"select", "set.item", "block.attributes"}) {
             SCOPED_TRACE(std::string(failing) + (locked ? " locked" : " unlocked"));
             auto d = titleDrawing(locked);
             d->failOn = {failing};
-            EXPECT_THROW(GetSheetNumber(*fake::makeDocument(d), Settings{}), CadError);
+            EXPECT_THROW(readSheetNumber(*fake::makeDocument(d), Settings{}), CadError);
             EXPECT_EQ(d->layers[1].locked, locked);
             EXPECT_EQ(d->findSet("SSSHEET"), nullptr);
         }
     }
 }
 
-TEST(GetSheetNumber, AMemberThatIsNotABlockIsAnError)
+TEST(readSheetNumber, AMemberThatIsNotABlockIsAnError)
 {
     auto d = std::make_shared<FakeDocumentData>();
     d->layers = {{"TITLE", true}};
     d->addLine(5, {}, {1, 1, 0}, "TITLE");
-    EXPECT_THROW(GetSheetNumber(*fake::makeDocument(d), Settings{}), CadError);
+    EXPECT_THROW(readSheetNumber(*fake::makeDocument(d), Settings{}), CadError);
     EXPECT_TRUE(d->layers[0].locked);
     EXPECT_EQ(d->findSet("SSSHEET"), nullptr);
 }
 
-TEST(GetAttributeText, JoinsNameAndName1InBlockOrder)
+TEST(readTerminalText, JoinsNameAndName1InBlockOrder)
 {
     struct Case {
         const char* name;
@@ -157,7 +157,7 @@ TEST(GetAttributeText, JoinsNameAndName1InBlockOrder)
         d->addBlock(1, "INCIR1", {}, c.attributes);
         auto doc = fake::makeDocument(d);
         auto entity = doc->objectById(1);
-        EXPECT_EQ(GetAttributeText(cad::requireBlockRef(*entity), Settings{}), c.expected);
+        EXPECT_EQ(readTerminalText(cad::requireBlockRef(*entity), Settings{}), c.expected);
     }
 }
 
@@ -180,7 +180,7 @@ TextGrid gridOf(const std::vector<std::pair<std::string, std::string>>& rows)
     return g;
 }
 
-TEST(SortGridRows, OrdersByUtf16TextsWithTheExchangeOrderForEqualKeys)
+TEST(sortGridRows, OrdersByUtf16TextsWithTheExchangeOrderForEqualKeys)
 {
     struct Case {
         const char* name;
@@ -199,7 +199,7 @@ TEST(SortGridRows, OrdersByUtf16TextsWithTheExchangeOrderForEqualKeys)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TextGrid g = gridOf(c.rows);
-        SortGridRows(g, 2, -1);
+        sortGridRows(g, 2, -1);
         EXPECT_EQ(column(g, 0), c.expectedTags);
         for (int r = 1; r < g.rowCount(); ++r)
             EXPECT_EQ(g.object(r, 2), std::find_if(c.rows.begin(), c.rows.end(),
@@ -209,16 +209,16 @@ TEST(SortGridRows, OrdersByUtf16TextsWithTheExchangeOrderForEqualKeys)
     }
 }
 
-TEST(SortGridRows, TwoKeyColumnsAreConcatenated)
+TEST(sortGridRows, TwoKeyColumnsAreConcatenated)
 {
     TextGrid g(3, 4);
     const char* rows[][3] = {{"r1", "B", "1"}, {"r2", "A", "2"}, {"r3", "A", "10"}};
     for (int r = 1; r <= 3; ++r)
         for (int c = 0; c < 3; ++c)
             g.setCell(r, c, rows[r - 1][c]);
-    SortGridRows(g, 1, 2);
+    sortGridRows(g, 1, 2);
     EXPECT_EQ(column(g, 0), (std::vector<std::string>{"r3", "r2", "r1"}));
-    SortGridRows(g, -1, 2);
+    sortGridRows(g, -1, 2);
     EXPECT_EQ(column(g, 0), (std::vector<std::string>{"r1", "r3", "r2"}));
 }
 
@@ -240,7 +240,7 @@ void referenceExchangeSort(TextGrid& g, int column)
     }
 }
 
-TEST(SortGridRows, EqualsTheLiteralExchangeSortOnRandomLists)
+TEST(sortGridRows, EqualsTheLiteralExchangeSortOnRandomLists)
 {
     std::mt19937 random(7);
     const std::vector<std::string> alphabet = {"", "1", "10", "9", "A", "a", "B", "101", "線番", "Ａ"};
@@ -255,8 +255,8 @@ TEST(SortGridRows, EqualsTheLiteralExchangeSortOnRandomLists)
             }
         }
         if (round % 5 == 0)  // already sorted input as well
-            SortGridRows(literal, 1, -1), SortGridRows(fast, 1, -1);
-        SortGridRows(fast, 1, -1);
+            sortGridRows(literal, 1, -1), sortGridRows(fast, 1, -1);
+        sortGridRows(fast, 1, -1);
         referenceExchangeSort(literal, 1);
         for (int r = 1; r <= rows; ++r)
             ASSERT_EQ(fast.object(r, 1), literal.object(r, 1)) << "round " << round << " row " << r;

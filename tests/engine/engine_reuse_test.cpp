@@ -18,7 +18,7 @@ using Ids = std::vector<cad::ObjectId>;
 
 Ids select(cad::Document& doc, cad::SelectMode mode, const cad::PointList& points, const cad::Filter& filter)
 {
-    auto set = GetSelectionSet(doc, "SSREUSE");
+    auto set = emptySelectionSet(doc, "SSREUSE");
     set->selectByPolygon(mode, points, filter);
     Ids ids;
     for (int i = 0; i < set->count(); ++i)
@@ -44,7 +44,7 @@ TestDrawing schematic()
             const double x = 10.0 + part * 10.0;
             d.line(x, y, x + 10.0, y);
             if (part % 2 == 0)
-                d.senban(x + 5.0, y, std::to_string(rung * 10 + part), rung % 3 == 0 ? 180.0 : 0.0);
+                d.wireNumberBlock(x + 5.0, y, std::to_string(rung * 10 + part), rung % 3 == 0 ? 180.0 : 0.0);
         }
         d.mark(30.0, y).line(30.0, y, 30.0, y - 4.0).terminal(30.0, y - 4.0, "X1-", std::to_string(rung));
         d.line(45.0, y + 3.0, 45.0, y - 3.0).line(12.0, y + 1.0, 18.0, y + 1.0, "0");
@@ -115,7 +115,7 @@ TEST(EngineReuse, AnswersFollowAnEditedEntitysBounds)
     // A wire number whose value grows reaches a probe beyond its old text, and no longer does
     // when it shrinks again; asked often enough each time for the filters' grids to be made.
     engine::EmbeddedApplication app;
-    TestDrawing().line(0, 0, 10, 0).senban(20, 20, "1").openIn(app);
+    TestDrawing().line(0, 0, 10, 0).wireNumberBlock(20, 20, "1").openIn(app);
     auto doc = app.activeDocument();
     const cad::PointList beyond = square(25, 20.5, 0.1);
     const std::vector<cad::Filter> filters = {cad::Filter{}, cad::Filter{}.add(0, "INSERT")};
@@ -141,7 +141,7 @@ TEST(EngineReuse, AFilterChangedInPlaceIsCompiledAgain)
     EXPECT_NE(cad::Filter{}.add(0, "LINE").serial(), lines.serial());
 
     engine::EmbeddedApplication app;
-    TestDrawing().line(0, 0, 10, 0).senban(5, 0, "7").openIn(app);
+    TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0, "7").openIn(app);
     auto doc = app.activeDocument();
     const cad::PointList probe = square(5, 0, 0.1);
     for (int round = 0; round < 3; ++round) {

@@ -46,19 +46,19 @@ struct Engine {
     }
     std::vector<cad::ObjectId> window(double x0, double y0, double x1, double y1, const cad::Filter& f = {})
     {
-        auto set = GetSelectionSet(*doc, "SSTEST");
+        auto set = emptySelectionSet(*doc, "SSTEST");
         set->select(cad::SelectMode::Window, cad::Point{x0, y0, 0}, cad::Point{x1, y1, 0}, f);
         return members(*set);
     }
     std::vector<cad::ObjectId> polygon(cad::SelectMode mode, const cad::PointList& points, const cad::Filter& f = {})
     {
-        auto set = GetSelectionSet(*doc, "SSTEST");
+        auto set = emptySelectionSet(*doc, "SSTEST");
         set->selectByPolygon(mode, points, f);
         return members(*set);
     }
     std::vector<cad::ObjectId> all(const cad::Filter& f)
     {
-        auto set = GetSelectionSet(*doc, "SSTEST");
+        auto set = emptySelectionSet(*doc, "SSTEST");
         set->select(cad::SelectMode::All, std::nullopt, std::nullopt, f);
         return members(*set);
     }
@@ -169,7 +169,7 @@ TEST(EmbeddedSelection, HiddenLayersAreNotFoundByGeometry)
 TEST(EmbeddedSelection, SetsAccumulateWithoutDuplicatesAndCanBeDeleted)
 {
     Engine e(TestDrawing().line(0, 0, 1, 0).line(0, 0, 0, 1));
-    auto set = GetSelectionSet(*e.doc, "SSX");
+    auto set = emptySelectionSet(*e.doc, "SSX");
     set->selectByPolygon(cad::SelectMode::CrossingPolygon, square(0, 0, 0.1), {});
     set->selectByPolygon(cad::SelectMode::CrossingPolygon, square(1, 0, 0.1), {});
     EXPECT_EQ(members(*set), (Ids{1, 2}));
@@ -182,7 +182,7 @@ TEST(EmbeddedSelection, SetsAccumulateWithoutDuplicatesAndCanBeDeleted)
     // New sets never bring a deleted one back to a handle that still refers to it, and start
     // empty when they reuse the room of one no handle refers to.
     for (int round = 0; round < 3; ++round) {
-        auto other = GetSelectionSet(*e.doc, "SSY");
+        auto other = emptySelectionSet(*e.doc, "SSY");
         EXPECT_EQ(other->count(), 0);
         other->selectByPolygon(cad::SelectMode::CrossingPolygon, square(0, 0, 0.1), {});
         EXPECT_EQ(members(*other), (Ids{1, 2}));
@@ -206,7 +206,7 @@ TEST(EmbeddedDocument, ObjectsVariablesLayersAndAttributes)
     EXPECT_EQ(cad::requireLine(*lineEntity).endPoint(), (cad::Point{3, 4, 0}));
     EXPECT_THROW(cad::requireBlockRef(*lineEntity), CadError);
 
-    EXPECT_EQ(GetSheetNumber(*e.doc, Settings{}), "S-1");
+    EXPECT_EQ(readSheetNumber(*e.doc, Settings{}), "S-1");
     auto& drawing = e.app.drawing(0);
     EXPECT_TRUE(drawing.layer(*drawing.findLayer("TITLE")).locked()) << "the lock flag is put back";
     EXPECT_FALSE(drawing.modified()) << "a query leaves the drawing as it was";
@@ -216,7 +216,7 @@ TEST(EmbeddedDocument, ObjectsVariablesLayersAndAttributes)
     ASSERT_EQ(attributes.size(), 1u);
     attributes[0]->setText("S-2");
     EXPECT_TRUE(drawing.modified());
-    EXPECT_EQ(GetSheetNumber(*e.doc, Settings{}), "S-2");
+    EXPECT_EQ(readSheetNumber(*e.doc, Settings{}), "S-2");
 }
 
 }  // namespace

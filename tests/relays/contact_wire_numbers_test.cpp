@@ -55,7 +55,7 @@ std::optional<std::pair<cad::Point, cad::Point>> endPointsOf(std::vector<AttDef>
     Opened o(d);
     std::unique_ptr<cad::Entity> entity = o.document->objectById(engine::objectIdOf(0));
     cad::Point p1{-1, -1, -1}, p2{-1, -1, -1};
-    if (!GetContactEndPoints(cad::requireBlockRef(*entity), p1, p2))
+    if (!contactEndPoints(cad::requireBlockRef(*entity), p1, p2))
         return std::nullopt;
     return std::pair{p1, p2};
 }
@@ -66,7 +66,7 @@ void expectNear(const cad::Point& actual, double x, double y)
     EXPECT_NEAR(actual.y, y, 1e-9);
 }
 
-TEST(GetContactEndPoints, LowerLeftCornersOfTheFirstTwoMarkersInDrawingCoordinates)
+TEST(contactEndPoints, LowerLeftCornersOfTheFirstTwoMarkersInDrawingCoordinates)
 {
     struct Case {
         const char* name;
@@ -114,7 +114,7 @@ TEST(GetContactEndPoints, LowerLeftCornersOfTheFirstTwoMarkersInDrawingCoordinat
     }
 }
 
-TEST(GetContactEndPoints, FewerThanTwoMarkersOrNoAttributesGiveNone)
+TEST(contactEndPoints, FewerThanTwoMarkersOrNoAttributesGiveNone)
 {
     EXPECT_FALSE(endPointsOf(contactMarkers({{0, 0}}), {}));
     EXPECT_FALSE(endPointsOf({}, {}));
@@ -129,12 +129,12 @@ std::string traceAt(const TestDrawing& d, cad::Point point = {0, 0, 0})
     TraceState state;
     Settings settings;
     TraceContext ctx{state, settings, *o.document, nullptr};
-    std::string text = TraceContactNet(ctx, 3, point);
+    std::string text = wireNumberAtPoint(ctx, 3, point);
     EXPECT_FALSE(o.hasSet("SSTBLINE"));
     return text;
 }
 
-TEST(TraceContactNet, WireNumberOfTheFirstNetThatHasOne)
+TEST(wireNumberAtPoint, WireNumberOfTheFirstNetThatHasOne)
 {
     struct Case {
         const char* name;
@@ -142,22 +142,22 @@ TEST(TraceContactNet, WireNumberOfTheFirstNetThatHasOne)
         std::string expected;
     };
     std::vector<Case> cases;
-    cases.push_back({"a wire ending at the point", TestDrawing().line(0, 0, 10, 0).senban(5, 0, "101"), "101"});
-    cases.push_back({"a wire ending 0.4 from the point", TestDrawing().line(0.4, 0, 10, 0).senban(5, 0, "101"), "101"});
+    cases.push_back({"a wire ending at the point", TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0, "101"), "101"});
+    cases.push_back({"a wire ending 0.4 from the point", TestDrawing().line(0.4, 0, 10, 0).wireNumberBlock(5, 0, "101"), "101"});
     cases.push_back(
-        {"a wire passing 0.4 beside the point", TestDrawing().line(-5, 0.4, 5, 0.4).senban(3, 0.4, "P"), "P"});
-    cases.push_back({"no wire within 0.5", TestDrawing().line(0.6, 0, 10, 0).senban(5, 0, "101"), ""});
+        {"a wire passing 0.4 beside the point", TestDrawing().line(-5, 0.4, 5, 0.4).wireNumberBlock(3, 0.4, "P"), "P"});
+    cases.push_back({"no wire within 0.5", TestDrawing().line(0.6, 0, 10, 0).wireNumberBlock(5, 0, "101"), ""});
     cases.push_back({"a wire without a number", TestDrawing().line(0, 0, 10, 0), ""});
-    cases.push_back({"a wire on another layer", TestDrawing().line(0, 0, 10, 0, "0").senban(5, 0, "101"), ""});
+    cases.push_back({"a wire on another layer", TestDrawing().line(0, 0, 10, 0, "0").wireNumberBlock(5, 0, "101"), ""});
     cases.push_back({"the number further along the net",
-                     TestDrawing().line(0, 0, 10, 0).line(10, 0, 10, 20).senban(10, 15, "F", 90), "F"});
+                     TestDrawing().line(0, 0, 10, 0).line(10, 0, 10, 20).wireNumberBlock(10, 15, "F", 90), "F"});
     cases.push_back({"two nets, only the second numbered",
-                     TestDrawing().line(0, 0, -10, 0).line(0, 0.3, 0, 10).senban(0, 5, "SECOND", 90), "SECOND"});
+                     TestDrawing().line(0, 0, -10, 0).line(0, 0.3, 0, 10).wireNumberBlock(0, 5, "SECOND", 90), "SECOND"});
     cases.push_back({"two nets, both numbered: the first in selection order",
-                     TestDrawing().line(0, 0.3, 0, 10).line(0, 0, -10, 0).senban(0, 5, "V", 90).senban(-5, 0, "H"),
+                     TestDrawing().line(0, 0.3, 0, 10).line(0, 0, -10, 0).wireNumberBlock(0, 5, "V", 90).wireNumberBlock(-5, 0, "H"),
                      "V"});
     cases.push_back({"one net with two numbers",
-                     TestDrawing().line(0, 0, 10, 0).line(10, 0, 20, 0).senban(5, 0, "101").senban(15, 0, "102"),
+                     TestDrawing().line(0, 0, 10, 0).line(10, 0, 20, 0).wireNumberBlock(5, 0, "101").wireNumberBlock(15, 0, "102"),
                      "101,102"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,19 +165,19 @@ TEST(TraceContactNet, WireNumberOfTheFirstNetThatHasOne)
     }
 }
 
-TEST(TraceContactNet, RecordsTheDocumentIndexWithTheBlocksFound)
+TEST(wireNumberAtPoint, RecordsTheDocumentIndexWithTheBlocksFound)
 {
-    Opened o(TestDrawing().line(0, 0, 10, 0).senban(5, 0, "101"));
+    Opened o(TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0, "101"));
     TraceState state;
     Settings settings;
     TraceContext ctx{state, settings, *o.document, nullptr};
-    EXPECT_EQ(TraceContactNet(ctx, 3, {0, 0, 0}), "101");
-    ASSERT_EQ(state.NetSenbanIds.size(), 1u);
-    EXPECT_EQ(state.NetSenbanIds[0].DocumentId, 3);
-    EXPECT_TRUE(state.ScanLines().empty());
+    EXPECT_EQ(wireNumberAtPoint(ctx, 3, {0, 0, 0}), "101");
+    ASSERT_EQ(state.netWireNumberBlocks.size(), 1u);
+    EXPECT_EQ(state.netWireNumberBlocks[0].documentIndex, 3);
+    EXPECT_TRUE(state.scanLines().empty());
 }
 
-TEST(TraceContactNet, DeletesItsSelectionSetWhenTheCadFails)
+TEST(wireNumberAtPoint, DeletesItsSelectionSetWhenTheCadFails)
 {
     for (const char* failing : {"select", "set.item"}) {
         SCOPED_TRACE(failing);
@@ -188,7 +188,7 @@ TEST(TraceContactNet, DeletesItsSelectionSetWhenTheCadFails)
         TraceState state;
         Settings settings;
         TraceContext ctx{state, settings, *document, nullptr};
-        EXPECT_THROW(TraceContactNet(ctx, 0, {0, 0, 0}), CadError);
+        EXPECT_THROW(wireNumberAtPoint(ctx, 0, {0, 0, 0}), CadError);
         EXPECT_EQ(data->findSet("SSTBLINE"), nullptr);
         EXPECT_NE(std::find(data->log.begin(), data->log.end(), "set.erase:SSTBLINE"), data->log.end());
     }

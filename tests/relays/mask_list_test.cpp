@@ -8,7 +8,7 @@ using namespace torvane;
 
 namespace {
 
-TEST(MatchesMaskList, Table)
+TEST(matchesMaskList, Table)
 {
     struct Case {
         const char* name;
@@ -69,11 +69,11 @@ TEST(MatchesMaskList, Table)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.name) + " against " + c.list);
-        EXPECT_EQ(MatchesMaskList(c.name, c.list), c.expected);
+        EXPECT_EQ(matchesMaskList(c.name, c.list), c.expected);
     }
 }
 
-TEST(MatchesMaskList, MalformedMasksAreErrorsNamingTheMask)
+TEST(matchesMaskList, MalformedMasksAreErrorsNamingTheMask)
 {
     struct Case {
         const char* list;
@@ -87,7 +87,7 @@ TEST(MatchesMaskList, MalformedMasksAreErrorsNamingTheMask)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
         try {
-            MatchesMaskList("R1", c.list);
+            matchesMaskList("R1", c.list);
             ADD_FAILURE() << "no error";
         } catch (const MaskError& e) {
             const std::string what = e.what();

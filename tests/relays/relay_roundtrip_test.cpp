@@ -170,9 +170,9 @@ protected:
         ScriptedHost host;
         host.answers = {true};
         TextGrid grid;
-        layOutStringGrid3(grid);
+        layOutRelayList(grid);
         FixedConnector connector(app);
-        RelayTallyOutcome outcome = Button6Click(connector, Settings{}, host, grid);
+        RelayTallyOutcome outcome = tallyRelayContacts(connector, Settings{}, host, grid);
         for (const CoilWrite& w : outcome.coilWrites)
             app.saveIfModified(w.documentIndex);
         return outcome;

@@ -55,13 +55,13 @@ struct Tally {
     {
         for (std::size_t i = 0; i < sheets.size(); ++i)
             sheets[i].drawing.openIn(app, "sheet" + std::to_string(i + 1) + ".dxf");
-        layOutStringGrid3(grid);
+        layOutRelayList(grid);
         host.answers = {true};
     }
     std::vector<std::string> run()
     {
         FixedConnector connector(app);
-        outcome = Button6Click(connector, settings, host, grid);
+        outcome = tallyRelayContacts(connector, settings, host, grid);
         return rowsOf(grid);
     }
     // The value of a coil's attribute, read back through the CAD.
@@ -173,9 +173,9 @@ TEST(RelayTally, Table)
         RelayDrawing s("1");
         s.a(50, 100, "R15", "", "K").b(330, 50, "R16", "", "S");
         s.drawing.insert("BCON", 200, 100, {{"NAME", "R15"}}, "WIRE", 90.0);
-        s.drawing.line(190, 100, 180, 100).senban(185, 100, "K");
+        s.drawing.line(190, 100, 180, 100).wireNumberBlock(185, 100, "K");
         s.drawing.insert("ACON", 300, 50, {{"NAME", "R16"}}, "WIRE", 0.0, 2.0);
-        s.drawing.line(300, 70, 300, 80).senban(300, 75, "S", 90);
+        s.drawing.line(300, 70, 300, 80).wireNumberBlock(300, 75, "S", 90);
         cases.push_back({"rotated and scaled contacts are read at their drawn ends",
                          {s},
                          {"1|*1|R15|1|1|2|1|1||||1c", "2|*1|R16|1|1|2|1|1||||1c"},
@@ -223,14 +223,14 @@ TEST(RelayTally, QuestionLabelsButtonsAndProgress)
     EXPECT_EQ(t.grid.rowCount(), 2) << "the previous result is emptied first";
     EXPECT_EQ(t.host.questions, (std::vector<std::string>{RelayTallyQuestion}));
     EXPECT_TRUE(t.host.messages.empty());
-    EXPECT_TRUE(t.host.enabled[HostControl::Button6]);
-    EXPECT_FALSE(t.host.enabled[HostControl::Button2]);
-    for (HostLabel l : {HostLabel::Label5, HostLabel::Label6, HostLabel::Label7})
+    EXPECT_TRUE(t.host.enabled[HostControl::RelayTallyButton]);
+    EXPECT_FALSE(t.host.enabled[HostControl::StopButton]);
+    for (HostLabel l : {HostLabel::RelayItemCounter, HostLabel::RelayScanDocument, HostLabel::RelayStage})
         EXPECT_EQ(t.host.labels[l], "");
     EXPECT_EQ(t.host.progressPosition, 0);
     // One step per block in each pass (the title block is on another layer) and one per B contact.
     EXPECT_EQ(t.host.progressSteps, 2 * 3 + 2 * 1 + 1);
-    EXPECT_TRUE(t.host.RunFlag) << "the flag is left set";
+    EXPECT_TRUE(t.host.keepRunning) << "the flag is left set";
 }
 
 TEST(RelayTally, NoAnswerLeavesEverything)
@@ -252,7 +252,7 @@ TEST(RelayTally, StopDuringTheScanListsWhatWasFoundAndWritesNoCoil)
     // the 5th ends the contact pass of the first sheet before its contact.
     t.host.onPump = [](ScriptedHost& h) {
         if (h.pumps == 5)
-            h.RunFlag = false;
+            h.keepRunning = false;
     };
     EXPECT_EQ(t.run(), (std::vector<std::string>{"1|1|R1|||0||0|0|#||"}));
     EXPECT_TRUE(t.outcome.completed);
@@ -260,9 +260,9 @@ TEST(RelayTally, StopDuringTheScanListsWhatWasFoundAndWritesNoCoil)
     EXPECT_TRUE(t.outcome.coilWrites.empty());
     EXPECT_EQ(t.attribute(0, t.grid.cell(1, RelayObjectIds), "SPEC"), "old");
     EXPECT_FALSE(t.app.drawing(0).modified());
-    EXPECT_TRUE(t.host.enabled[HostControl::Button6]);
-    EXPECT_FALSE(t.host.enabled[HostControl::Button2]);
-    EXPECT_EQ(t.host.labels[HostLabel::Label7], "");
+    EXPECT_TRUE(t.host.enabled[HostControl::RelayTallyButton]);
+    EXPECT_FALSE(t.host.enabled[HostControl::StopButton]);
+    EXPECT_EQ(t.host.labels[HostLabel::RelayStage], "");
 }
 
 TEST(RelayTally, StopWhileReadingWireNumbersLeavesThemUnpaired)
@@ -271,7 +271,7 @@ TEST(RelayTally, StopWhileReadingWireNumbersLeavesThemUnpaired)
     // Pumps: 1 before the sheet, 3 per pass; the 8th comes before the first B contact is read.
     t.host.onPump = [](ScriptedHost& h) {
         if (h.pumps == 8)
-            h.RunFlag = false;
+            h.keepRunning = false;
     };
     EXPECT_EQ(t.run(), (std::vector<std::string>{"1|1|R1|1|1|2||2|0|#||1a,1b"}));
     EXPECT_TRUE(t.outcome.stopped);
@@ -291,8 +291,8 @@ TEST(RelayTally, MalformedMaskEndsTheTallyBeforeTheListIsTouched)
         EXPECT_NE(std::string(e.what()).find("RYBCON: malformed mask \"[!]\""), std::string::npos) << e.what();
     }
     EXPECT_EQ(t.grid.cell(1, RelayName), "kept");
-    EXPECT_TRUE(t.host.enabled[HostControl::Button6]);
-    EXPECT_FALSE(t.host.enabled[HostControl::Button2]);
+    EXPECT_TRUE(t.host.enabled[HostControl::RelayTallyButton]);
+    EXPECT_FALSE(t.host.enabled[HostControl::StopButton]);
 }
 
 struct FakeTally {
@@ -304,13 +304,13 @@ struct FakeTally {
     FakeTally()
     {
         app.documents_.push_back(data);
-        layOutStringGrid3(grid);
+        layOutRelayList(grid);
         host.answers = {true};
     }
     RelayTallyOutcome run()
     {
         FixedConnector connector(app);
-        return Button6Click(connector, Settings{}, host, grid);
+        return tallyRelayContacts(connector, Settings{}, host, grid);
     }
 };
 
@@ -322,8 +322,8 @@ TEST(RelayTally, AnErrorDeletesTheSelectionSetAndIdlesTheButtons)
     EXPECT_THROW(t.run(), CadError);
     EXPECT_TRUE(t.data->selectionSets.empty());
     EXPECT_NE(std::find(t.data->log.begin(), t.data->log.end(), "set.erase:SSINSERT"), t.data->log.end());
-    EXPECT_TRUE(t.host.enabled[HostControl::Button6]);
-    EXPECT_FALSE(t.host.enabled[HostControl::Button2]);
+    EXPECT_TRUE(t.host.enabled[HostControl::RelayTallyButton]);
+    EXPECT_FALSE(t.host.enabled[HostControl::StopButton]);
 }
 
 TEST(RelayTally, ACoilWithANegativeObjectIdGetsItsBreakdown)
@@ -338,19 +338,19 @@ TEST(RelayTally, ACoilWithANegativeObjectIdGetsItsBreakdown)
     EXPECT_EQ(outcome.coilWrites.size(), 1u);
 }
 
-TEST(PairCContacts, EachContactPairsOnceInListOrder)
+TEST(pairCContacts, EachContactPairsOnceInListOrder)
 {
     auto contact = [](const char* relay, const char* s1, const char* s2) {
-        TConSenban c;
-        c.ConName = relay;
-        c.Senban1 = s1;
-        c.Senban2 = s2;
-        c.Flag = true;
+        RelayContact c;
+        c.relayName = relay;
+        c.wireNumber1 = s1;
+        c.wireNumber2 = s2;
+        c.wireNumbersRead = true;
         return c;
     };
     struct Case {
         const char* name;
-        std::vector<TConSenban> as, bs;
+        std::vector<RelayContact> as, bs;
         std::string pairedA, pairedB; // one character per contact: 1 paired, 0 not
     };
     const Case cases[] = {
@@ -379,12 +379,12 @@ TEST(PairCContacts, EachContactPairsOnceInListOrder)
         SCOPED_TRACE(c.name);
         RelayContacts contacts{c.as, c.bs};
         ScriptedHost host;
-        PairCContacts(contacts, host);
+        pairCContacts(contacts, host);
         std::string pairedA, pairedB;
-        for (const TConSenban& a : contacts.AContacts)
-            pairedA += a.cCon ? '1' : '0';
-        for (const TConSenban& b : contacts.BContacts)
-            pairedB += b.cCon ? '1' : '0';
+        for (const RelayContact& a : contacts.aContacts)
+            pairedA += a.pairedAsC ? '1' : '0';
+        for (const RelayContact& b : contacts.bContacts)
+            pairedB += b.pairedAsC ? '1' : '0';
         EXPECT_EQ(pairedA, c.pairedA);
         EXPECT_EQ(pairedB, c.pairedB);
     }

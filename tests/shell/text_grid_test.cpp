@@ -108,13 +108,13 @@ TEST(TextGrid, OutOfRangeAccessIsAnErrorNotACrash)
 TEST(GridLayouts, ColumnsHeadersAndHiddenColumns)
 {
     TextGrid wires, terminals, relays;
-    layOutStringGrid1(wires);
-    layOutStringGrid2(terminals);
-    layOutStringGrid3(relays);
+    layOutWireList(wires);
+    layOutTerminalList(terminals);
+    layOutRelayList(relays);
     EXPECT_EQ(wires.columnCount(), 10);
     EXPECT_EQ(wires.header(WireNumber), "線番");
-    EXPECT_EQ(wires.header(WireSenbanIds), "SenbanID");
-    for (int c = WireLine1; c <= WireSenbanIds; ++c)
+    EXPECT_EQ(wires.header(WireNumberBlockIds), "SenbanID");
+    for (int c = WireLine1; c <= WireNumberBlockIds; ++c)
         EXPECT_TRUE(wires.columnHidden(c)) << c;
     EXPECT_EQ(wires.columnWidth(WireNo), 120);
     EXPECT_EQ(terminals.columnCount(), 5);

@@ -57,7 +57,7 @@ public:
     // Entity text as written (group codes and values, one per line).
     TestDrawing& raw(const std::string& dxfEntities);
     TestDrawing& mark(double x, double y) { return insert("CMARK", x, y); }
-    TestDrawing& senban(double x, double y, const std::string& number, double rotationDeg = 0.0)
+    TestDrawing& wireNumberBlock(double x, double y, const std::string& number, double rotationDeg = 0.0)
     {
         return insert("SENBAN", x, y, {{"SENBAN", number}}, "SENBAN", rotationDeg);
     }

@@ -24,7 +24,7 @@ namespace {
 TextGrid terminalList(const std::vector<std::string>& numbers)
 {
     TextGrid grid;
-    layOutStringGrid2(grid);
+    layOutTerminalList(grid);
     grid.setRowCount(static_cast<int>(numbers.size()) + 1);
     for (std::size_t i = 0; i < numbers.size(); ++i)
         grid.setCell(static_cast<int>(i) + 1, TerminalNumber, numbers[i]);
@@ -71,7 +71,7 @@ struct Diagram {
     {
         port.pointPicks.push_back(point);
         FixedConnector connector(app);
-        return SpeedButton8Click(connector, settings, host, grid);
+        return drawTerminalDiagram(connector, settings, host, grid);
     }
 
     std::vector<DrawnBox> boxes() const
@@ -229,7 +229,7 @@ TEST(ArrangementDiagram, AFailureBeforeThePickIsNotCaught)
     FixedConnector connector(app);
     ScriptedHost host;
     const TextGrid grid = terminalList({"T1", "T2"});
-    EXPECT_THROW(SpeedButton8Click(connector, Settings{}, host, grid), CadError);
+    EXPECT_THROW(drawTerminalDiagram(connector, Settings{}, host, grid), CadError);
     EXPECT_TRUE(host.messages.empty());
     EXPECT_EQ(host.toFront, 0);
     EXPECT_EQ(host.cadToFront, 0);
@@ -248,7 +248,7 @@ TEST(ArrangementDiagram, NoCadShowsThePreludesMessage)
 {
     NoCad connector;
     ScriptedHost host;
-    EXPECT_EQ(SpeedButton8Click(connector, Settings{}, host, terminalList({"T1", "T2"})), DiagramOutcome::NotConnected);
+    EXPECT_EQ(drawTerminalDiagram(connector, Settings{}, host, terminalList({"T1", "T2"})), DiagramOutcome::NotConnected);
     EXPECT_EQ(host.messages, (std::vector<std::string>{UnsupportedCadMessage}));
 }
 
@@ -290,7 +290,7 @@ TEST(ArrangementDiagram, AnIndependentReaderSeesTheDiagramInTheSavedDrawing)
     app.open(file);
     FixedConnector connector(app);
     ScriptedHost host;
-    ASSERT_EQ(SpeedButton8Click(connector, Settings{}, host, terminalList({"X1-12", "", "TB3"})),
+    ASSERT_EQ(drawTerminalDiagram(connector, Settings{}, host, terminalList({"X1-12", "", "TB3"})),
               DiagramOutcome::Drawn);
     ASSERT_TRUE(app.saveIfModified(0));
     EXPECT_TRUE(fs::exists(dir / "strip.dxf.bak"));

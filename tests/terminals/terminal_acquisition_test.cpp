@@ -57,7 +57,7 @@ struct Acquisition {
     {
         for (std::size_t i = 0; i < drawings.size(); ++i)
             drawings[i].openIn(app, "sheet" + std::to_string(i + 1) + ".dxf");
-        layOutStringGrid2(grid);
+        layOutTerminalList(grid);
     }
 
     // The id of the block reference of that name inserted at (x, y) in the active drawing.
@@ -87,7 +87,7 @@ struct Acquisition {
     std::vector<Row> run()
     {
         FixedConnector connector(app);
-        Button4Click(connector, settings, host, grid);
+        pickTerminals(connector, settings, host, grid);
         return rowsOf(grid);
     }
 
@@ -98,7 +98,7 @@ TEST(PickOrder, FollowsTheLongerSpanWithTheExchangeSortsOrderOfEqualKeys)
 {
     struct Case {
         const char* name;
-        std::vector<TbId> pick;
+        std::vector<PickedTerminal> pick;
         std::vector<cad::ObjectId> expected;
     };
     const std::vector<Case> cases{
@@ -112,11 +112,11 @@ TEST(PickOrder, FollowsTheLongerSpanWithTheExchangeSortsOrderOfEqualKeys)
         {"one terminal stays", {{7, 1, 1}}, {7}},
     };
     for (const Case& c : cases) {
-        std::vector<TbId> terminals = c.pick;
-        OrderPickedTerminals(terminals);
+        std::vector<PickedTerminal> terminals = c.pick;
+        orderPickedTerminals(terminals);
         std::vector<cad::ObjectId> ids;
-        for (const TbId& t : terminals)
-            ids.push_back(t.ObjectId);
+        for (const PickedTerminal& t : terminals)
+            ids.push_back(t.objectId);
         EXPECT_EQ(ids, c.expected) << c.name;
     }
 }
@@ -144,14 +144,14 @@ TEST(TerminalAcquisition, AppendsThePickInSheetOrderWithItsInscriptions)
                        .terminal(30, 100, "X1-", "12")
                        .terminal(10, 100, "TB1")
                        .terminal(20, 100, "T1")
-                       .senban(40, 100, "S1")});
+                       .wireNumberBlock(40, 100, "S1")});
     a.port.entityPicks.push_back(
         {a.blockAt(30, 100), a.blockAt(40, 100, "SENBAN"), a.blockAt(10, 100), a.blockAt(20, 100)});
     EXPECT_EQ(a.run(), (std::vector<Row>{
                            {"1", "5", "TB1", "TB1", ""}, {"2", "5", "T1", "T1", ""}, {"3", "5", "X1-12", "X1-", "12"}}))
         << "the wire-number block does not pass the terminal filter";
-    EXPECT_EQ(a.host.labels[HostLabel::Label3], "端子数 = 3");
-    EXPECT_EQ(a.host.labels[HostLabel::Label4], "選択数 = 3");
+    EXPECT_EQ(a.host.labels[HostLabel::TerminalCount], "端子数 = 3");
+    EXPECT_EQ(a.host.labels[HostLabel::TerminalSelectionCount], "選択数 = 3");
     EXPECT_EQ(a.grid.currentRow(), 3);
     EXPECT_EQ(a.host.cadToFront, 1);
     EXPECT_EQ(a.host.toFront, 1);
@@ -164,15 +164,15 @@ TEST(TerminalAcquisition, TerminalWithoutTextTakesTheNumbersOfTheNetTouchingIt)
 {
     TestDrawing d;
     // A: one net with two wire numbers.
-    d.insert("INCIR1", 10, 50).line(10, 50, 30, 50).senban(15, 50, "101").senban(25, 50, "102");
+    d.insert("INCIR1", 10, 50).line(10, 50, 30, 50).wireNumberBlock(15, 50, "101").wireNumberBlock(25, 50, "102");
     // B: nothing touches it.
     d.insert("INCIR1", 10, 30);
     // C: two nets inside its square; the first one found has no number, the second has one.
-    d.insert("INCIR1", 10, 10).line(10, 11, 10, 20).line(11, 10, 30, 10).senban(20, 10, "205");
+    d.insert("INCIR1", 10, 10).line(10, 11, 10, 20).line(11, 10, 30, 10).wireNumberBlock(20, 10, "205");
     // D: a line 1.5 away passes through its square; its end does not have to meet the terminal.
-    d.insert("INCIR1", 10, -10).line(0, -8.5, 30, -8.5).senban(20, -8.5, "300");
+    d.insert("INCIR1", 10, -10).line(0, -8.5, 30, -8.5).wireNumberBlock(20, -8.5, "300");
     // E: a line 1.7 away is outside it.
-    d.insert("INCIR1", 10, -30).line(0, -28.3, 30, -28.3).senban(20, -28.3, "400");
+    d.insert("INCIR1", 10, -30).line(0, -28.3, 30, -28.3).wireNumberBlock(20, -28.3, "400");
     Acquisition a({d});
     a.pick({{10, 50}, {10, 30}, {10, 10}, {10, -10}, {10, -30}});
     EXPECT_EQ(a.run(), (std::vector<Row>{{"1", "", "101,102", "101", ",102"},
@@ -188,10 +188,10 @@ TEST(TerminalAcquisition, TheAttributeTextWinsOverTheNet)
     Acquisition a({TestDrawing()
                        .terminal(10, 10, "TB", "1")
                        .line(10, 10, 30, 10)
-                       .senban(20, 10, "W9")
+                       .wireNumberBlock(20, 10, "W9")
                        .terminal(10, 0, "", "")
                        .line(10, 0, 30, 0)
-                       .senban(20, 0, "W8")});
+                       .wireNumberBlock(20, 0, "W8")});
     a.pick({{10, 10}, {10, 0}});
     EXPECT_EQ(a.run(), (std::vector<Row>{{"1", "", "TB1", "TB1", ""}, {"2", "", "W8", "W8", ""}}))
         << "empty attribute values count as no text";
@@ -263,9 +263,9 @@ TEST(TerminalAcquisition, AddsAfterTheLastRowWithASheet)
             if (isTerminalRowMarked(a.grid, r))
                 marked.push_back(r);
         EXPECT_EQ(marked, c.markedAfter);
-        EXPECT_EQ(a.host.labels.count(HostLabel::Label3), c.before[0].no.empty() ? 1u : 0u)
+        EXPECT_EQ(a.host.labels.count(HostLabel::TerminalCount), c.before[0].no.empty() ? 1u : 0u)
             << "the count is shown only for a new list";
-        EXPECT_EQ(a.host.labels[HostLabel::Label4], "選択数 = " + std::to_string(c.after.size()));
+        EXPECT_EQ(a.host.labels[HostLabel::TerminalSelectionCount], "選択数 = " + std::to_string(c.after.size()));
     }
 }
 
@@ -277,11 +277,11 @@ TEST(TerminalAcquisition, ANewListCountsTheTerminalsInsideTheLimitsOfEveryDrawin
                        .insert("OUTCIR2", 20, 10)
                        .insert("INCIR1", 30, 10, {}, "0")
                        .block("OUTCIR2", {}, {}, 1.0)});
-    EXPECT_EQ(CountTerminals(a.app, a.settings), 4)
+    EXPECT_EQ(countTerminals(a.app, a.settings), 4)
         << "OUTCIR* blocks count; a block crossing the limits and one on another layer do not";
     a.pick({{10, 10}});
     EXPECT_EQ(a.run(), (std::vector<Row>{{"", "", "", "", ""}}));
-    EXPECT_EQ(a.host.labels[HostLabel::Label3], "端子数 = 4");
+    EXPECT_EQ(a.host.labels[HostLabel::TerminalCount], "端子数 = 4");
 }
 
 TEST(TerminalAcquisition, APickOfFewerThanTwoTerminalsAppendsNothing)
@@ -291,7 +291,7 @@ TEST(TerminalAcquisition, APickOfFewerThanTwoTerminalsAppendsNothing)
         Acquisition empty({TestDrawing().terminal(10, 10, "A")});
         empty.pick(pick);
         EXPECT_EQ(empty.run(), (std::vector<Row>{{"", "", "", "", ""}}));
-        EXPECT_EQ(empty.host.labels[HostLabel::Label4], "選択数 = 1");
+        EXPECT_EQ(empty.host.labels[HostLabel::TerminalSelectionCount], "選択数 = 1");
         EXPECT_EQ(empty.host.toFront, 1);
         EXPECT_EQ(empty.selectionSetsLeft(), 0);
 
@@ -300,7 +300,7 @@ TEST(TerminalAcquisition, APickOfFewerThanTwoTerminalsAppendsNothing)
         listed.grid.setCurrentRow(1);
         listed.pick(pick);
         EXPECT_EQ(listed.run(), (std::vector<Row>{{"1", "1", "T1", "T1", ""}, {"2", "", "", "", ""}}));
-        EXPECT_EQ(listed.host.labels[HostLabel::Label4], "選択数 = 2");
+        EXPECT_EQ(listed.host.labels[HostLabel::TerminalSelectionCount], "選択数 = 2");
         EXPECT_EQ(listed.grid.currentRow(), 2) << "the last row becomes the current row";
     }
 }
@@ -318,10 +318,10 @@ TEST(TerminalAcquisition, NoCadLeavesTheListAsItWas)
 {
     ScriptedHost host;
     TextGrid grid;
-    layOutStringGrid2(grid);
+    layOutTerminalList(grid);
     fill(grid, {{"1", "1", "T1", "T1", ""}, {"2", "1", "T2", "T2", ""}});
     FailingConnector connector;
-    Button4Click(connector, Settings{}, host, grid);
+    pickTerminals(connector, Settings{}, host, grid);
     EXPECT_EQ(host.messages, (std::vector<std::string>{NoCadMessage}));
     EXPECT_EQ(rowsOf(grid), (std::vector<Row>{{"1", "1", "T1", "T1", ""}, {"2", "1", "T2", "T2", ""}}));
     EXPECT_TRUE(host.labels.empty());
@@ -345,10 +345,10 @@ TEST(TerminalAcquisition, ACadFailureWhileTracingPropagatesAndDeletesTheSets)
     app.documents_.push_back(doc);
     ScriptedHost host;
     TextGrid grid;
-    layOutStringGrid2(grid);
+    layOutTerminalList(grid);
     fill(grid, {{"1", "1", "T1", "T1", ""}});
     FixedConnector connector(app);
-    EXPECT_THROW(Button4Click(connector, Settings{}, host, grid), CadError);
+    EXPECT_THROW(pickTerminals(connector, Settings{}, host, grid), CadError);
     EXPECT_TRUE(doc->selectionSets.empty());
     EXPECT_NE(std::find(doc->log.begin(), doc->log.end(), "set.erase:SSTBLINE"), doc->log.end());
     EXPECT_EQ(rowsOf(grid), (std::vector<Row>{{"1", "1", "T1", "T1", ""}, {"", "", "", "", ""}, {"", "", "", "", ""}}))

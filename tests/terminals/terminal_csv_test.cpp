@@ -21,7 +21,7 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        layOutStringGrid2(grid);
+        layOutTerminalList(grid);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -49,7 +49,7 @@ TEST_F(TerminalCsv, WritesBothInscriptionsAndAQuantityOfOneInCp932)
 {
     rows({{"TB1", "-12"}, {"", ""}, {"X1", ""}, {"101", ",102"}, {"端子", "台"}});
     host.saveChoices = {(dir / "terminals").string()};
-    const auto written = SpeedButton14Click(host, grid);
+    const auto written = saveTerminalCsv(host, grid);
     ASSERT_TRUE(written);
     EXPECT_EQ(written->filename(), "terminals.csv");
     EXPECT_EQ(readWholeFile(*written), "TB1,-12,, 1\r\n"
@@ -63,7 +63,7 @@ TEST_F(TerminalCsv, Utf8OnRequest)
 {
     rows({{"端子", "台"}, {"B", ""}});
     host.saveChoices = {(dir / "u.CSV").string()};
-    const auto written = SpeedButton14Click(host, grid, CsvEncoding::Utf8);
+    const auto written = saveTerminalCsv(host, grid, CsvEncoding::Utf8);
     ASSERT_TRUE(written);
     EXPECT_EQ(written->filename(), "u.CSV");
     EXPECT_EQ(readWholeFile(*written), "端子,台,, 1\r\nB,,, 1\r\n");
@@ -73,21 +73,21 @@ TEST_F(TerminalCsv, NothingForOneRowACancelledDialogOrTheAnswerNo)
 {
     rows({{"ONLY", ""}});
     host.saveChoices = {(dir / "one.csv").string()};
-    EXPECT_FALSE(SpeedButton14Click(host, grid));
+    EXPECT_FALSE(saveTerminalCsv(host, grid));
     EXPECT_EQ(host.saveChoices.size(), 1u) << "no dialog for a single row";
 
     rows({{"A", ""}, {"B", ""}});
     host.saveChoices = {std::nullopt};
-    EXPECT_FALSE(SpeedButton14Click(host, grid));
+    EXPECT_FALSE(saveTerminalCsv(host, grid));
     EXPECT_TRUE(fs::is_empty(dir));
 
     const fs::path existing = dir / "t.txt.csv";
     writeFileAtomically(existing, "old");
     host.saveChoices = {(dir / "t.txt").string(), (dir / "t.txt").string()};
     host.answers = {false, true};
-    EXPECT_FALSE(SpeedButton14Click(host, grid));
+    EXPECT_FALSE(saveTerminalCsv(host, grid));
     EXPECT_EQ(readWholeFile(existing), "old");
-    EXPECT_EQ(SpeedButton14Click(host, grid), existing);
+    EXPECT_EQ(saveTerminalCsv(host, grid), existing);
     EXPECT_EQ(readWholeFile(existing), "A,,, 1\r\nB,,, 1\r\n");
     EXPECT_EQ(host.questions, (std::vector<std::string>{OverwriteQuestion, OverwriteQuestion}));
 }

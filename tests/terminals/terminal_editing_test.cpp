@@ -16,7 +16,7 @@ using List = std::vector<std::string>;
 TextGrid makeList(const List& rows)
 {
     TextGrid grid;
-    layOutStringGrid2(grid);
+    layOutTerminalList(grid);
     grid.setRowCount(static_cast<int>(rows.size()) + 1);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const int r = static_cast<int>(i) + 1;
@@ -59,10 +59,10 @@ TEST(TerminalEditing, UpAndDownMoveMarkedRowsOnePlace)
     };
     for (const Case& c : cases) {
         TextGrid up = makeList(c.before);
-        SpeedButton9Click(up);
+        moveTerminalRowsUp(up);
         EXPECT_EQ(listOf(up), c.up) << "UP on " << ::testing::PrintToString(c.before);
         TextGrid down = makeList(c.before);
-        SpeedButton10Click(down);
+        moveTerminalRowsDown(down);
         EXPECT_EQ(listOf(down), c.down) << "DOWN on " << ::testing::PrintToString(c.before);
     }
 }
@@ -72,16 +72,16 @@ TEST(TerminalEditing, UpAndDownRenumberEveryRowButNotASingleRow)
     TextGrid grid = makeList({"T1", "", "*T3"});
     grid.setCell(1, TerminalNo, "7");
     grid.setCell(2, TerminalNo, "");
-    SpeedButton9Click(grid);
+    moveTerminalRowsUp(grid);
     EXPECT_EQ(numbersOf(grid), (List{"1", "2", "3"})) << "the blank row is numbered too";
     grid.setCell(3, TerminalNo, "x");
-    SpeedButton10Click(grid);
+    moveTerminalRowsDown(grid);
     EXPECT_EQ(numbersOf(grid), (List{"1", "2", "3"}));
 
     TextGrid single = makeList({"*T1"});
     single.setCell(1, TerminalNo, "9");
-    SpeedButton9Click(single);
-    SpeedButton10Click(single);
+    moveTerminalRowsUp(single);
+    moveTerminalRowsDown(single);
     EXPECT_EQ(numbersOf(single), (List{"9"}));
     EXPECT_EQ(listOf(single), (List{"*T1"}));
 }
@@ -114,7 +114,7 @@ TEST(TerminalEditing, UpScrollsBackToAMarkedRowAboveTheView)
                                 ScrollCase{"a marked row that leaves the view upwards", {5}, 5, 4},
                                 ScrollCase{"the first marked row above the view wins", {3, 9}, 5, 2},
                                 ScrollCase{"marked rows below the view do not scroll", {9}, 2, 2}})
-        EXPECT_EQ(topRowAfter(SpeedButton9Click, c), c.topAfter) << c.name;
+        EXPECT_EQ(topRowAfter(moveTerminalRowsUp, c), c.topAfter) << c.name;
 }
 
 TEST(TerminalEditing, DownScrollsToAMarkedRowMoreThanOneBelowTheView)
@@ -125,24 +125,24 @@ TEST(TerminalEditing, DownScrollsToAMarkedRowMoreThanOneBelowTheView)
          {ScrollCase{"lands just below the view", {3}, 1, 1}, ScrollCase{"lands two below the view", {4}, 1, 2},
           ScrollCase{"the lowest marked row wins", {4, 8}, 1, 6},
           ScrollCase{"marked rows above the view do not scroll", {1}, 5, 5}})
-        EXPECT_EQ(topRowAfter(SpeedButton10Click, c), c.topAfter) << c.name;
+        EXPECT_EQ(topRowAfter(moveTerminalRowsDown, c), c.topAfter) << c.name;
 }
 
 TEST(TerminalEditing, MarksToggleOnTheTerminalNumberCellWithTheLeftButtonAndFreeClearsThem)
 {
     TextGrid grid = makeList({"T1", "T2"});
-    EXPECT_TRUE(StringGrid2MouseDown(grid, 2, TerminalNumber));
+    EXPECT_TRUE(toggleTerminalMarkAt(grid, 2, TerminalNumber));
     EXPECT_EQ(grid.object(2, TerminalNumber), 1) << "a mark is the value 1";
-    EXPECT_FALSE(StringGrid2MouseDown(grid, 1, TerminalNumber, false)) << "right button";
-    EXPECT_FALSE(StringGrid2MouseDown(grid, 1, TerminalMark1));
-    EXPECT_FALSE(StringGrid2MouseDown(grid, 0, TerminalNumber)) << "header";
-    EXPECT_FALSE(StringGrid2MouseDown(grid, 3, TerminalNumber)) << "below the last row";
+    EXPECT_FALSE(toggleTerminalMarkAt(grid, 1, TerminalNumber, false)) << "right button";
+    EXPECT_FALSE(toggleTerminalMarkAt(grid, 1, TerminalMark1));
+    EXPECT_FALSE(toggleTerminalMarkAt(grid, 0, TerminalNumber)) << "header";
+    EXPECT_FALSE(toggleTerminalMarkAt(grid, 3, TerminalNumber)) << "below the last row";
     EXPECT_EQ(listOf(grid), (List{"T1", "*T2"}));
-    EXPECT_TRUE(StringGrid2MouseDown(grid, 2, TerminalNumber));
+    EXPECT_TRUE(toggleTerminalMarkAt(grid, 2, TerminalNumber));
     EXPECT_EQ(listOf(grid), (List{"T1", "T2"}));
 
     TextGrid marked = makeList({"*T1", "T2", "*T3"});
-    SpeedButton11Click(marked);
+    clearTerminalMarks(marked);
     EXPECT_EQ(listOf(marked), (List{"T1", "T2", "T3"}));
     EXPECT_EQ(numbersOf(marked), (List{"1", "2", "3"}));
 }
@@ -175,9 +175,9 @@ TEST(TerminalEditing, SplitMovesOneCharacterBetweenTheInscriptionLines)
         grid.setCell(1, TerminalMark1, c.first);
         grid.setCell(1, TerminalMark2, c.second);
         if (c.right)
-            SpeedButton12Click(grid, 1, 1);
+            moveInscriptionSplitLeft(grid, 1, 1);
         else
-            SpeedButton13Click(grid, 1, 1);
+            moveInscriptionSplitRight(grid, 1, 1);
         EXPECT_EQ(grid.cell(1, TerminalMark1), c.firstAfter) << c.name;
         EXPECT_EQ(grid.cell(1, TerminalMark2), c.secondAfter) << c.name;
         EXPECT_EQ(grid.cell(1, TerminalNumber), "N") << c.name;
@@ -192,8 +192,8 @@ TEST(TerminalEditing, SplitActsOnEachRowOfTheSelection)
         grid.setCell(r, TerminalMark1, marks[static_cast<std::size_t>(r - 1)].first);
         grid.setCell(r, TerminalMark2, marks[static_cast<std::size_t>(r - 1)].second);
     }
-    SpeedButton12Click(grid, 1, 3);
-    SpeedButton13Click(grid, 4, 2); // a selection dragged upwards
+    moveInscriptionSplitLeft(grid, 1, 3);
+    moveInscriptionSplitRight(grid, 4, 2); // a selection dragged upwards
     List first, second;
     for (int r = 1; r <= 4; ++r) {
         first.push_back(grid.cell(r, TerminalMark1));
@@ -202,7 +202,7 @@ TEST(TerminalEditing, SplitActsOnEachRowOfTheSelection)
     EXPECT_EQ(first, (List{"TB1-", "X1", "TB", "Q"}));
     EXPECT_EQ(second, (List{"12", "-", "3", "19"}));
 
-    SpeedButton12Click(grid, 0, 99); // a range reaching past the list stays within its rows
+    moveInscriptionSplitLeft(grid, 0, 99); // a range reaching past the list stays within its rows
     EXPECT_EQ(grid.header(TerminalMark1), "記名１");
     EXPECT_EQ(grid.cell(2, TerminalMark1), "X1-");
 }
@@ -214,7 +214,7 @@ TEST(TerminalEditing, InsertingABlankRowKeepsTheMarkOfTheRowItIsInsertedAt)
     TextGrid grid = makeList({"T1", "*T2", "T3"});
     grid.setCell(2, TerminalMark1, "T2");
     grid.setCurrentRow(2);
-    N8Click(host, grid);
+    insertBlankTerminalRow(host, grid);
     EXPECT_EQ(listOf(grid), (List{"T1", "*", "*T2", "T3"}));
     EXPECT_EQ(numbersOf(grid), (List{"1", "", "2", "3"})) << "numbers are not rewritten";
     EXPECT_EQ(grid.cell(3, TerminalMark1), "T2");
@@ -222,7 +222,7 @@ TEST(TerminalEditing, InsertingABlankRowKeepsTheMarkOfTheRowItIsInsertedAt)
 
     TextGrid last = makeList({"T1", "T2"});
     last.setCurrentRow(2);
-    SpeedButton15Click(host, last);
+    insertBlankTerminalRow(host, last);
     EXPECT_EQ(listOf(last), (List{"T1", "", "T2"}));
 }
 
@@ -232,16 +232,16 @@ TEST(TerminalEditing, DeletingTheCurrentRow)
     host.defaultAnswer = true;
     TextGrid grid = makeList({"T1", "*T2", "T3"});
     grid.setCurrentRow(2);
-    N9Click(host, grid);
+    deleteTerminalRow(host, grid);
     EXPECT_EQ(listOf(grid), (List{"T1", "T3"}));
     EXPECT_EQ(numbersOf(grid), (List{"1", "3"})) << "numbers are not rewritten";
 
     grid.setCurrentRow(2);
-    SpeedButton16Click(host, grid);
+    deleteTerminalRow(host, grid);
     EXPECT_EQ(listOf(grid), (List{"T1"}));
 
     TextGrid only = makeList({"*T1"});
-    N9Click(host, only);
+    deleteTerminalRow(host, only);
     EXPECT_EQ(only.rowCount(), 2);
     EXPECT_EQ(listOf(only), (List{""})) << "the only row is emptied, and its mark goes with it";
     EXPECT_EQ(numbersOf(only), (List{""}));
@@ -252,33 +252,33 @@ TEST(TerminalEditing, ClearingLeavesOneEmptyUnmarkedRow)
 {
     ScriptedHost host;
     host.answers = {true};
-    host.labels[HostLabel::Label3] = "端子数 = 12";
-    host.labels[HostLabel::Label4] = "選択数 = 3";
-    host.labels[HostLabel::Edit3] = "T2";
+    host.labels[HostLabel::TerminalCount] = "端子数 = 12";
+    host.labels[HostLabel::TerminalSelectionCount] = "選択数 = 3";
+    host.labels[HostLabel::CurrentTerminalNumber] = "T2";
     TextGrid grid = makeList({"*T1", "T2", "*T3"});
-    Button5Click(host, grid);
+    clearTerminalList(host, grid);
     EXPECT_EQ(listOf(grid), (List{""}));
     EXPECT_EQ(numbersOf(grid), (List{""}));
-    EXPECT_EQ(host.labels[HostLabel::Label3], "");
-    EXPECT_EQ(host.labels[HostLabel::Label4], "選択数 = 3") << "kept until the next add";
-    EXPECT_EQ(host.labels[HostLabel::Edit3], "T2") << "kept until the next click";
+    EXPECT_EQ(host.labels[HostLabel::TerminalCount], "");
+    EXPECT_EQ(host.labels[HostLabel::TerminalSelectionCount], "選択数 = 3") << "kept until the next add";
+    EXPECT_EQ(host.labels[HostLabel::CurrentTerminalNumber], "T2") << "kept until the next click";
     EXPECT_EQ(host.questions, (List{"クリアしますか？"}));
 }
 
 TEST(TerminalEditing, AnsweringNoChangesNothing)
 {
     using Command = void (*)(Host&, TextGrid&);
-    for (Command command : {Command{N8Click}, Command{N9Click}, Command{Button5Click}}) {
+    for (Command command : {Command{insertBlankTerminalRow}, Command{deleteTerminalRow}, Command{clearTerminalList}}) {
         ScriptedHost host;
         host.answers = {false};
-        host.labels[HostLabel::Label3] = "端子数 = 3";
+        host.labels[HostLabel::TerminalCount] = "端子数 = 3";
         TextGrid grid = makeList({"T1", "*T2"});
         grid.setCurrentRow(2);
         const List before = listOf(grid);
         command(host, grid);
         EXPECT_EQ(listOf(grid), before);
         EXPECT_EQ(grid.rowCount(), 3);
-        EXPECT_EQ(host.labels[HostLabel::Label3], "端子数 = 3");
+        EXPECT_EQ(host.labels[HostLabel::TerminalCount], "端子数 = 3");
         EXPECT_EQ(host.questions.size(), 1u);
     }
 }
@@ -288,8 +288,8 @@ TEST(TerminalEditing, AClickShowsTheCurrentTerminalNumber)
     ScriptedHost host;
     TextGrid grid = makeList({"T1", "X1-12"});
     grid.setCurrentRow(2);
-    StringGrid2Click(host, grid);
-    EXPECT_EQ(host.labels[HostLabel::Edit3], "X1-12");
+    showCurrentTerminalNumber(host, grid);
+    EXPECT_EQ(host.labels[HostLabel::CurrentTerminalNumber], "X1-12");
 }
 
 } // namespace

@@ -23,7 +23,7 @@ protected:
                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);
-        layOutStringGrid1(grid);
+        layOutWireList(grid);
     }
     void TearDown() override { fs::remove_all(dir); }
 
@@ -47,7 +47,7 @@ TEST_F(TubeMarkerCsv, WritesNumberThreeCommasCountAndCrLfInCp932)
 {
     rows({{"A12", "4"}, {"101", "8"}, {"R1,R2", "6"}, {"", "2"}, {"線番", "2"}});
     host.saveChoices = {(dir / "wires").string()};
-    const auto written = CSV1Click(host, grid);
+    const auto written = saveTubeMarkerCsv(host, grid);
     ASSERT_TRUE(written);
     EXPECT_EQ(written->filename(), "wires.csv");
     EXPECT_EQ(readWholeFile(*written), "A12,,,4\r\n101,,,8\r\nR1,R2,,,6\r\n,,,2\r\n\x90\xfc\x94\xd4,,,2\r\n");
@@ -57,7 +57,7 @@ TEST_F(TubeMarkerCsv, Utf8OnRequest)
 {
     rows({{"線番", "2"}, {"B", "4"}});
     host.saveChoices = {(dir / "u.csv").string()};
-    const auto written = CSV1Click(host, grid, CsvEncoding::Utf8);
+    const auto written = saveTubeMarkerCsv(host, grid, CsvEncoding::Utf8);
     ASSERT_TRUE(written);
     EXPECT_EQ(readWholeFile(*written), "線番,,,2\r\nB,,,4\r\n");
 }
@@ -66,11 +66,11 @@ TEST_F(TubeMarkerCsv, NothingForFewerThanTwoRowsOrACancelledDialog)
 {
     rows({{"ONLY", "2"}});
     host.saveChoices = {(dir / "one.csv").string()};
-    EXPECT_FALSE(CSV1Click(host, grid));
+    EXPECT_FALSE(saveTubeMarkerCsv(host, grid));
     EXPECT_EQ(host.saveChoices.size(), 1u) << "no dialog for a single row";
     rows({{"A", "2"}, {"B", "2"}});
     host.saveChoices = {std::nullopt};
-    EXPECT_FALSE(CSV1Click(host, grid));
+    EXPECT_FALSE(saveTubeMarkerCsv(host, grid));
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
@@ -81,9 +81,9 @@ TEST_F(TubeMarkerCsv, ExistingFileIsReplacedOnlyAfterYes)
     writeFileAtomically(file, "old");
     host.saveChoices = {file.string(), file.string()};
     host.answers = {false, true};
-    EXPECT_FALSE(CSV1Click(host, grid));
+    EXPECT_FALSE(saveTubeMarkerCsv(host, grid));
     EXPECT_EQ(readWholeFile(file), "old");
-    EXPECT_TRUE(CSV1Click(host, grid));
+    EXPECT_TRUE(saveTubeMarkerCsv(host, grid));
     EXPECT_EQ(readWholeFile(file), "A,,,2\r\nB,,,2\r\n");
     EXPECT_EQ(host.questions, (std::vector<std::string>{OverwriteQuestion, OverwriteQuestion}));
 }
@@ -92,7 +92,7 @@ TEST_F(TubeMarkerCsv, AFailedWriteLeavesNoFile)
 {
     rows({{"A", "2"}, {"B", "2"}});
     host.saveChoices = {(dir / "missing-folder" / "w.csv").string()};
-    EXPECT_THROW(CSV1Click(host, grid), IoError);
+    EXPECT_THROW(saveTubeMarkerCsv(host, grid), IoError);
     EXPECT_FALSE(fs::exists(dir / "missing-folder"));
 }
 

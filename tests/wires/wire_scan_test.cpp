@@ -45,13 +45,13 @@ struct Scan {
     {
         for (std::size_t i = 0; i < drawings.size(); ++i)
             drawings[i].openIn(app, "sheet" + std::to_string(i + 1) + ".dxf");
-        layOutStringGrid1(grid);
+        layOutWireList(grid);
         host.answers = {true};
     }
     std::vector<Row> run()
     {
         FixedConnector connector(app);
-        Button1Click(connector, settings, host, grid);
+        scanWireNumbers(connector, settings, host, grid);
         return rowsOf(grid);
     }
 };
@@ -70,37 +70,37 @@ TEST(WireScan, JoinsLinesEndToEndWithinTheTolerance)
         std::vector<Row> expected;
     };
     std::vector<Case> cases;
-    cases.push_back({"gap 0.05 joins", TestDrawing().line(0, 0, 10, 0).line(10.05, 0, 20, 0).senban(5, 0, "101"),
+    cases.push_back({"gap 0.05 joins", TestDrawing().line(0, 0, 10, 0).line(10.05, 0, 20, 0).wireNumberBlock(5, 0, "101"),
                      {{"1", "", "101", "2"}}});
     cases.push_back({"gap 0.15 does not",
-                     TestDrawing().line(0, 0, 10, 0).line(10.15, 0, 20, 0).senban(5, 0, "101").senban(15, 0, "102"),
+                     TestDrawing().line(0, 0, 10, 0).line(10.15, 0, 20, 0).wireNumberBlock(5, 0, "101").wireNumberBlock(15, 0, "102"),
                      {{"1", "", "101", "2"}, {"2", "", "102", "2"}}});
     cases.push_back({"chain traced from its middle line is one net",
-                     TestDrawing().line(10, 0, 20, 0).line(0, 0, 10, 0).line(20, 0, 30, 0).senban(25, 0, "7"),
+                     TestDrawing().line(10, 0, 20, 0).line(0, 0, 10, 0).line(20, 0, 30, 0).wireNumberBlock(25, 0, "7"),
                      {{"1", "", "7", "2"}}});
     cases.push_back({"T-joint without a mark: two nets",
-                     TestDrawing().line(0, 0, 20, 0).line(10, 0, 10, 10).senban(5, 0, "A").senban(10, 5, "B", 90),
+                     TestDrawing().line(0, 0, 20, 0).line(10, 0, 10, 10).wireNumberBlock(5, 0, "A").wireNumberBlock(10, 5, "B", 90),
                      {{"1", "", "A", "2"}, {"2", "", "B", "2"}}});
     cases.push_back({"T-joint with a mark: one net, 2 labels more",
-                     TestDrawing().line(0, 0, 20, 0).line(10, 0, 10, 10).mark(10, 0).senban(5, 0, "A"),
+                     TestDrawing().line(0, 0, 20, 0).line(10, 0, 10, 10).mark(10, 0).wireNumberBlock(5, 0, "A"),
                      {{"1", "", "A", "4"}}});
     cases.push_back({"crossing without a mark: two nets",
-                     TestDrawing().line(0, 5, 20, 5).line(10, 0, 10, 10).senban(3, 5, "H").senban(10, 2, "V", 90),
+                     TestDrawing().line(0, 5, 20, 5).line(10, 0, 10, 10).wireNumberBlock(3, 5, "H").wireNumberBlock(10, 2, "V", 90),
                      {{"1", "", "H", "2"}, {"2", "", "V", "2"}}});
     cases.push_back({"crossing with a mark: one net",
-                     TestDrawing().line(0, 5, 20, 5).line(10, 0, 10, 10).mark(10, 5).senban(3, 5, "H"),
+                     TestDrawing().line(0, 5, 20, 5).line(10, 0, 10, 10).mark(10, 5).wireNumberBlock(3, 5, "H"),
                      {{"1", "", "H", "4"}}});
     cases.push_back({"closed loop ends the walk",
                      TestDrawing().line(0, 0, 10, 0).line(10, 0, 10, 10).line(10, 10, 0, 10).line(0, 10, 0, 0)
-                         .senban(5, 0, "L"),
+                         .wireNumberBlock(5, 0, "L"),
                      {{"1", "", "L", "2"}}});
     cases.push_back({"other layer, other colour and other types are ignored at a joint",
                      TestDrawing().line(0, 0, 10, 0).line(10, 0, 20, 0, "OTHER").line(10, 0, 10, 10, "WIRE", 1)
-                         .insert("CMARK", 30, 30).senban(5, 0, "W"),
+                         .insert("CMARK", 30, 30).wireNumberBlock(5, 0, "W"),
                      {{"1", "", "W", "2"}}});
     cases.push_back({"three marks on a net: 8 labels",
                      TestDrawing().line(0, 0, 30, 0).line(5, 0, 5, 10).line(15, 0, 15, 10).line(25, 0, 25, 10)
-                         .mark(5, 0).mark(15, 0).mark(25, 0).senban(2, 0, "M"),
+                         .mark(5, 0).mark(15, 0).mark(25, 0).wireNumberBlock(2, 0, "M"),
                      {{"1", "", "M", "8"}}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,26 +116,26 @@ TEST(WireScan, FindsWireNumbersOnTheNet)
         std::string expectedNumber;
     };
     std::vector<Case> cases;
-    cases.push_back({"block on a horizontal wire", TestDrawing().line(0, 0, 10, 0).senban(5, 0, "101"), "101"});
+    cases.push_back({"block on a horizontal wire", TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0, "101"), "101"});
     cases.push_back({"vertical wire: the fence runs 2.0 to the left",
-                     TestDrawing().line(0, 0, 0, 10).senban(0, 5, "V1", 90), "V1"});
+                     TestDrawing().line(0, 0, 0, 10).wireNumberBlock(0, 5, "V1", 90), "V1"});
     cases.push_back({"45 degree line: the fence runs to the left",
-                     TestDrawing().line(0, 0, 10, 10).senban(5, 5, "D45", 90), "D45"});
+                     TestDrawing().line(0, 0, 10, 10).wireNumberBlock(5, 5, "D45", 90), "D45"});
     cases.push_back({"block below the wire is not crossed by the fence",
-                     TestDrawing().line(0, 0, 10, 0).senban(5, 0, "LOW", 180), ""});
+                     TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0, "LOW", 180), ""});
     cases.push_back({"insertion point 0.2 beside the middle counts",
-                     TestDrawing().line(0, 0, 10, 0).senban(5, 0.2, "NEAR"), "NEAR"});
+                     TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0.2, "NEAR"), "NEAR"});
     cases.push_back({"insertion point 1.0 beside the middle does not",
-                     TestDrawing().line(0, 0, 10, 0).senban(5, 1.0, "FAR"), ""});
+                     TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 1.0, "FAR"), ""});
     cases.push_back({"two numbers on a net, in order found",
-                     TestDrawing().line(0, 0, 10, 0).line(10, 0, 20, 0).senban(5, 0, "101").senban(15, 0, "102"),
+                     TestDrawing().line(0, 0, 10, 0).line(10, 0, 20, 0).wireNumberBlock(5, 0, "101").wireNumberBlock(15, 0, "102"),
                      "101,102"});
     cases.push_back({"same number twice is listed once",
-                     TestDrawing().line(0, 0, 20, 0).senban(5, 0, "101").senban(15, 0, "101"), "101"});
+                     TestDrawing().line(0, 0, 20, 0).wireNumberBlock(5, 0, "101").wireNumberBlock(15, 0, "101"), "101"});
     cases.push_back({"tag differing in case gives no number",
                      TestDrawing().line(0, 0, 10, 0).insert("SENBAN", 5, 0, {{"senban", "X"}}, "SENBAN"), ""});
     cases.push_back({"empty value is ignored",
-                     TestDrawing().line(0, 0, 10, 0).senban(5, 0, "").senban(8, 0, "B"), "B"});
+                     TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0, "").wireNumberBlock(8, 0, "B"), "B"});
     cases.push_back({"no wire-number block: the terminal at a line end names the net",
                      TestDrawing().line(0, 0, 10, 0).terminal(10, 0, "X1-", "12"), "X1-12"});
     cases.push_back({"a terminal the wire passes without ending there is not found",
@@ -150,20 +150,20 @@ TEST(WireScan, FindsWireNumbersOnTheNet)
 
 TEST(WireScan, HiddenColumnsNameTheStartLinesAndTheBlocks)
 {
-    Scan s({TestDrawing().line(0, 0, 10, 0).senban(2, 0, "101").senban(8, 0, "101")});
+    Scan s({TestDrawing().line(0, 0, 10, 0).wireNumberBlock(2, 0, "101").wireNumberBlock(8, 0, "101")});
     s.run();
     EXPECT_EQ(s.grid.cell(1, WireDocIds), "0");
     EXPECT_EQ(s.grid.cell(1, WireObjectIds), "00000001");
-    EXPECT_EQ(s.grid.cell(1, WireSenbanDocIds), "0,0");
-    EXPECT_EQ(s.grid.cell(1, WireSenbanIds), "00000002,00000003");
+    EXPECT_EQ(s.grid.cell(1, WireNumberDocIds), "0,0");
+    EXPECT_EQ(s.grid.cell(1, WireNumberBlockIds), "00000002,00000003");
     EXPECT_EQ(s.grid.cell(1, WireLine1), "");
 }
 
 TEST(WireScan, MergesEqualNumbersAcrossNetsAndDrawings)
 {
-    Scan s({TestDrawing().title("3").line(0, 0, 10, 0).senban(5, 0, "101").line(0, 20, 10, 20).senban(5, 20, "9"),
-            TestDrawing().title("1").line(0, 0, 10, 0).senban(5, 0, "101").line(0, 20, 10, 20).mark(5, 20)
-                .line(5, 20, 5, 30).senban(2, 20, "10")});
+    Scan s({TestDrawing().title("3").line(0, 0, 10, 0).wireNumberBlock(5, 0, "101").line(0, 20, 10, 20).wireNumberBlock(5, 20, "9"),
+            TestDrawing().title("1").line(0, 0, 10, 0).wireNumberBlock(5, 0, "101").line(0, 20, 10, 20).mark(5, 20)
+                .line(5, 20, 5, 30).wireNumberBlock(2, 20, "10")});
     EXPECT_EQ(s.run(), (std::vector<Row>{{"4", "1", "10", "4"}, {"1,3", "1,3", "101", "2"}, {"2", "3", "9", "2"}}));
     // The exchange sort leaves the second drawing's 101 above the first one's, and the merged
     // lists keep that row order.
@@ -171,9 +171,9 @@ TEST(WireScan, MergesEqualNumbersAcrossNetsAndDrawings)
     EXPECT_EQ(s.host.questions, (std::vector<std::string>{WireScanQuestion}));
     ASSERT_EQ(s.host.messages.size(), 1u);
     EXPECT_EQ(s.host.messages[0].rfind("終了しました．(", 0), 0u);
-    EXPECT_TRUE(s.host.enabled[HostControl::Button1]);
-    EXPECT_FALSE(s.host.enabled[HostControl::Button2]);
-    EXPECT_EQ(s.host.labels[HostLabel::Label1], "");
+    EXPECT_TRUE(s.host.enabled[HostControl::WireScanButton]);
+    EXPECT_FALSE(s.host.enabled[HostControl::StopButton]);
+    EXPECT_EQ(s.host.labels[HostLabel::WireScanDocument], "");
     EXPECT_EQ(s.host.progressPosition, 0);
 }
 
@@ -183,15 +183,15 @@ TEST(WireScan, LimitsDecideTheStartLinesNotTheNet)
     d.limits(0, 0, 100, 100)
         .line(10, 10, 50, 10)
         .line(50, 10, 150, 10)  // sticks out of the limits: still part of the net
-        .senban(120, 10, "OUT")
+        .wireNumberBlock(120, 10, "OUT")
         .line(200, 200, 210, 200)  // wholly outside: not listed
-        .senban(205, 200, "GONE");
+        .wireNumberBlock(205, 200, "GONE");
     EXPECT_EQ(scan(d), (std::vector<Row>{{"1", "", "OUT", "2"}}));
 }
 
 TEST(WireScan, SheetWithABlankIsSplitByTheTidyPass)
 {
-    EXPECT_EQ(scan(TestDrawing().title("A 1").line(0, 0, 10, 0).senban(5, 0, "1")),
+    EXPECT_EQ(scan(TestDrawing().title("A 1").line(0, 0, 10, 0).wireNumberBlock(5, 0, "1")),
               (std::vector<Row>{{"1", "1,A", "1", "2"}}));
 }
 
@@ -212,11 +212,11 @@ TEST(WireScan, StopKeepsTheRowsSoFarSortedAndMerged)
 {
     TestDrawing d;
     for (int i = 0; i < 6; ++i)
-        d.line(0, i * 10.0, 10, i * 10.0).senban(5, i * 10.0, i % 2 ? "B" : "A");
+        d.line(0, i * 10.0, 10, i * 10.0).wireNumberBlock(5, i * 10.0, i % 2 ? "B" : "A");
     Scan s({d});
     s.host.onPump = [](ScriptedHost& h) {
         if (h.pumps == 4)
-            h.RunFlag = false;
+            h.keepRunning = false;
     };
     const std::vector<Row> rows = s.run();
     // Pumps: 1 before the document, then per line 1 before it and 1 per expansion cycle; the
@@ -225,7 +225,7 @@ TEST(WireScan, StopKeepsTheRowsSoFarSortedAndMerged)
     EXPECT_LT(rows.size(), 3u);
     EXPECT_EQ(rows[0].number, "A");
     EXPECT_EQ(s.host.messages.size(), 1u);
-    EXPECT_TRUE(s.host.enabled[HostControl::Button1]);
+    EXPECT_TRUE(s.host.enabled[HostControl::WireScanButton]);
 }
 
 TEST(WireScan, AnErrorKeepsTheRowsAndIdlesTheButtons)
@@ -241,20 +241,20 @@ TEST(WireScan, AnErrorKeepsTheRowsAndIdlesTheButtons)
     ScriptedHost host;
     host.answers = {true};
     TextGrid grid;
-    layOutStringGrid1(grid);
+    layOutWireList(grid);
     FixedConnector connector(app);
-    EXPECT_THROW(Button1Click(connector, Settings{}, host, grid), CadError);
-    EXPECT_TRUE(host.enabled[HostControl::Button1]);
-    EXPECT_FALSE(host.enabled[HostControl::Button2]);
+    EXPECT_THROW(scanWireNumbers(connector, Settings{}, host, grid), CadError);
+    EXPECT_TRUE(host.enabled[HostControl::WireScanButton]);
+    EXPECT_FALSE(host.enabled[HostControl::StopButton]);
     EXPECT_TRUE(d->selectionSets.empty()) << "every selection set is deleted on the way out";
     EXPECT_NE(std::find(d->log.begin(), d->log.end(), "set.erase:SSWIRE"), d->log.end());
     EXPECT_TRUE(host.messages.empty()) << "no elapsed-time message after an error";
 }
 
-TEST(MergeWireRows, JoinsListsAndSumsLabelCounts)
+TEST(mergeWireRows, JoinsListsAndSumsLabelCounts)
 {
     TextGrid g;
-    layOutStringGrid1(g);
+    layOutWireList(g);
     const char* rows[][4] = {{"9", "3", "101", "4"}, {"5", "1", "101", "4"}, {"2", "3", "101", "4"},
                              {"7", "2", "", "2"},    {"8", "2", "", "2"}};
     g.setRowCount(6);
@@ -264,19 +264,19 @@ TEST(MergeWireRows, JoinsListsAndSumsLabelCounts)
         g.setCell(r, WireDocIds, std::to_string(r));
         g.setCell(r, WireObjectIds, "0000000" + std::to_string(r));
     }
-    MergeWireRows(g);
+    mergeWireRows(g);
     EXPECT_EQ(rowsOf(g), (std::vector<Row>{{"2,5,9", "1,3", "101", "8"}, {"7", "2", "", "2"}, {"8", "2", "", "2"}}));
     EXPECT_EQ(g.cell(1, WireDocIds), "1,2,3") << "lists keep row order, parallel to each other";
     EXPECT_EQ(g.cell(1, WireObjectIds), "00000001,00000002,00000003");
 }
 
-TEST(MergeWireRows, TidySortsAsTextsWithoutCase)
+TEST(mergeWireRows, TidySortsAsTextsWithoutCase)
 {
     TextGrid g;
-    layOutStringGrid1(g);
+    layOutWireList(g);
     g.setCell(1, WireNo, "9,10,2");
     g.setCell(1, WireSheet, "b,A,a,B,A");
-    MergeWireRows(g);
+    mergeWireRows(g);
     EXPECT_EQ(g.cell(1, WireNo), "10,2,9");
     EXPECT_EQ(g.cell(1, WireSheet), "A,a,B,b");
 }
@@ -303,7 +303,7 @@ void referenceMerge(TextGrid& g)
     for (int a = g.rowCount() - 1; a >= 2; --a) {
         if (g.cell(a, WireNumber).empty() || g.cell(a, WireNumber) != g.cell(a - 1, WireNumber))
             continue;
-        for (int c : {WireNo, WireSheet, WireDocIds, WireObjectIds, WireSenbanDocIds, WireSenbanIds})
+        for (int c : {WireNo, WireSheet, WireDocIds, WireObjectIds, WireNumberDocIds, WireNumberBlockIds})
             g.setCell(a - 1, c, g.cell(a - 1, c) + "," + g.cell(a, c));
         auto number = [](const std::string& t) {
             try {
@@ -320,13 +320,13 @@ void referenceMerge(TextGrid& g)
     }
 }
 
-TEST(MergeWireRows, EqualsMergingOneRowAtATime)
+TEST(mergeWireRows, EqualsMergingOneRowAtATime)
 {
     std::mt19937 random(11);
     for (int round = 0; round < 200; ++round) {
         TextGrid fast, reference;
-        layOutStringGrid1(fast);
-        layOutStringGrid1(reference);
+        layOutWireList(fast);
+        layOutWireList(reference);
         const int rows = 1 + static_cast<int>(random() % 12);
         for (TextGrid* g : {&fast, &reference})
             g->setRowCount(rows + 1);
@@ -339,7 +339,7 @@ TEST(MergeWireRows, EqualsMergingOneRowAtATime)
                 g->setCell(r, WireDocIds, std::to_string(r));
             }
         }
-        MergeWireRows(fast);
+        mergeWireRows(fast);
         referenceMerge(reference);
         ASSERT_EQ(rowsOf(fast).size(), rowsOf(reference).size()) << round;
         for (int r = 1; r < fast.rowCount(); ++r) {
@@ -359,10 +359,10 @@ TEST(TraceStateTest, TracedLinesCheckTheirFirstPlaceInTheScanList)
 {
     TraceState state;
     state.setScanLines({{30, false}, {10, false}, {20, false}, {10, false}, {40, false}});
-    state.AddNetLine(10);
-    state.AddNetLine(40);
-    state.AddNetLine(99); // not a start line
-    state.MarkNetLinesDone();
+    state.addNetLine(10);
+    state.addNetLine(40);
+    state.addNetLine(99); // not a start line
+    state.markNetLinesDone();
     std::vector<bool> checked;
     for (std::size_t i = 0; i < 5; ++i)
         checked.push_back(state.scanLineChecked(i));
@@ -375,24 +375,24 @@ TEST(TraceStateTest, NetListsKeepTheFirstOfEachIdInOrderSmallOrLarge)
         TraceState state;
         for (int round = 0; round < 2; ++round) { // the second round repeats every id
             for (int i = 0; i < size; ++i) {
-                state.AddNetLine(1000 - i);
-                state.AddNetMark(i % 2 == 0 ? i : -i);
+                state.addNetLine(1000 - i);
+                state.addNetMark(i % 2 == 0 ? i : -i);
             }
         }
-        ASSERT_EQ(state.NetLines.size(), static_cast<std::size_t>(size));
-        ASSERT_EQ(state.NetMarks.size(), static_cast<std::size_t>(size));
+        ASSERT_EQ(state.netLines.size(), static_cast<std::size_t>(size));
+        ASSERT_EQ(state.netMarks.size(), static_cast<std::size_t>(size));
         for (int i = 0; i < size; ++i) {
-            EXPECT_EQ(state.NetLines[static_cast<std::size_t>(i)].LineId, 1000 - i);
-            EXPECT_EQ(state.NetMarks[static_cast<std::size_t>(i)], i % 2 == 0 ? i : -i);
+            EXPECT_EQ(state.netLines[static_cast<std::size_t>(i)].lineId, 1000 - i);
+            EXPECT_EQ(state.netMarks[static_cast<std::size_t>(i)], i % 2 == 0 ? i : -i);
         }
         // A list changed directly is still searched as it now stands.
-        state.NetLines.erase(state.NetLines.begin());
-        state.AddNetLine(1000);
-        EXPECT_EQ(state.NetLines.size(), static_cast<std::size_t>(size));
-        EXPECT_EQ(state.NetLines.back().LineId, 1000);
-        state.ClearNetLists();
-        state.AddNetLine(1000);
-        EXPECT_EQ(state.NetLines.size(), 1u);
+        state.netLines.erase(state.netLines.begin());
+        state.addNetLine(1000);
+        EXPECT_EQ(state.netLines.size(), static_cast<std::size_t>(size));
+        EXPECT_EQ(state.netLines.back().lineId, 1000);
+        state.clearNetLists();
+        state.addNetLine(1000);
+        EXPECT_EQ(state.netLines.size(), 1u);
     }
 }
 
