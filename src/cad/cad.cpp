@@ -13,7 +13,43 @@ namespace {
 
 std::atomic<std::uint64_t> lastFilterSerial{0};
 
+// The filter and mode kept, each run handed to the selection set.
+class DirectQuery final : public PreparedQuery {
+public:
+    DirectQuery(SelectMode mode, Filter filter) : mode_(mode), filter_(std::move(filter)) {}
+
+    SelectMode mode() const override { return mode_; }
+
+    void run(SelectionSet& set, const PointList& points) override
+    {
+        switch (mode_) {
+        case SelectMode::Window:
+            if (points.size() != 2)
+                throw CadError("a window selection takes two corners");
+            set.select(mode_, points[0], points[1], filter_);
+            return;
+        case SelectMode::All:
+            set.select(mode_, std::nullopt, std::nullopt, filter_);
+            return;
+        case SelectMode::Fence:
+        case SelectMode::CrossingPolygon:
+            set.selectByPolygon(mode_, points, filter_);
+            return;
+        }
+        throw CadError("unknown selection mode " + std::to_string(static_cast<int>(mode_)));
+    }
+
+private:
+    SelectMode mode_;
+    Filter filter_;
+};
+
 }  // namespace
+
+std::unique_ptr<PreparedQuery> Document::prepareQuery(SelectMode mode, const Filter& filter)
+{
+    return std::make_unique<DirectQuery>(mode, filter);
+}
 
 Filter& Filter::add(std::int16_t code, std::string value)
 {

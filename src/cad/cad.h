@@ -195,6 +195,19 @@ public:
     virtual void selectOnScreen(const Filter& filter) = 0;
 };
 
+// A selection a command runs many times with one filter and one mode (the probes and fences of a
+// net trace): asked of the document once, then run against its selection sets. An
+// implementation may keep what it learns about the filter with it (compiled patterns, indexes,
+// recent answers); the query stays valid while its document is open.
+class PreparedQuery {
+public:
+    virtual ~PreparedQuery() = default;
+    virtual SelectMode mode() const = 0;
+    // Adds the entities the query finds to set, a selection set of the same document. points:
+    // the two corners for Window, the polygon for Fence and CrossingPolygon, none for All.
+    virtual void run(SelectionSet& set, const PointList& points) = 0;
+};
+
 class SelectionSets {
 public:
     virtual ~SelectionSets() = default;
@@ -248,6 +261,9 @@ public:
     virtual std::unique_ptr<Utility> utility() = 0;
     // True when this handle and other name the same open document.
     virtual bool sameDocument(const Document& other) const = 0;
+    // A query to run many times. The default runs the selection set's own calls with a copy of
+    // the filter, which is all an automation client can do.
+    virtual std::unique_ptr<PreparedQuery> prepareQuery(SelectMode mode, const Filter& filter);
 };
 
 class Documents {
