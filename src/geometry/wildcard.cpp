@@ -1,10 +1,10 @@
 #include "geometry/wildcard.h"
 
 #include <algorithm>
-#include <utility>
 
-#include "geometry/utf8.h"
+#include "shell/character_class.h"
 #include "shell/error.h"
+#include "shell/text.h"
 
 namespace torvane::geom {
 
@@ -30,7 +30,7 @@ bool special(char32_t c)
 
 char asciiLower(char c)
 {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    return static_cast<char>(foldAsciiCase(static_cast<unsigned char>(c)));
 }
 
 } // namespace
@@ -44,16 +44,16 @@ void WildcardPattern::compile()
 {
     std::u32string chars;
     for (std::size_t pos = 0; pos < pattern_.size();) {
-        chars.push_back(utf8::next(pattern_, pos));
+        chars.push_back(decodeUtf8(pattern_, pos));
     }
 
     if (std::none_of(chars.begin(), chars.end(), special)) {
         const bool ascii = std::all_of(chars.begin(), chars.end(), [](char32_t c) { return c < 0x80; });
         shortcut_ = ascii ? Shortcut::PlainAscii : Shortcut::Plain;
         for (const char32_t c : chars) {
-            plain_.push_back(utf8::fold(c));
+            plain_.push_back(foldCase(c));
             if (ascii) {
-                plainAscii_.push_back(static_cast<char>(utf8::fold(c)));
+                plainAscii_.push_back(static_cast<char>(foldCase(c)));
             }
         }
         return;
@@ -100,7 +100,7 @@ void WildcardPattern::compile()
             }
             switch (chars[i]) {
             case U'`':
-                token.character = utf8::fold(i + 1 < n ? chars[++i] : U'`');
+                token.character = foldCase(i + 1 < n ? chars[++i] : U'`');
                 break;
             case U'[': {
                 ++i;
@@ -123,11 +123,10 @@ void WildcardPattern::compile()
                         if (high == U'`' && i + 1 < n) {
                             high = chars[++i];
                         }
-                        if (high < low) {
-                            std::swap(low, high);
-                        }
                     }
-                    ranges_.push_back({low, high, utf8::fold(low), utf8::fold(high)});
+                    if (low <= high) { // a reversed range holds nothing
+                        ranges_.push_back({low, high, foldCase(low), foldCase(high)});
+                    }
                 }
                 if (i >= n) {
                     fail("a \"[\" is not closed");
@@ -136,7 +135,7 @@ void WildcardPattern::compile()
                 break;
             }
             default:
-                token.character = utf8::fold(chars[i]);
+                token.character = foldCase(chars[i]);
                 break;
             }
             tokens_.push_back(token);
@@ -179,7 +178,7 @@ bool WildcardPattern::matchesPlain(std::string_view text) const
     }
     std::size_t pos = 0;
     for (const char32_t c : plain_) {
-        if (pos >= text.size() || utf8::fold(utf8::next(text, pos)) != c) {
+        if (pos >= text.size() || foldCase(decodeUtf8(text, pos)) != c) {
             return false;
         }
     }
@@ -190,21 +189,21 @@ bool WildcardPattern::matchesToken(const Token& token, char32_t c) const
 {
     switch (token.kind) {
     case TokenKind::Literal:
-        return utf8::fold(c) == token.character;
+        return foldCase(c) == token.character;
     case TokenKind::AnyRun:
     case TokenKind::AnyOne:
         return true;
     case TokenKind::Digit:
-        return utf8::isDigit(c);
+        return isDigitCharacter(c);
     case TokenKind::Letter:
-        return utf8::isLetter(c);
+        return isLetterCharacter(c);
     case TokenKind::Other:
-        return !utf8::isDigit(c) && !utf8::isLetter(c);
+        return !isDigitCharacter(c) && !isLetterCharacter(c);
     case TokenKind::Set:
     case TokenKind::NotSet:
         break;
     }
-    const char32_t folded = utf8::fold(c);
+    const char32_t folded = foldCase(c);
     const auto begin = ranges_.begin() + token.first;
     const bool member = std::any_of(begin, begin + token.count, [&](const Range& r) {
         return (r.low <= c && c <= r.high) || (r.foldedLow <= folded && folded <= r.foldedHigh);
@@ -235,7 +234,7 @@ bool WildcardPattern::matchesAlternative(const Alternative& alternative, std::st
             return t == count;
         }
         std::size_t next = pos;
-        const char32_t c = utf8::next(text, next);
+        const char32_t c = decodeUtf8(text, next);
         if (t < count && matchesToken(tokens[t], c)) {
             ++t;
             pos = next;
@@ -244,7 +243,7 @@ bool WildcardPattern::matchesAlternative(const Alternative& alternative, std::st
         if (starToken == count) {
             return false;
         }
-        utf8::next(text, starPos);
+        decodeUtf8(text, starPos);
         pos = starPos;
         t = starToken + 1;
     }

@@ -6,16 +6,19 @@
 //   [...] any one of the characters (ranges a-z allowed), [~...] any one not among them
 //   `  takes the next character literally      ,  separates alternatives
 //
-// Patterns and names are UTF-8 and are matched character by character (code points), so "?"
-// matches one Japanese character. Case is folded for the Latin, Greek and Cyrillic letters
-// (full-width Latin included). "#" takes the digits 0-9 and their full-width forms; "@" the
-// letters of the scripts drawings use (Latin, Greek, Cyrillic, kana, CJK ideographs, Hangul).
+// Patterns and names are UTF-8 and are matched character by character (code points, read by
+// decodeUtf8), so "?" matches one Japanese character. Case is folded by foldCase
+// (shell/text.h), the fold the list sort uses too: Latin, Greek and Cyrillic letters, full-width
+// Latin included. "#" takes the digits 0-9 and their full-width forms; "@" the letters of the
+// scripts drawings use (Latin, Greek, Cyrillic, kana, CJK ideographs, Hangul).
 // A name matches when any alternative matches it; "~" negates the alternative it starts
 // ("~A*,AB" matches the names that do not start with A, and AB).
-// Inside [...]: a range runs from the smaller end to the larger, "-" first or last is itself,
-// "]" right after "[" or "[~" is a member, "`" escapes. Elsewhere "]" and "-" are themselves,
-// and a "`" at the very end stands for itself. An empty pattern (or alternative) matches only
-// the empty name.
+// Inside [...]: a range runs from its first end to its second; a reversed range ("[Z-A]")
+// holds no character, as in the CAD, so "[Z-A]" matches nothing and "[~Z-A]" any one character
+// (the relay masks read a reversed range the same way). "-" first or last is itself, "]" right
+// after "[" or "[~" is a member, "`" escapes. Elsewhere "]" and "-" are themselves, and a "`"
+// at the very end stands for itself. An empty pattern (or alternative) matches only the empty
+// name.
 #pragma once
 
 #include <cstdint>

@@ -8,30 +8,19 @@ namespace {
 
 using Token = MaskList::Token;
 
-bool isLower(char32_t c)
-{
-    return c >= U'a' && c <= U'z';
-}
-
-bool isUpper(char32_t c)
-{
-    return c >= U'A' && c <= U'Z';
-}
-
-// The letters a to z are folded to A to Z; nothing else.
+// The letters a to z match without regard to case, nothing else does: the ASCII part of the
+// program's one case fold, deliberately not the whole of it.
 char32_t fold(char32_t c)
 {
-    return isLower(c) ? c - (U'a' - U'A') : c;
+    return foldAsciiCase(c);
 }
 
 // The other case of a letter a to z or A to Z; any other character as it is.
 char32_t otherCase(char32_t c)
 {
-    if (isLower(c))
+    if (c >= U'a' && c <= U'z')
         return c - (U'a' - U'A');
-    if (isUpper(c))
-        return c + (U'a' - U'A');
-    return c;
+    return foldAsciiCase(c);
 }
 
 std::u32string decode(std::string_view text)
@@ -85,8 +74,10 @@ private:
         }
         bool haveLast = false;
         char32_t last = 0;
+        std::size_t members = 0; // characters and ranges, a reversed range included
         while (pos_ < chars_.size() && chars_[pos_] != U']') {
             const char32_t c = chars_[pos_++];
+            ++members;
             if (c != U'-') {
                 set.ranges.emplace_back(c, c);
                 last = c;
@@ -100,15 +91,18 @@ private:
             if (chars_[pos_] == U']')
                 fail("a range in a set has no end");
             const char32_t end = chars_[pos_++];
-            if (end < last)
-                fail("a range in a set runs backwards");
-            set.ranges.emplace_back(last, end);
+            // A start read just before as a member on its own is the range's now. A reversed
+            // range holds no character.
+            if (!set.ranges.empty() && set.ranges.back() == std::pair(last, last))
+                set.ranges.pop_back();
+            if (last <= end)
+                set.ranges.emplace_back(last, end);
             last = end;
         }
         if (pos_ >= chars_.size())
             fail("a set has no closing \"]\"");
         ++pos_;
-        if (set.ranges.empty())
+        if (members == 0)
             fail("a set is empty");
         return set;
     }

@@ -7,10 +7,13 @@
 //   *       any run of characters, also none
 //   ?       exactly one character
 //   [...]   one character of the set; "x-y" is a range, a leading "!" negates the set
-//   other   itself; the letters a to z match without regard to case (nothing else is folded)
-// A character is one Unicode character (not a byte). An empty mask matches only the empty name.
-// A set that is not closed, that is empty, or that holds a range without a start or an end, or
-// a reversed range, makes the mask malformed: MaskError.
+//   other   itself; the letters a to z match without regard to case (nothing else is folded:
+//           the masks take only the ASCII part of the case fold of shell/text.h, foldAsciiCase)
+// A character is one Unicode character (not a byte) as decodeUtf8 reads it. An empty mask
+// matches only the empty name. A reversed range ("[Z-A]") holds no character, as in the CAD's
+// wildcard patterns: "[Z-A]" matches nothing, "[!Z-A]" any one character. A set that is not
+// closed, that is empty, or that holds a range without a start or an end makes the mask
+// malformed: MaskError.
 #pragma once
 
 #include <string>

@@ -88,7 +88,7 @@ std::uint32_t utf16OrderKey(char32_t c) noexcept
 char32_t foldLatin(char32_t c) noexcept
 {
     if (c < 0x80) {
-        return c >= 'A' && c <= 'Z' ? c + 0x20 : c;
+        return foldAsciiCase(c);
     }
     if (c < 0x100) {
         if (c == 0xB5) {
@@ -162,23 +162,6 @@ char32_t foldCyrillic(char32_t c) noexcept
     return paired && (c & 1U) == 0 ? c + 1 : c;
 }
 
-char32_t foldCase(char32_t c) noexcept
-{
-    if (c < 0x180) {
-        return foldLatin(c);
-    }
-    if (c >= 0x386 && c <= 0x3EF) {
-        return foldGreek(c);
-    }
-    if (c >= 0x400 && c <= 0x52F) {
-        return foldCyrillic(c);
-    }
-    if (c >= 0xFF21 && c <= 0xFF3A) {
-        return c + 0x20;
-    }
-    return c;
-}
-
 int sign(int value) noexcept
 {
     return (value > 0) - (value < 0);
@@ -201,10 +184,27 @@ template <typename Key> int compareByCharacters(std::string_view a, std::string_
 
 } // namespace
 
-char32_t decodeUtf8(std::string_view text, std::size_t& pos) noexcept
+char32_t decodeUtf8Sequence(std::string_view text, std::size_t& pos) noexcept
 {
     bool valid = true;
     return decodeChecked(text, pos, valid);
+}
+
+char32_t foldCaseBeyondAscii(char32_t c) noexcept
+{
+    if (c < 0x180) {
+        return foldLatin(c);
+    }
+    if (c >= 0x386 && c <= 0x3EF) {
+        return foldGreek(c);
+    }
+    if (c >= 0x400 && c <= 0x52F) {
+        return foldCyrillic(c);
+    }
+    if (c >= 0xFF21 && c <= 0xFF3A) {
+        return c + 0x20;
+    }
+    return c;
 }
 
 void appendUtf8(std::string& out, char32_t c)

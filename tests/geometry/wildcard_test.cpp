@@ -5,6 +5,7 @@
 
 #include "geometry/wildcard.h"
 #include "shell/error.h"
+#include "shell/text.h"
 
 namespace torvane::geom {
 namespace {
@@ -45,7 +46,6 @@ TEST(WildcardTest, Matches)
         {"[a-c]1", "B1", true},
         {"[A-C]1", "D1", false},
         {"[A-C]1", "1", false},
-        {"[Z-A]", "M", true},
         {"[~A]*", "BXX", true},
         {"[~A]*", "AXX", false},
         {"[~A]*", "axx", false},
@@ -101,6 +101,44 @@ TEST(WildcardTest, Matches)
     for (const Case& c : cases) {
         const WildcardPattern pattern(c.pattern);
         EXPECT_EQ(pattern.matches(c.text), c.matches) << '"' << c.pattern << "\" against \"" << c.text << '"';
+    }
+}
+
+// A layer filter and the sorted list fold case by the same table: two characters match each
+// other in a pattern exactly when the list order counts them as one letter. Texts equal under
+// the fold sort by what follows, so "<a>1" < "<b>2" and "<b>1" < "<a>2" hold only then.
+TEST(WildcardTest, FoldAgreesWithTheListOrder)
+{
+    struct Case {
+        const char* upper;
+        const char* lower;
+        bool same;
+    };
+    const Case cases[] = {
+        {"Ά", "ά", true},   // Greek alpha with tonos
+        {"Ώ", "ώ", true},   // omega with tonos
+        {"Σ", "ς", true},   // sigma and final sigma
+        {"Ё", "ё", true},   // Cyrillic IO
+        {"Ѣ", "ѣ", true},   // Cyrillic YAT
+        {"Ә", "ә", true},   // Cyrillic SCHWA
+        {"Ł", "ł", true},   // L with stroke
+        {"Ž", "ž", true},   // Z with caron
+        {"Ÿ", "ÿ", true},   // Y with diaeresis
+        {"µ", "μ", true},   // micro sign, mu
+        {"Ａ", "ａ", true}, // full-width A
+        {"Α", "Ά", false},  // alpha is not alpha with tonos
+        {"А", "A", false},  // Cyrillic A is not Latin A
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.upper) + " / " + c.lower);
+        const std::string upper(c.upper);
+        const std::string lower(c.lower);
+        EXPECT_EQ(WildcardPattern(upper).matches(lower), c.same);
+        EXPECT_EQ(WildcardPattern(lower + "*").matches(upper + "X"), c.same);
+        EXPECT_EQ(WildcardPattern("[" + upper + "]").matches(lower), c.same);
+        const bool sortedAsOne =
+            compareTextNoCase(upper + "1", lower + "2") < 0 && compareTextNoCase(lower + "1", upper + "2") < 0;
+        EXPECT_EQ(sortedAsOne, c.same);
     }
 }
 

@@ -2,6 +2,7 @@
 // are malformed.
 #include <gtest/gtest.h>
 
+#include "geometry/wildcard.h"
 #include "relays/mask_list.h"
 
 using namespace torvane;
@@ -80,9 +81,8 @@ TEST(matchesMaskList, MalformedMasksAreErrorsNamingTheMask)
         const char* fault;
     };
     const Case cases[] = {
-        {"COIL[12", "no closing"}, {"COIL*,R[", "no closing"}, {"R[]", "is empty"},
-        {"R[!]", "is empty"},      {"R[-5]", "no start"},      {"R[!-5]", "no start"},
-        {"R[1-]", "no end"},       {"R[5-1]", "backwards"},    {"A,R[1-", "no closing"},
+        {"COIL[12", "no closing"}, {"COIL*,R[", "no closing"}, {"R[]", "is empty"}, {"R[!]", "is empty"},
+        {"R[-5]", "no start"},     {"R[!-5]", "no start"},     {"R[1-]", "no end"}, {"A,R[1-", "no closing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.list);
@@ -94,6 +94,30 @@ TEST(matchesMaskList, MalformedMasksAreErrorsNamingTheMask)
             EXPECT_NE(what.find(c.fault), std::string::npos) << what;
             EXPECT_NE(what.find("malformed mask"), std::string::npos) << what;
         }
+    }
+}
+
+// A reversed range holds no character, in the relay masks as in the CAD's layer and block
+// filters; the set's other members still count. The masks negate a set with "!", the CAD
+// patterns with "~".
+TEST(ReversedRange, MatchesNothingInMasksAndCadPatterns)
+{
+    struct Case {
+        const char* mask;
+        const char* cadPattern;
+        const char* name;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"[Z-A]", "[Z-A]", "M", false},      {"[Z-A]", "[Z-A]", "Z", false},     {"[Z-A]", "[Z-A]", "A", false},
+        {"[Z-A]", "[Z-A]", "", false},       {"[!Z-A]", "[~Z-A]", "M", true},    {"[!Z-A]", "[~Z-A]", "Z", true},
+        {"R[9-1X]", "R[9-1X]", "R5", false}, {"R[9-1X]", "R[9-1X]", "Rx", true}, {"R[1-3]", "R[1-3]", "R2", true},
+        {"[я-а]*", "[я-а]*", "бит", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mask) + " against " + c.name);
+        EXPECT_EQ(MaskList(c.mask).matches(c.name), c.expected);
+        EXPECT_EQ(geom::WildcardPattern(c.cadPattern).matches(c.name), c.expected);
     }
 }
 
