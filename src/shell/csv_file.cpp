@@ -33,14 +33,13 @@ std::string withCsvExtension(std::string name)
     return name;
 }
 
-void writeCsvFile(const std::filesystem::path& file, const std::string& utf8Text, CsvEncoding encoding)
+std::vector<std::string> writeCsvFile(const std::filesystem::path& file, const std::string& utf8Text,
+                                      CsvEncoding encoding)
 {
-    if (encoding == CsvEncoding::Utf8) {
-        writeFileAtomically(file, utf8Text);
-        return;
-    }
+    if (encoding == CsvEncoding::Utf8)
+        return writeFileAtomically(file, utf8Text);
     const CodePage cp932("CP932");
-    writeFileAtomically(file, cp932.fromUtf8(utf8Text));
+    return writeFileAtomically(file, cp932.fromUtf8(utf8Text));
 }
 
 std::optional<std::filesystem::path> saveCsvWithDialog(Host& host, const std::string& utf8Text, CsvEncoding encoding)
@@ -52,7 +51,8 @@ std::optional<std::filesystem::path> saveCsvWithDialog(Host& host, const std::st
     std::error_code ec;
     if (std::filesystem::exists(file, ec) && !host.askYesNo(OverwriteQuestion))
         return std::nullopt;
-    writeCsvFile(file, utf8Text, encoding);
+    for (const std::string& warning : writeCsvFile(file, utf8Text, encoding))
+        host.showMessage(warning);
     return file;
 }
 

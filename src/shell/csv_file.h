@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "shell/host.h"
 
@@ -24,11 +25,14 @@ inline constexpr const char* OverwriteQuestion = "すでに存在します．上
 // ".CSV" in any case.
 std::string withCsvExtension(std::string name);
 
-// Encodes the UTF-8 text and writes it atomically. Throws IoError naming the file.
-void writeCsvFile(const std::filesystem::path& file, const std::string& utf8Text, CsvEncoding encoding);
+// Encodes the UTF-8 text and writes it atomically (shell/atomic_file.h): only a regular file is
+// replaced, keeping its owner, group and mode; a read-only file is an IoError. Returns the write's
+// warnings (temporary files an interrupted save left beside it). Throws IoError naming the file.
+std::vector<std::string> writeCsvFile(const std::filesystem::path& file, const std::string& utf8Text, CsvEncoding encoding);
 
 // The save command: asks for the file (nullopt when cancelled), applies the extension rule,
-// asks before replacing an existing file, then writes. Returns the path written, if any.
+// asks before replacing an existing file, then writes, showing the write's warnings as messages.
+// Returns the path written, if any.
 std::optional<std::filesystem::path> saveCsvWithDialog(Host& host, const std::string& utf8Text,
                                                        CsvEncoding encoding);
 

@@ -1,16 +1,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "shell/atomic_file.h"
 #include "shell/error.h"
+#include "shell/temporary_file_registry.h"
 
 #ifndef _WIN32
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 namespace torvane {
@@ -33,6 +42,16 @@ protected:
         std::set<std::string> result;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder_))
             result.insert(entry.path().filename().string());
+        return result;
+    }
+
+    // The names of the temporary files in the folder.
+    std::vector<std::string> temporaries() const
+    {
+        std::vector<std::string> result;
+        for (const std::string& name : names())
+            if (name.ends_with(".tmp"))
+                result.push_back(name);
         return result;
     }
 
@@ -131,6 +150,256 @@ TEST_F(AtomicFileTest, WriteFailingHalfWayKeepsTheOldFile)
     EXPECT_EQ(readWholeFile(target), "current");
     EXPECT_EQ(readWholeFile(folder_ / "a.dxf.bak"), "old");
     EXPECT_EQ(names(), before);
+}
+
+// Only regular files are replaced: a FIFO or a device in the target's place (or reached
+// through a link, or where the backup goes) is an error naming it, and stays what it was.
+TEST_F(AtomicFileTest, OnlyRegularFilesAreReplaced)
+{
+    ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0644), 0);
+    const bool haveDevice = mknod((folder_ / "device").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0;
+    fs::create_symlink("pipe", folder_ / "link-to-pipe");
+    writeFileAtomically(folder_ / "drawing.dxf", "old");
+    ASSERT_EQ(mkfifo((folder_ / "drawing.dxf.bak").c_str(), 0644), 0);
+
+    struct Case {
+        const char* target;
+        bool keepBackup;
+        const char* named; // the file the message names
+        const char* special;
+    };
+    const Case cases[] = {
+        {"pipe", false, "pipe", "pipe"},
+        {"device", false, "device", "device"},
+        {"link-to-pipe", false, "pipe", "pipe"},
+        {"drawing.dxf", true, "drawing.dxf.bak", "drawing.dxf.bak"},
+    };
+    const std::set<std::string> before = names();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        if (std::string(c.target) == "device" && !haveDevice)
+            continue;
+        try {
+            writeFileAtomically(folder_ / c.target, "new", {.keepBackup = c.keepBackup});
+            ADD_FAILURE() << "no error";
+        } catch (const IoError& error) {
+            EXPECT_THAT(error.what(), HasSubstr((folder_ / c.named).string() + ": only regular files are written"));
+        }
+        EXPECT_FALSE(fs::is_regular_file(folder_ / c.special));
+        EXPECT_EQ(names(), before);
+    }
+    EXPECT_EQ(readWholeFile(folder_ / "drawing.dxf"), "old");
+}
+
+// A rewrite keeps the owner, group and mode of the file it replaces (the owner and group
+// only where the process may give them, as root may).
+TEST_F(AtomicFileTest, RewriteKeepsOwnerGroupAndMode)
+{
+    const fs::path target = folder_ / "a.dxf";
+    writeFileAtomically(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    const bool privileged = geteuid() == 0;
+    if (privileged) {
+        ASSERT_EQ(chown(target.c_str(), 1234, 2345), 0);
+    }
+    struct stat old {};
+    ASSERT_EQ(stat(target.c_str(), &old), 0);
+
+    EXPECT_TRUE(writeFileAtomically(target, "new", {.keepBackup = true}).empty());
+    for (const fs::path& file : {target, fs::path(target.string() + ".bak")}) {
+        SCOPED_TRACE(file.string());
+        struct stat now {};
+        ASSERT_EQ(stat(file.c_str(), &now), 0);
+        EXPECT_EQ(now.st_mode & 07777, 0640U);
+        EXPECT_EQ(now.st_uid, old.st_uid);
+        EXPECT_EQ(now.st_gid, old.st_gid);
+    }
+    EXPECT_EQ(readWholeFile(target), "new");
+}
+
+// A process that may not give files away leaves the owner quietly, keeps the mode and warns
+// that the group could not be kept.
+TEST_F(AtomicFileTest, UnprivilegedRewriteLeavesTheOwnerQuietlyAndWarnsOfTheGroup)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "acting as another user needs root";
+    fs::permissions(folder_, fs::perms::all);
+    const fs::path target = folder_ / "shared.csv";
+    writeFileAtomically(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), 0666), 0);
+    ASSERT_EQ(chown(target.c_str(), 0, 0), 0);
+    EXPECT_EXIT(
+        {
+            if (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)
+                std::_Exit(2);
+            const std::vector<std::string> warnings = writeFileAtomically(target, "new");
+            const bool warned = warnings.size() == 1 && warnings[0] == target.string() +
+                                                                           ": the group (0) could not be kept; the "
+                                                                           "file now has the group of this process";
+            std::_Exit(warned ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    struct stat now {};
+    ASSERT_EQ(stat(target.c_str(), &now), 0);
+    EXPECT_EQ(now.st_uid, 65534U);
+    EXPECT_EQ(now.st_mode & 07777, 0666U);
+    EXPECT_EQ(readWholeFile(target), "new");
+}
+
+// A read-only file is not replaced unless the caller says so; then it stays read-only.
+TEST_F(AtomicFileTest, ReadOnlyFileIsReplacedOnlyWhenForced)
+{
+    const fs::path target = folder_ / "a.csv";
+    writeFileAtomically(target, "old");
+    ASSERT_EQ(chmod(target.c_str(), 0444), 0);
+    try {
+        writeFileAtomically(target, "new");
+        FAIL() << "no error";
+    } catch (const IoError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(target.string() + ": the file is read-only"));
+    }
+    EXPECT_EQ(readWholeFile(target), "old");
+    EXPECT_EQ(names(), std::set<std::string>{"a.csv"});
+
+    writeFileAtomically(target, "new", {.overwriteReadOnly = true});
+    EXPECT_EQ(readWholeFile(target), "new");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0444));
+}
+
+// Temporary files an earlier save of the same target left (it was killed) are named in
+// warnings and left where they are; files of other targets or of other names are not.
+TEST_F(AtomicFileTest, StaleTemporaryFilesAreNamedNotRemoved)
+{
+    const fs::path target = folder_ / "a.dxf";
+    const std::set<std::string> stale = {"a.dxf.new-123456.tmp", "a.dxf.bak-7.tmp"};
+    const std::set<std::string> others = {"a.dxf.new-x.tmp", "b.dxf.new-1.tmp", "a.dxf.new-1.tmp.keep"};
+    for (const std::set<std::string>& group : {stale, others})
+        for (const std::string& name : group)
+            writeFileAtomically(folder_ / name, "left over");
+
+    const std::vector<std::string> warnings = writeFileAtomically(target, "new", {.keepBackup = true});
+    ASSERT_EQ(warnings.size(), stale.size());
+    for (const std::string& name : stale) {
+        const auto names = [&](const std::string& warning) { return warning.starts_with((folder_ / name).string()); };
+        EXPECT_EQ(std::ranges::count_if(warnings, names), 1) << name;
+        EXPECT_TRUE(fs::exists(folder_ / name));
+    }
+    EXPECT_THAT(warnings.front(), HasSubstr("interrupted save of " + target.string()));
+}
+
+// The bounded reader takes regular files only, never waits on a FIFO and stops at its limit.
+TEST_F(AtomicFileTest, BoundedReadTakesRegularFilesUpToTheLimit)
+{
+    ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0644), 0);
+    writeFileAtomically(folder_ / "ten.ini", "0123456789");
+    struct Case {
+        fs::path path;
+        std::uintmax_t limit;
+        const char* fault; // empty: the file reads
+    };
+    const Case cases[] = {
+        {folder_ / "pipe", 100, "only regular files are read, and this is a FIFO"},
+        {"/dev/zero", 100, "only regular files are read, and this is a device"},
+        {folder_, 100, "only regular files are read, and this is a folder"},
+        {folder_ / "missing.ini", 100, "cannot open"},
+        {folder_ / "ten.ini", 9, "the file is larger than 9 bytes"},
+        {folder_ / "ten.ini", 10, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        if (*c.fault == '\0') {
+            EXPECT_EQ(readRegularFile(c.path, c.limit), "0123456789");
+            continue;
+        }
+        try {
+            readRegularFile(c.path, c.limit);
+            ADD_FAILURE() << "no error";
+        } catch (const IoError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(c.path.string() + ": " + c.fault));
+        }
+    }
+}
+
+// A signal that ends the process during a save leaves no temporary file behind; a front end
+// that catches the signal keeps its own handling, and nothing is installed outside a save.
+volatile std::sig_atomic_t frontEndSaw = 0;
+
+extern "C" void frontEndStop(int)
+{
+    frontEndSaw = 1;
+}
+
+// SIGTERM, SIGHUP and SIGINT while saves run end the process as before, without leftovers.
+// The child saves a large file over and over; the signal comes as soon as a temporary file is
+// seen, so it lands during a save.
+TEST_F(AtomicFileTest, SignalDuringSaveEndsTheProcessAndRemovesTheTemporaryFile)
+{
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        const fs::path target = folder_ / "drawing.dxf";
+        const std::string bytes(8 << 20, 'x');
+        writeFileAtomically(target, bytes);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;)
+                writeFileAtomically(target, bytes, {.keepBackup = true});
+        }
+        int status = 0;
+        while (temporaries().empty()) {
+            ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the saving process ended by itself";
+            std::this_thread::yield();
+        }
+        kill(child, signal);
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_THAT(temporaries(), ::testing::IsEmpty());
+        EXPECT_EQ(fs::file_size(target), bytes.size());
+    }
+}
+
+// A front end that catches SIGINT (the command-line program's stop) gets it during a save as
+// at any other time; the save goes on and cleans up after itself, and the front end's handler
+// is in place again afterwards.
+TEST_F(AtomicFileTest, FrontEndHandlerRunsAndIsKept)
+{
+    EXPECT_EXIT(
+        {
+            std::signal(SIGINT, frontEndStop);
+            const fs::path file = folder_ / "a.csv.new-1.tmp";
+            writeFileAtomically(file, "partial");
+            bool kept = false;
+            {
+                TemporaryFileRegistration registration(file);
+                kept = registration.registered();
+                std::raise(SIGINT);
+                kept = kept && frontEndSaw == 1 && fs::exists(file);
+            }
+            frontEndSaw = 0;
+            std::raise(SIGINT);
+            const bool restored = frontEndSaw == 1;
+            std::_Exit(kept && restored ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// With no save running, a signal meets exactly the handling the program set up.
+TEST_F(AtomicFileTest, NothingIsInstalledOutsideASave)
+{
+    struct sigaction before {};
+    sigaction(SIGTERM, nullptr, &before);
+    {
+        const fs::path file = folder_ / "x.tmp";
+        writeFileAtomically(file, "");
+        const TemporaryFileRegistration registration(file);
+        struct sigaction during {};
+        sigaction(SIGTERM, nullptr, &during);
+        EXPECT_NE(during.sa_handler, before.sa_handler);
+    }
+    struct sigaction after {};
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, before.sa_handler);
+    EXPECT_EQ(after.sa_flags & SA_SIGINFO, before.sa_flags & SA_SIGINFO);
 }
 
 TEST_F(AtomicFileTest, LinkIsFollowedAndKept)
