@@ -21,6 +21,9 @@ public:
     // "...") stripped; nullopt when there is no such key.
     std::optional<std::string> value(std::string_view section, std::string_view key) const;
 
+    // Whether a section of that name (compared without regard to ASCII case) is there.
+    bool hasSection(std::string_view section) const { return findSection(section).has_value(); }
+
     // Sets the key in place, or appends it at the end of the section (appending the section to
     // the file when it is missing). The value is quoted where reading it back would otherwise
     // change it; line breaks in it become blanks.

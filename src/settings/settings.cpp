@@ -1,5 +1,7 @@
 #include "settings/settings.h"
 
+#include <algorithm>
+#include <cmath>
 #include <system_error>
 
 #include "settings/ini_text.h"
@@ -32,22 +34,60 @@ bool storeField(Settings& settings, const SettingField& field, const std::string
     return true;
 }
 
-} // namespace
-
-Settings loadSettings(const fs::path& file, char decimalSeparator)
+[[noreturn]] void failNotSettings(const fs::path& file, const std::string& why)
 {
-    Settings settings;
-    std::error_code ignored;
-    if (fs::status(file, ignored).type() == fs::file_type::not_found)
-        return settings;
-    std::string bytes;
+    throw SettingsError(pathToUtf8(file) + ": not a settings file: " + why);
+}
+
+// The file's bytes as INI text, when they are those of a settings file: text (no NUL or other
+// control bytes but tabs, line ends and form feeds) with a [Settei] section, or nothing but blanks.
+IniText settingsText(const fs::path& file, std::string_view bytes)
+{
+    if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
+        failNotSettings(file, "it is UTF-16 text (settings are kept as UTF-8)");
+    const auto isControl = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f') || byte == 0x7F;
+    };
+    if (std::ranges::any_of(bytes, isControl))
+        failNotSettings(file, "it holds binary data (or UTF-16 text without a byte-order mark)");
+    IniText ini(bytes, newFileLineEnd);
+    std::string_view content = bytes;
+    if (content.starts_with("\xEF\xBB\xBF"))
+        content.remove_prefix(3);
+    const bool blank = content.find_first_not_of(" \t\r\n\f") == std::string_view::npos;
+    if (!blank && !ini.hasSection(settingsSection))
+        failNotSettings(file, "it has no [" + std::string(settingsSection) + "] section");
+    return ini;
+}
+
+std::string readSettingsBytes(const fs::path& file)
+{
     try {
-        bytes = readWholeFile(file);
+        return readRegularFile(file, maxSettingsFileBytes);
     } catch (const IoError& error) {
         throw SettingsError(error.what());
     }
+}
 
-    const IniText ini(bytes);
+bool isMissing(const fs::path& file)
+{
+    std::error_code ignored;
+    return fs::status(file, ignored).type() == fs::file_type::not_found;
+}
+
+} // namespace
+
+Settings loadSettings(const fs::path& file, SettingsFileRule rule, char decimalSeparator)
+{
+    Settings settings;
+    if (isMissing(file)) {
+        if (rule == SettingsFileRule::MustExist)
+            throw SettingsError(pathToUtf8(file) + ": the settings file does not exist");
+        return settings;
+    }
+    const std::string bytes = readSettingsBytes(file);
+    const IniText ini = settingsText(file, bytes);
     for (const SettingField& field : settingFields) {
         // A number that does not read keeps its default.
         if (const std::optional<std::string> text = ini.value(settingsSection, field.key))
@@ -56,21 +96,44 @@ Settings loadSettings(const fs::path& file, char decimalSeparator)
     return settings;
 }
 
-void saveSettings(const Settings& settings, const fs::path& file, char decimalSeparator)
+Settings loadSettings(const fs::path& file, char decimalSeparator)
 {
-    std::error_code error;
-    const bool exists = fs::exists(file, error);
-    IniText ini(exists ? readWholeFile(file) : std::string(), newFileLineEnd);
+    return loadSettings(file, SettingsFileRule::MayBeAbsent, decimalSeparator);
+}
+
+std::vector<std::string> saveSettings(const Settings& settings, const fs::path& file, char decimalSeparator)
+{
+    const bool exists = !isMissing(file);
+    const std::string bytes = exists ? readSettingsBytes(file) : std::string();
+    IniText ini = settingsText(file, bytes);
     const std::vector<std::string> texts = settingsFieldTexts(settings, decimalSeparator);
     for (std::size_t index = 0; index < settingFields.size(); ++index)
         ini.setValue(settingsSection, settingFields[index].key, texts[index]);
 
     if (!exists && file.has_parent_path()) {
+        std::error_code error;
         fs::create_directories(file.parent_path(), error);
         if (error)
             throw IoError(pathToUtf8(file) + ": cannot create the folder: " + error.message());
     }
-    writeFileAtomically(file, ini.bytes());
+    return writeFileAtomically(file, ini.bytes());
+}
+
+void checkDiagramSizes(const Settings& settings, const fs::path& file)
+{
+    for (const SettingField& field : settingFields) {
+        const auto* member = std::get_if<SettingField::NumberMember>(&field.member);
+        if (member == nullptr)
+            continue;
+        const double value = settings.**member;
+        if (std::isfinite(value) && value > 0.0 && value <= maxDiagramSize)
+            continue;
+        std::string message = file.empty() ? std::string() : pathToUtf8(file) + ": ";
+        message += std::string(field.key) + " = " + formatDecimal(value, '.') +
+                   ": a size of the terminal arrangement diagram must be above 0 and at most " +
+                   formatDecimal(maxDiagramSize, '.');
+        throw SettingsError(message);
+    }
 }
 
 std::vector<std::string> settingsFieldTexts(const Settings& settings, char decimalSeparator)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -73,16 +74,44 @@ inline constexpr std::array<SettingField, 23> settingFields{{
 
 inline constexpr std::string_view settingsSection = "Settei";
 
-// Reads the settings file. A missing file or key gives the default; so does a number key whose
-// text is empty or not a number. Throws SettingsError naming the file when it exists but cannot
-// be read.
+// Whether a settings file has to be there.
+enum class SettingsFileRule {
+    MayBeAbsent, // the usual place: a missing file gives the defaults
+    MustExist,   // a file the user named: a missing one is a SettingsError naming it
+};
+
+// The largest settings file read; a larger one is refused (a real one holds a few hundred bytes).
+inline constexpr std::uintmax_t maxSettingsFileBytes = 1024 * 1024;
+
+// Reads the settings file. A missing key gives the default; so does a number key whose text is
+// empty or not a number. A missing file gives the defaults under MayBeAbsent. Throws
+// SettingsError naming the file when it is missing under MustExist, cannot be read, is not a
+// regular file, is larger than maxSettingsFileBytes, or is not a settings file: binary data,
+// UTF-16 text, or no [Settei] section. A file with nothing in it (blanks and line ends at most)
+// is read as one without keys.
+Settings loadSettings(const std::filesystem::path& file, SettingsFileRule rule,
+                      char decimalSeparator = localeDecimalSeparator());
+// loadSettings(file, SettingsFileRule::MayBeAbsent, decimalSeparator).
 Settings loadSettings(const std::filesystem::path& file, char decimalSeparator = localeDecimalSeparator());
 
 // Writes every setting under [Settei], in table order, keeping everything else in an existing
-// file as it was; creates the file and its folders when missing. The file is replaced atomically.
-// Throws IoError naming the file.
-void saveSettings(const Settings& settings, const std::filesystem::path& file,
-                  char decimalSeparator = localeDecimalSeparator());
+// file as it was; creates the file and its folders when missing. The file is replaced atomically
+// (shell/atomic_file.h) and keeps its owner, group and mode. An existing file that is not a
+// settings file (as loadSettings judges it) is left alone: SettingsError naming it. Throws
+// IoError naming the file when it cannot be written. Returns the write's warnings (temporary
+// files an interrupted save left beside it) for the caller to show.
+std::vector<std::string> saveSettings(const Settings& settings, const std::filesystem::path& file,
+                                      char decimalSeparator = localeDecimalSeparator());
+
+// The largest size of the terminal arrangement diagram accepted, in drawing units: a box or a
+// text a metre high or wide is a typing error, not a diagram.
+inline constexpr double maxDiagramSize = 1000.0;
+
+// Checks the sizes of the terminal arrangement diagram (TBBOXH, TBBOXW, TBTXTH, TBTXTW) before
+// anything is drawn: each must be a finite number above 0 and at most maxDiagramSize. Throws
+// SettingsError naming the first key that is not, its value and `file` (where the settings came
+// from; may be empty).
+void checkDiagramSizes(const Settings& settings, const std::filesystem::path& file);
 
 // The dialog's field texts in table order: texts as they are, numbers as formatDecimal writes them.
 std::vector<std::string> settingsFieldTexts(const Settings& settings, char decimalSeparator = localeDecimalSeparator());

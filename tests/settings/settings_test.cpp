@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <random>
 #include <string>
@@ -10,6 +11,10 @@
 #include "settings/settings.h"
 #include "shell/atomic_file.h"
 #include "shell/error.h"
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 namespace torvane {
 namespace {
@@ -220,6 +225,125 @@ TEST_F(SettingsFileTest, FileThatCannotBeReadOrWrittenIsNamed)
     } catch (const IoError& error) {
         EXPECT_THAT(error.what(), HasSubstr(underAFile.string()));
     }
+}
+
+TEST_F(SettingsFileTest, NamedFileMustExistTheUsualPlaceMayBeAbsent)
+{
+    const fs::path file = folder_ / "typo.ini";
+    EXPECT_EQ(loadSettings(file, SettingsFileRule::MayBeAbsent, '.'), Settings{});
+    try {
+        loadSettings(file, SettingsFileRule::MustExist, '.');
+        FAIL() << "no error";
+    } catch (const SettingsError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(file.string() + ": the settings file does not exist"));
+    }
+    write("typo.ini", "[Settei]\nWILAY=W2\n");
+    EXPECT_EQ(loadSettings(file, SettingsFileRule::MustExist, '.').WILAY, "W2");
+}
+
+// What is not a settings file is refused by the load and left untouched by the save; a file
+// with nothing in it is one without keys.
+TEST_F(SettingsFileTest, FileThatIsNotASettingsFileIsNamedAndLeftAlone)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* fault; // empty: the defaults
+    };
+    const Case cases[] = {
+        {"binary",
+         std::string("\x7F"
+                     "ELF\x02\x01\x01\0\0\0",
+                     10),
+         "binary data"},
+        {"UTF-16", std::string("\xFF\xFE[\0S\0]\0", 8), "UTF-16 text"},
+        {"UTF-16 without BOM", std::string("[\0S\0e\0t\0t\0e\0i\0]\0", 16), "binary data"},
+        {"another INI file", "[Window]\nLeft=10\n", "no [Settei] section"},
+        {"a drawing", "  0\nSECTION\n  2\nHEADER\n", "no [Settei] section"},
+        {"empty", "", ""},
+        {"blank lines", "\r\n\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path file = write("torvane.ini", c.bytes);
+        if (*c.fault == '\0') {
+            EXPECT_EQ(loadSettings(file, '.'), Settings{});
+            continue;
+        }
+        for (const bool saving : {false, true}) {
+            try {
+                saving ? static_cast<void>(saveSettings(Settings{}, file, '.'))
+                       : static_cast<void>(loadSettings(file, '.'));
+                ADD_FAILURE() << "no error";
+            } catch (const SettingsError& error) {
+                EXPECT_THAT(error.what(), HasSubstr(file.string() + ": not a settings file"));
+                EXPECT_THAT(error.what(), HasSubstr(c.fault));
+            }
+        }
+        EXPECT_EQ(readWholeFile(file), c.bytes);
+    }
+}
+
+#ifndef _WIN32
+// The settings are read from a regular file of at most 1 MB: a FIFO is refused at once
+// (nobody writes it), a huge file without reading it.
+TEST_F(SettingsFileTest, OnlyASmallRegularFileIsRead)
+{
+    const fs::path pipe = folder_ / "pipe.ini";
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0644), 0);
+    std::string huge = "[Settei]\n";
+    huge.resize(maxSettingsFileBytes + 1, ';');
+    const fs::path large = write("large.ini", huge);
+    write("limit.ini", huge.substr(0, maxSettingsFileBytes));
+
+    EXPECT_EQ(loadSettings(folder_ / "limit.ini", '.'), Settings{});
+    for (const fs::path& file : {pipe, large}) {
+        SCOPED_TRACE(file.string());
+        EXPECT_THROW(
+            {
+                try {
+                    loadSettings(file, '.');
+                } catch (const SettingsError& error) {
+                    EXPECT_THAT(error.what(), HasSubstr(file.string() + ": "));
+                    throw;
+                }
+            },
+            SettingsError);
+    }
+}
+#endif
+
+// The sizes of the arrangement diagram are checked before anything is drawn: above 0, finite,
+// at most 1000 drawing units. A text that is not a number still gives the default.
+TEST_F(SettingsFileTest, DiagramSizesOutOfRangeAreNamedWithTheirKeyAndFile)
+{
+    struct Case {
+        const char* line;
+        const char* key; // empty: accepted
+    };
+    const Case cases[] = {
+        {"TBBOXH=0", "TBBOXH"}, {"TBBOXW=-15", "TBBOXW"}, {"TBTXTH=1001", "TBTXTH"}, {"TBTXTW=1E300", "TBTXTW"},
+        {"TBBOXH=1000", ""},    {"TBTXTW=0.001", ""},     {"TBBOXW=abc", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const fs::path file = write("torvane.ini", std::string("[Settei]\n") + c.line + "\n");
+        const Settings settings = loadSettings(file, '.');
+        if (*c.key == '\0') {
+            EXPECT_NO_THROW(checkDiagramSizes(settings, file));
+            continue;
+        }
+        try {
+            checkDiagramSizes(settings, file);
+            ADD_FAILURE() << "no error";
+        } catch (const SettingsError& error) {
+            EXPECT_THAT(error.what(), ::testing::StartsWith(file.string() + ": " + c.key + " = "));
+        }
+    }
+    Settings notANumber;
+    notANumber.TBTXTH = std::numeric_limits<double>::quiet_NaN();
+    EXPECT_THROW(checkDiagramSizes(notANumber, {}), SettingsError);
+    EXPECT_NO_THROW(checkDiagramSizes(Settings{}, {}));
 }
 
 TEST(SettingsDialogTest, FieldsShowTextsAndNumbersInTableOrder)
