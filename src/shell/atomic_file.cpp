@@ -283,7 +283,9 @@ void syncFolder([[maybe_unused]] const fs::path& folder)
 }
 
 // The temporary files of one write; whatever is still listed when the write ends is removed,
-// and a signal that ends the process removes them too.
+// and a signal that ends the process removes them too. A name is listed before its file is
+// created, so that no signal finds a file of ours that it would not remove; a name whose
+// creation failed is released at once (the file, if any, is someone else's).
 class TemporaryFiles {
 public:
     TemporaryFiles() = default;
@@ -326,13 +328,15 @@ fs::path writeTemporary(const TemporaryOf& of, std::string_view bytes, const Rep
     constexpr int attempts = 100;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         const fs::path path = temporaryName(of.file, of.tag);
+        temporaries.add(path);
         StreamGuard stream(openFile(path, "wbx"));
         if (stream.get() == nullptr) {
-            if (errno == EEXIST)
+            const std::error_code error = lastErrno();
+            temporaries.release(path); // not ours to remove
+            if (error == std::errc::file_exists)
                 continue;
-            fail(of.reported, "cannot create a temporary file", lastErrno());
+            fail(of.reported, "cannot create a temporary file", error);
         }
-        temporaries.add(path);
         if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), stream.get()) != bytes.size())
             fail(of.reported, "cannot write", lastErrno());
         if (std::fflush(stream.get()) != 0)
@@ -351,12 +355,13 @@ void replaceBackup(const fs::path& file, const fs::path& backup, const Replaced&
                    std::vector<std::string>& warnings)
 {
     fs::path staged = temporaryName(file, "bak");
+    temporaries.add(staged);
     std::error_code linkError;
     fs::create_hard_link(file, staged, linkError);
-    if (linkError)
+    if (linkError) {
+        temporaries.release(staged);
         staged = writeTemporary({file, backup, "bak"}, readWholeFile(file), replaced, temporaries, warnings);
-    else
-        temporaries.add(staged);
+    }
     if (const std::error_code error = replaceByRename(staged, backup))
         fail(backup, "cannot keep the backup", error);
     temporaries.release(staged);
