@@ -299,7 +299,13 @@ public:
         }
     }
 
-    void add(const fs::path& path) { entries_.push_back({path, TemporaryFileRegistration(path)}); }
+    void add(const fs::path& path)
+    {
+        // The full path, so that a handler finds it whatever the working folder is by then.
+        std::error_code error;
+        const fs::path full = fs::absolute(path, error);
+        entries_.push_back({path, TemporaryFileRegistration(error ? path : full)});
+    }
     void release(const fs::path& path)
     {
         std::erase_if(entries_, [&](const Entry& entry) { return entry.path == path; });
