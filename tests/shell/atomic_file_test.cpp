@@ -159,6 +159,7 @@ TEST_F(AtomicFileTest, OnlyRegularFilesAreReplaced)
     ASSERT_EQ(mkfifo((folder_ / "pipe").c_str(), 0644), 0);
     const bool haveDevice = mknod((folder_ / "device").c_str(), S_IFCHR | 0644, makedev(1, 3)) == 0;
     fs::create_symlink("pipe", folder_ / "link-to-pipe");
+    fs::create_symlink("drawing.dxf", folder_ / "link-to-drawing");
     writeFileAtomically(folder_ / "drawing.dxf", "old");
     ASSERT_EQ(mkfifo((folder_ / "drawing.dxf.bak").c_str(), 0644), 0);
 
@@ -173,6 +174,7 @@ TEST_F(AtomicFileTest, OnlyRegularFilesAreReplaced)
         {"device", false, "device", "device"},
         {"link-to-pipe", false, "pipe", "pipe"},
         {"drawing.dxf", true, "drawing.dxf.bak", "drawing.dxf.bak"},
+        {"link-to-drawing", true, "drawing.dxf.bak", "drawing.dxf.bak"}, // the real file's backup
     };
     const std::set<std::string> before = names();
     for (const Case& c : cases) {
