@@ -17,7 +17,7 @@
 #include "terminals/arrangement_diagram.h"
 #include "terminals/terminal_acquisition.h"
 #include "terminals/terminal_csv.h"
-#include "wires/lookup.h"
+#include "commands/drawing_items.h"
 
 namespace torvane::cli {
 namespace {

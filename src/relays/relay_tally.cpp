@@ -6,10 +6,11 @@
 #include <unordered_map>
 
 #include "cad/drawing_queries.h"
+#include "commands/drawing_items.h"
 #include "relays/contact_wire_numbers.h"
 #include "relays/mask_list.h"
 #include "shell/grid_layouts.h"
-#include "wires/tracing.h"
+#include "shell/grid_sort.h"
 
 namespace torvane {
 namespace {
@@ -46,16 +47,14 @@ std::unordered_map<std::string, std::vector<std::size_t>> contactsByName(const s
     return byName;
 }
 
-void readWireNumbers(RelayContact& contact, cad::Documents& documents, const Settings& settings, TraceState& state,
-                     Host& host)
+void readWireNumbers(RelayContact& contact, DocumentWalks& walks)
 {
-    std::unique_ptr<cad::Document> document = documents.item(contact.documentIndex);
-    std::unique_ptr<cad::Entity> entity = document->objectById(contact.objectId);
+    NetWalk& walk = walks.in(contact.documentIndex);
+    std::unique_ptr<cad::Entity> entity = walk.document().objectById(contact.objectId);
     cad::Point p1, p2;
     if (contactEndPoints(cad::requireBlockRef(*entity), p1, p2)) {
-        TraceContext ctx{state, settings, *document, &host};
-        contact.wireNumber1 = wireNumberAtPoint(ctx, contact.documentIndex, p1);
-        contact.wireNumber2 = wireNumberAtPoint(ctx, contact.documentIndex, p2);
+        contact.wireNumber1 = wireNumberAtContactPoint(walk, p1);
+        contact.wireNumber2 = wireNumberAtContactPoint(walk, p2);
     }
     contact.wireNumbersRead = true;
 }
@@ -98,7 +97,8 @@ public:
         }
 
         host_.setLabel(HostLabel::RelayStage, "C接点線番取得中...");
-        readContactWireNumbers(contacts_, *documents_, settings_, trace_, host_);
+        DocumentWalks walks(*documents_, settings_);
+        readContactWireNumbers(contacts_, walks, host_);
         host_.setLabel(HostLabel::RelayStage, "C接点比較中...");
         pairCContacts(contacts_, host_);
         host_.setLabel(HostLabel::RelayStage, "集計中...");
@@ -282,7 +282,6 @@ private:
     cad::Filter filter_;
     std::unique_ptr<cad::Documents> documents_;
     RelayContacts contacts_;
-    TraceState trace_;
     // Relay name -> its row (rows do not move until the sort at the end).
     std::unordered_map<std::string, int> rows_;
     int n_ = 0;
@@ -310,8 +309,7 @@ std::string relayBreakdown(long long a, long long b, long long c)
     return text;
 }
 
-void readContactWireNumbers(RelayContacts& contacts, cad::Documents& documents, const Settings& settings,
-                            TraceState& state, Host& host)
+void readContactWireNumbers(RelayContacts& contacts, DocumentWalks& walks, Host& host)
 {
     std::vector<RelayContact>& as = contacts.aContacts;
     std::vector<RelayContact>& bs = contacts.bContacts;
@@ -333,9 +331,9 @@ void readContactWireNumbers(RelayContacts& contacts, cad::Documents& documents, 
         for (std::size_t ia : same->second) {
             RelayContact& a = as[ia];
             if (!b.wireNumbersRead)
-                readWireNumbers(b, documents, settings, state, host);
+                readWireNumbers(b, walks);
             if (!a.wireNumbersRead)
-                readWireNumbers(a, documents, settings, state, host);
+                readWireNumbers(a, walks);
             host.setLabel(HostLabel::RelayStage, "C接点線番取得中... [ " + b.relayName + " ] " + a.wireNumber1 + "," + a.wireNumber2 +
                                                  " / " + b.wireNumber1 + "," + b.wireNumber2);
         }

@@ -12,7 +12,7 @@
 #include "settings/settings.h"
 #include "shell/host.h"
 #include "shell/text_grid.h"
-#include "wires/trace_state.h"
+#include "net/net_walk.h"
 
 namespace torvane {
 
@@ -63,9 +63,9 @@ struct RelayTallyOutcome {
 RelayTallyOutcome tallyRelayContacts(CadConnector& connector, const Settings& settings, Host& host, TextGrid& relayList);
 
 // Reads the wire numbers of the contacts of every relay that has both A and B contacts, each
-// contact at most once. Stops early when keepRunning is cleared at one of its message pumps.
-void readContactWireNumbers(RelayContacts& contacts, cad::Documents& documents, const Settings& settings,
-                            TraceState& state, Host& host);
+// contact at most once, with the walk of the contact's document. Stops early when keepRunning
+// is cleared at one of its message pumps.
+void readContactWireNumbers(RelayContacts& contacts, DocumentWalks& walks, Host& host);
 
 // Pairs each B contact, in list order, with the first A contact of the same relay not yet paired
 // that shares a wire number with it (whole texts, exact, empty never matches).

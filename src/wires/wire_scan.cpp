@@ -5,12 +5,13 @@
 #include <cstdio>
 
 #include "cad/drawing_queries.h"
+#include "commands/drawing_items.h"
+#include "net/net_walk.h"
 #include "settings/decimal_text.h"
 #include "shell/comma_text.h"
 #include "shell/grid_layouts.h"
+#include "shell/grid_sort.h"
 #include "shell/text.h"
-#include "wires/lookup.h"
-#include "wires/tracing.h"
 
 namespace torvane {
 
@@ -59,7 +60,7 @@ void sortNoCase(std::vector<std::string>& entries)
 // Scans one document into the grid: rows n+1 onwards, one per net. A stop request ends the
 // line loop; the set is still emptied and deleted.
 void scanDocument(cad::Document& document, int i, int documentCount, const Settings& settings, Host& host,
-                  TextGrid& grid, int& n, TraceState& state, const cad::Filter& filter)
+                  TextGrid& grid, int& n, const cad::Filter& filter)
 {
     document.regen(0);
     const cad::Point limMin = cad::variableAsPoint(document.getVariable("LIMMIN"), "LIMMIN");
@@ -73,16 +74,16 @@ void scanDocument(cad::Document& document, int i, int documentCount, const Setti
     const int members = set->count();
     if (members > 0) {
         host.setProgressMaximum(members);
-        std::vector<CheckedLine> scanLines;
-        scanLines.reserve(static_cast<std::size_t>(members));
+        NetWalk walk(document, i, settings);
+        std::vector<CheckedLine> startLines;
+        startLines.reserve(static_cast<std::size_t>(members));
         for (int k = 0; k < members; ++k)
-            scanLines.push_back({set->item(k)->objectId(), false});
-        state.setScanLines(std::move(scanLines));
-        state.clearNetLists();
+            startLines.push_back({set->item(k)->objectId(), false});
+        walk.beginScan(std::move(startLines));
+        const TraceState& state = walk.state();
         // At most one row per start line.
         grid.reserveRows(n + 1 + members);
 
-        TraceContext ctx{state, settings, document, &host};
         for (int k = 0; k < members; ++k) {
             host.pumpMessages();
             if (!host.keepRunning)
@@ -94,10 +95,7 @@ void scanDocument(cad::Document& document, int i, int documentCount, const Setti
 
             std::unique_ptr<cad::Entity> member = set->item(k);
             cad::Line& line = cad::requireLine(*member);
-            traceWholeNet(ctx, line, true);
-            std::string text = findWireNumberOnNet(ctx, i);
-            if (text.empty())
-                text = findWireNumberAtLineEnds(ctx, i);
+            std::string text = walk.wireNumberOfNet(line, {.terminalsAtLineEnds = true, .stopHost = &host});
 
             ++n;
             if (grid.rowCount() < n + 1)
@@ -119,9 +117,9 @@ void scanDocument(cad::Document& document, int i, int documentCount, const Setti
             }
             grid.setCell(n, WireNumberDocIds, docIds);
             grid.setCell(n, WireNumberBlockIds, blockIds);
-            state.clearNetLists();
+            walk.state().clearNetLists();
         }
-        state.clearScanLines();
+        walk.endScan();
         set->clear();
     }
     set.erase();
@@ -150,14 +148,13 @@ void scanWireNumbers(CadConnector& connector, const Settings& settings, Host& ho
             grid.setCell(1, c, "");
         int n = 0;
 
-        TraceState state;
         const int documentCount = documents->count();
         for (int i = 0; i < documentCount; ++i) {
             host.pumpMessages();
             if (!host.keepRunning)
                 break;
             std::unique_ptr<cad::Document> document = documents->item(i);
-            scanDocument(*document, i, documents->count(), settings, host, grid, n, state, filter);
+            scanDocument(*document, i, documents->count(), settings, host, grid, n, filter);
         }
 
         sortGridRows(grid, WireNumber, -1);
