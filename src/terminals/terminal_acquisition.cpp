@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "cad/drawing_queries.h"
+#include "commands/connection_prelude.h"
 #include "commands/drawing_items.h"
 #include "shell/grid_layouts.h"
 #include "shell/text.h"
@@ -66,7 +67,7 @@ std::pair<std::string, std::string> splitInscription(const std::string& terminal
 namespace {
 
 // The picked terminals of the active drawing, in the order of the pick.
-std::vector<PickedTerminal> pickTerminals(cad::Application& app, cad::Document& document, Host& host, const cad::Filter& filter)
+std::vector<PickedTerminal> pickOnScreen(cad::Application& app, cad::Document& document, Host& host, const cad::Filter& filter)
 {
     std::vector<PickedTerminal> picked;
     SelectionSetGuard set(emptySelectionSet(document, "SSTB"));
@@ -96,20 +97,24 @@ void writeTerminalRow(TextGrid& grid, int row, const std::string& sheet, const s
 
 } // namespace
 
-void pickTerminals(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
+TerminalPickResult pickTerminals(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
 {
-    cad::Application* app = runConnectionPrelude(connector, host, std::nullopt);
+    TerminalPickResult result;
+    cad::Application* app = runConnectionPrelude(connector, host, std::nullopt, result.end);
     if (!app)
-        return;
+        return result;
 
-    if (grid.cell(1, TerminalNo).empty())
-        host.setLabel(HostLabel::TerminalCount, TerminalCountLabel + std::to_string(countTerminals(*app, settings)));
+    if (grid.cell(1, TerminalNo).empty()) {
+        result.terminalCount = countTerminals(*app, settings);
+        host.setLabel(HostLabel::TerminalCount, TerminalCountLabel + std::to_string(*result.terminalCount));
+    }
 
     const cad::Filter filter = terminalFilter(settings);
     std::unique_ptr<cad::Document> document = app->activeDocument();
     const std::string sheet = readSheetNumber(*document, settings);
 
-    std::vector<PickedTerminal> picked = pickTerminals(*app, *document, host, filter);
+    std::vector<PickedTerminal> picked = pickOnScreen(*app, *document, host, filter);
+    result.picked = static_cast<int>(picked.size());
     if (picked.size() >= 2) {
         orderPickedTerminals(picked);
 
@@ -132,11 +137,14 @@ void pickTerminals(CadConnector& connector, const Settings& settings, Host& host
             }
             writeTerminalRow(grid, n + static_cast<int>(j) + 1, sheet, number);
         }
+        result.rowsWritten = {n + 1, n + static_cast<int>(picked.size())};
     }
 
     host.bringToFront();
     host.setLabel(HostLabel::TerminalSelectionCount, SelectionCountLabel + std::to_string(grid.rowCount() - 1));
     grid.setCurrentRow(grid.rowCount() - 1);
+    result.listRows = grid.rowCount() - 1;
+    return result;
 }
 
 } // namespace torvane

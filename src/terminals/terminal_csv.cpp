@@ -17,11 +17,9 @@ std::string terminalCsvText(const TextGrid& grid)
     return text;
 }
 
-std::optional<std::filesystem::path> saveTerminalCsv(Host& host, const TextGrid& grid, CsvEncoding encoding)
+CsvExportResult exportTerminalCsv(Host& host, const TextGrid& grid, const CsvExportOptions& options)
 {
-    if (grid.rowCount() <= 2)
-        return std::nullopt;
-    return saveCsvWithDialog(host, terminalCsvText(grid), encoding);
+    return exportCsv(host, grid.rowCount() - 1, terminalCsvText(grid), options);
 }
 
 } // namespace torvane

@@ -13,6 +13,7 @@
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
 #include "support/test_drawing.h"
+#include "commands/connection_prelude.h"
 #include "terminals/arrangement_diagram.h"
 
 using namespace torvane;
@@ -71,7 +72,7 @@ struct Diagram {
     {
         port.pointPicks.push_back(point);
         FixedConnector connector(app);
-        return drawTerminalDiagram(connector, settings, host, grid);
+        return drawTerminalDiagram(connector, settings, host, grid).outcome;
     }
 
     std::vector<DrawnBox> boxes() const
@@ -248,7 +249,7 @@ TEST(ArrangementDiagram, NoCadShowsThePreludesMessage)
 {
     NoCad connector;
     ScriptedHost host;
-    EXPECT_EQ(drawTerminalDiagram(connector, Settings{}, host, terminalList({"T1", "T2"})), DiagramOutcome::NotConnected);
+    EXPECT_EQ(drawTerminalDiagram(connector, Settings{}, host, terminalList({"T1", "T2"})).outcome, DiagramOutcome::NotConnected);
     EXPECT_EQ(host.messages, (std::vector<std::string>{UnsupportedCadMessage}));
 }
 
@@ -290,7 +291,7 @@ TEST(ArrangementDiagram, AnIndependentReaderSeesTheDiagramInTheSavedDrawing)
     app.open(file);
     FixedConnector connector(app);
     ScriptedHost host;
-    ASSERT_EQ(drawTerminalDiagram(connector, Settings{}, host, terminalList({"X1-12", "", "TB3"})),
+    ASSERT_EQ(drawTerminalDiagram(connector, Settings{}, host, terminalList({"X1-12", "", "TB3"})).outcome,
               DiagramOutcome::Drawn);
     ASSERT_TRUE(app.saveIfModified(0));
     EXPECT_TRUE(fs::exists(dir / "strip.dxf.bak"));

@@ -8,6 +8,7 @@
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
 #include "support/test_drawing.h"
+#include "commands/connection_prelude.h"
 #include "terminals/terminal_acquisition.h"
 #include "terminals/terminal_editing.h"
 

@@ -267,7 +267,7 @@ TEST(TerminalEditing, ClearingLeavesOneEmptyUnmarkedRow)
 
 TEST(TerminalEditing, AnsweringNoChangesNothing)
 {
-    using Command = void (*)(Host&, TextGrid&);
+    using Command = CommandEnd (*)(Host&, TextGrid&);
     for (Command command : {Command{insertBlankTerminalRow}, Command{deleteTerminalRow}, Command{clearTerminalList}}) {
         ScriptedHost host;
         host.answers = {false};
@@ -275,7 +275,7 @@ TEST(TerminalEditing, AnsweringNoChangesNothing)
         TextGrid grid = makeList({"T1", "*T2"});
         grid.setCurrentRow(2);
         const List before = listOf(grid);
-        command(host, grid);
+        EXPECT_EQ(command(host, grid), CommandEnd::Cancelled);
         EXPECT_EQ(listOf(grid), before);
         EXPECT_EQ(grid.rowCount(), 3);
         EXPECT_EQ(host.labels[HostLabel::TerminalCount], "端子数 = 3");
