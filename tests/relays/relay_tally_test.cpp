@@ -10,6 +10,7 @@
 #include "relays/relay_tally.h"
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
+#include "support/cad_readback.h"
 #include "support/relay_drawing.h"
 
 using namespace torvane;
@@ -68,10 +69,7 @@ struct Tally {
     std::string attribute(int document, const std::string& objectIdText, const std::string& tag)
     {
         std::unique_ptr<cad::Entity> e = app.documents()->item(document)->objectById(std::stoll(objectIdText));
-        for (const auto& a : cad::requireBlockRef(*e).attributes())
-            if (a->tag() == tag)
-                return a->text();
-        return "<none>";
+        return torvane::testing::attributeOf(cad::requireBlockRef(*e), tag);
     }
 };
 
