@@ -91,8 +91,8 @@ void writeTerminalRow(TextGrid& grid, int row, const std::string& sheet, const s
     grid.setCell(row, TerminalNo, std::to_string(row));
     grid.setCell(row, TerminalSheet, sheet);
     grid.setCell(row, TerminalNumber, number);
-    grid.setCell(row, TerminalMark1, std::move(first));
-    grid.setCell(row, TerminalMark2, std::move(second));
+    grid.setCell(row, TerminalInscription1, std::move(first));
+    grid.setCell(row, TerminalInscription2, std::move(second));
 }
 
 } // namespace

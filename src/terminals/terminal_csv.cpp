@@ -8,10 +8,10 @@ std::string terminalCsvText(const TextGrid& grid)
 {
     std::string text;
     for (int r = 1; r < grid.rowCount(); ++r) {
-        const std::string& first = grid.cell(r, TerminalMark1);
+        const std::string& first = grid.cell(r, TerminalInscription1);
         text += first.empty() ? std::string(" ") : first;
         text += ',';
-        text += grid.cell(r, TerminalMark2);
+        text += grid.cell(r, TerminalInscription2);
         text += ",, 1\r\n";
     }
     return text;

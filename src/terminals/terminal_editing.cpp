@@ -118,20 +118,20 @@ void clearTerminalMarks(TextGrid& grid)
 void moveInscriptionSplitLeft(TextGrid& grid, int firstRow, int lastRow)
 {
     forSelectedRows(grid, firstRow, lastRow, [&grid](int r) {
-        const std::string& second = grid.cell(r, TerminalMark2);
+        const std::string& second = grid.cell(r, TerminalInscription2);
         if (second.empty())
             return;
         // A cut inside a surrogate pair keeps the pair whole in the part that moves.
         auto [moved, rest] = splitAtUtf16(second, 1);
-        grid.setCell(r, TerminalMark1, grid.cell(r, TerminalMark1) + moved);
-        grid.setCell(r, TerminalMark2, std::move(rest));
+        grid.setCell(r, TerminalInscription1, grid.cell(r, TerminalInscription1) + moved);
+        grid.setCell(r, TerminalInscription2, std::move(rest));
     });
 }
 
 void moveInscriptionSplitRight(TextGrid& grid, int firstRow, int lastRow)
 {
     forSelectedRows(grid, firstRow, lastRow, [&grid](int r) {
-        const std::string& first = grid.cell(r, TerminalMark1);
+        const std::string& first = grid.cell(r, TerminalInscription1);
         const std::size_t units = utf16Length(first);
         if (units < 2)
             return;
@@ -142,8 +142,8 @@ void moveInscriptionSplitRight(TextGrid& grid, int firstRow, int lastRow)
             if (parts.first.empty())
                 return;
         }
-        grid.setCell(r, TerminalMark2, parts.second + grid.cell(r, TerminalMark2));
-        grid.setCell(r, TerminalMark1, std::move(parts.first));
+        grid.setCell(r, TerminalInscription2, parts.second + grid.cell(r, TerminalInscription2));
+        grid.setCell(r, TerminalInscription1, std::move(parts.first));
     });
 }
 
@@ -200,8 +200,8 @@ std::vector<TerminalEntry> terminalEntries(const TextGrid& grid)
 {
     std::vector<TerminalEntry> entries;
     for (int r = 1; r < grid.rowCount(); ++r) {
-        entries.push_back({r, grid.cell(r, TerminalSheet), grid.cell(r, TerminalNumber), grid.cell(r, TerminalMark1),
-                           grid.cell(r, TerminalMark2), isTerminalRowMarked(grid, r)});
+        entries.push_back({r, grid.cell(r, TerminalSheet), grid.cell(r, TerminalNumber), grid.cell(r, TerminalInscription1),
+                           grid.cell(r, TerminalInscription2), isTerminalRowMarked(grid, r)});
     }
     if (entries.size() == 1) {
         const TerminalEntry& only = entries.front();

@@ -31,7 +31,7 @@ std::vector<Row> rowsOf(const TextGrid& g)
     std::vector<Row> rows;
     for (int r = 1; r < g.rowCount(); ++r)
         rows.push_back({g.cell(r, TerminalNo), g.cell(r, TerminalSheet), g.cell(r, TerminalNumber),
-                        g.cell(r, TerminalMark1), g.cell(r, TerminalMark2)});
+                        g.cell(r, TerminalInscription1), g.cell(r, TerminalInscription2)});
     return rows;
 }
 

@@ -34,8 +34,8 @@ protected:
             grid.setCell(r, TerminalNo, std::to_string(r));
             grid.setCell(r, TerminalSheet, "S");
             grid.setCell(r, TerminalNumber, std::string(first) + second);
-            grid.setCell(r, TerminalMark1, first);
-            grid.setCell(r, TerminalMark2, second);
+            grid.setCell(r, TerminalInscription1, first);
+            grid.setCell(r, TerminalInscription2, second);
             ++r;
         }
     }
