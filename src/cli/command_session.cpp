@@ -1,7 +1,6 @@
 #include "cli/command_session.h"
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 
 namespace torvane::cli {
@@ -84,4 +83,4 @@ void printList(const TextGrid& grid, GridFormat format, const nlohmann::ordered_
     std::cout.flush();
 }
 
-}  // namespace torvane::cli
+} // namespace torvane::cli

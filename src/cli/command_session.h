@@ -3,9 +3,8 @@
 // the modified drawings saved, and how the command ended mapped to the exit code.
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,4 +77,4 @@ void reportCsvExport(const CsvTarget& target, const CsvExportResult& result, con
 // The list on stdout: table and csv from the grid, json as the command's data.
 void printList(const TextGrid& grid, GridFormat format, const nlohmann::ordered_json& data);
 
-}  // namespace torvane::cli
+} // namespace torvane::cli

@@ -24,7 +24,7 @@ Json netJson(const WireNet& net)
     return Json{{"document", net.document}, {"line", formatObjectIdHex(net.line)}, {"numberBlocks", std::move(blocks)}};
 }
 
-}  // namespace
+} // namespace
 
 Json wiresJson(const std::vector<WireEntry>& wires)
 {
@@ -70,4 +70,4 @@ Json terminalsJson(const std::vector<TerminalEntry>& terminals)
     return document("terminals", std::move(list));
 }
 
-}  // namespace torvane::cli
+} // namespace torvane::cli

@@ -17,4 +17,4 @@ nlohmann::ordered_json wiresJson(const std::vector<WireEntry>& wires);
 nlohmann::ordered_json relaysJson(const std::vector<RelayEntry>& relays);
 nlohmann::ordered_json terminalsJson(const std::vector<TerminalEntry>& terminals);
 
-}  // namespace torvane::cli
+} // namespace torvane::cli

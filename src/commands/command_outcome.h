@@ -40,4 +40,4 @@ private:
     HostControl button_;
 };
 
-}  // namespace torvane
+} // namespace torvane

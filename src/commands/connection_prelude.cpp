@@ -25,4 +25,4 @@ cad::Application* runConnectionPrelude(CadConnector& connector, Host& host,
     return app;
 }
 
-}  // namespace torvane
+} // namespace torvane

@@ -20,4 +20,4 @@ inline constexpr const char* UnsupportedCadMessage = "サポートされてい�
 cad::Application* runConnectionPrelude(CadConnector& connector, Host& host,
                                        const std::optional<std::string>& confirmation, CommandEnd& end);
 
-}  // namespace torvane
+} // namespace torvane

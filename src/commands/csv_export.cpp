@@ -20,4 +20,4 @@ CsvExportResult exportCsv(Host& host, int dataRows, const std::string& utf8Text,
     return result;
 }
 
-}  // namespace torvane
+} // namespace torvane

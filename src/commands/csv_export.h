@@ -30,4 +30,4 @@ struct CsvExportResult {
 // Exports the UTF-8 text made from a list of dataRows data rows.
 CsvExportResult exportCsv(Host& host, int dataRows, const std::string& utf8Text, const CsvExportOptions& options);
 
-}  // namespace torvane
+} // namespace torvane

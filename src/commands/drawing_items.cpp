@@ -77,7 +77,7 @@ std::optional<LayerLockRestorer> unlockTitleLayer(cad::Document& document)
     return std::nullopt;
 }
 
-}  // namespace
+} // namespace
 
 cad::Filter wiringLineFilter(const Settings& s)
 {
@@ -143,4 +143,4 @@ std::string readWireNumberText(cad::BlockRef& block, const Settings& settings)
     return attributeText(block, settings.SBATT);
 }
 
-}  // namespace torvane
+} // namespace torvane

@@ -31,4 +31,4 @@ std::string readTerminalText(cad::BlockRef& block, const Settings& settings);
 // The value of the block's SBATT attribute (exact tag), or "".
 std::string readWireNumberText(cad::BlockRef& block, const Settings& settings);
 
-}  // namespace torvane
+} // namespace torvane

@@ -44,7 +44,7 @@ std::vector<CheckedLine> memberLines(const cad::SelectionSet& set, int members)
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 NetWalk::NetWalk(cad::Document& document, std::int32_t documentIndex, const Settings& settings)
     : document_(document), documentIndex_(documentIndex), settings_(settings),
@@ -298,4 +298,4 @@ NetWalk& DocumentWalks::in(std::int32_t documentIndex)
     return *entry.walk;
 }
 
-}  // namespace torvane
+} // namespace torvane

@@ -120,4 +120,4 @@ private:
     std::map<std::int32_t, Walk> walks_;
 };
 
-}  // namespace torvane
+} // namespace torvane

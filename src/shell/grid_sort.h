@@ -9,4 +9,4 @@ namespace torvane {
 // compared by UTF-16 code units, with the exchange order the merge of equal keys relies on.
 void sortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn);
 
-}  // namespace torvane
+} // namespace torvane

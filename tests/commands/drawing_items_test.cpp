@@ -1,17 +1,15 @@
-#include "commands/drawing_items.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "cad/support/fake_cad.h"
+#include "commands/drawing_items.h"
 
 using namespace torvane;
 using torvane::fake::FakeAttribute;
 using torvane::fake::FakeDocumentData;
 
 namespace {
-
 
 std::shared_ptr<FakeDocumentData> titleDrawing(bool titleLocked)
 {
@@ -41,8 +39,7 @@ TEST(readSheetNumber, ReadsTheFirstTitleBlockAndRestoresTheLayerLock)
         EXPECT_EQ(d->layers[1].locked, c.titleLocked);
         EXPECT_TRUE(d->layers[2].locked) << "other layers are never touched";
         EXPECT_EQ(d->findSet("SSSHEET"), nullptr) << "the selection set is deleted";
-        EXPECT_TRUE(contains(d->log, "layer.setLocked") == c.titleLocked)
-            << "an unlocked layer needs no change at all";
+        EXPECT_TRUE(contains(d->log, "layer.setLocked") == c.titleLocked) << "an unlocked layer needs no change at all";
     }
 }
 
@@ -141,4 +138,4 @@ TEST(readTerminalText, JoinsNameAndName1InBlockOrder)
     }
 }
 
-}  // namespace
+} // namespace

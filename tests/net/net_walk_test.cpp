@@ -1,12 +1,11 @@
 // The net walk on small generated drawings: the wire number of the net at a point, and the
 // queries it asks of its document.
-#include "net/net_walk.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "cad/support/fake_cad.h"
+#include "net/net_walk.h"
 #include "settings/settings.h"
 #include "support/test_drawing.h"
 
@@ -52,8 +51,10 @@ TEST(wireNumberAtPoint, WireNumberOfTheFirstNetThatHasOne)
         std::string expected;
     };
     std::vector<Case> cases;
-    cases.push_back({"a wire ending at the point", TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0, "101"), "101"});
-    cases.push_back({"a wire ending 0.4 from the point", TestDrawing().line(0.4, 0, 10, 0).wireNumberBlock(5, 0, "101"), "101"});
+    cases.push_back(
+        {"a wire ending at the point", TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0, "101"), "101"});
+    cases.push_back(
+        {"a wire ending 0.4 from the point", TestDrawing().line(0.4, 0, 10, 0).wireNumberBlock(5, 0, "101"), "101"});
     cases.push_back(
         {"a wire passing 0.4 beside the point", TestDrawing().line(-5, 0.4, 5, 0.4).wireNumberBlock(3, 0.4, "P"), "P"});
     cases.push_back({"no wire within 0.5", TestDrawing().line(0.6, 0, 10, 0).wireNumberBlock(5, 0, "101"), ""});
@@ -62,13 +63,19 @@ TEST(wireNumberAtPoint, WireNumberOfTheFirstNetThatHasOne)
     cases.push_back({"the number further along the net",
                      TestDrawing().line(0, 0, 10, 0).line(10, 0, 10, 20).wireNumberBlock(10, 15, "F", 90), "F"});
     cases.push_back({"two nets, only the second numbered",
-                     TestDrawing().line(0, 0, -10, 0).line(0, 0.3, 0, 10).wireNumberBlock(0, 5, "SECOND", 90), "SECOND"});
+                     TestDrawing().line(0, 0, -10, 0).line(0, 0.3, 0, 10).wireNumberBlock(0, 5, "SECOND", 90),
+                     "SECOND"});
     cases.push_back({"two nets, both numbered: the first in selection order",
-                     TestDrawing().line(0, 0.3, 0, 10).line(0, 0, -10, 0).wireNumberBlock(0, 5, "V", 90).wireNumberBlock(-5, 0, "H"),
+                     TestDrawing()
+                         .line(0, 0.3, 0, 10)
+                         .line(0, 0, -10, 0)
+                         .wireNumberBlock(0, 5, "V", 90)
+                         .wireNumberBlock(-5, 0, "H"),
                      "V"});
-    cases.push_back({"one net with two numbers",
-                     TestDrawing().line(0, 0, 10, 0).line(10, 0, 20, 0).wireNumberBlock(5, 0, "101").wireNumberBlock(15, 0, "102"),
-                     "101,102"});
+    cases.push_back(
+        {"one net with two numbers",
+         TestDrawing().line(0, 0, 10, 0).line(10, 0, 20, 0).wireNumberBlock(5, 0, "101").wireNumberBlock(15, 0, "102"),
+         "101,102"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(traceAt(c.drawing), c.expected);
@@ -133,8 +140,14 @@ TEST(NetWalk, PreparesItsQueriesOnceForEveryNetItWalks)
     // Two nets joined by junction marks, one numbered by its wire-number block, one by the
     // terminal at its end: every kind of probe and fence runs, many times.
     Opened o(TestDrawing()
-                 .line(0, 0, 10, 0).line(10, 0, 20, 0).line(10, 0, 10, -10).mark(10, 0).wireNumberBlock(5, 0, "101")
-                 .line(0, 50, 10, 50).line(10, 50, 20, 50).terminal(20, 50, "X1-", "7"));
+                 .line(0, 0, 10, 0)
+                 .line(10, 0, 20, 0)
+                 .line(10, 0, 10, -10)
+                 .mark(10, 0)
+                 .wireNumberBlock(5, 0, "101")
+                 .line(0, 50, 10, 50)
+                 .line(10, 50, 20, 50)
+                 .terminal(20, 50, "X1-", "7"));
     CountingDocument document(*o.document);
     Settings settings;
     NetWalk walk(document, 0, settings);

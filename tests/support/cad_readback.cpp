@@ -38,4 +38,4 @@ cad::ObjectId blockAt(cad::Document& document, const std::string& block, double 
     return 0;
 }
 
-}  // namespace torvane::testing
+} // namespace torvane::testing

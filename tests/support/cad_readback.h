@@ -20,4 +20,4 @@ std::string attributeOf(cad::BlockRef& block, const std::string& tag);
 // The id of the reference of that block inserted at (x, y); 0 (and a test failure) when none.
 cad::ObjectId blockAt(cad::Document& document, const std::string& block, double x, double y);
 
-}  // namespace torvane::testing
+} // namespace torvane::testing
