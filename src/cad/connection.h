@@ -1,11 +1,7 @@
-// How a command reaches the CAD: the connection prelude every drawing command starts with.
+// How a command reaches the CAD: the connector the connection prelude asks for the application.
 #pragma once
 
-#include <optional>
-#include <string>
-
 #include "cad/cad.h"
-#include "shell/host.h"
 
 namespace torvane {
 
@@ -31,13 +27,5 @@ public:
 private:
     cad::Application& app_;
 };
-
-inline constexpr const char* NoCadMessage = "有効な BricsCAD が見つかりません．";
-inline constexpr const char* UnsupportedCadMessage = "サポートされていない";
-
-// Connects and, when a confirmation text is given, asks it. Returns null (after the failure
-// message, or after any answer but Yes) when the command must end.
-cad::Application* runConnectionPrelude(CadConnector& connector, Host& host,
-                                       const std::optional<std::string>& confirmation);
 
 }  // namespace torvane

@@ -1,13 +1,11 @@
-// Queries shared by the three lists: named selection sets, the sheet number of a drawing, the
-// text of a terminal block, and the row sort of a grid.
+// Named selection sets as the commands use them: one set per routine, obtained empty and
+// deleted again on every path.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "cad/cad.h"
-#include "settings/settings.h"
-#include "shell/text_grid.h"
 
 namespace torvane {
 
@@ -31,18 +29,5 @@ public:
 private:
     std::unique_ptr<cad::SelectionSet> set_;
 };
-
-// The sheet number from the drawing's title block (settings SHLAY, SHNAME, SHATT), or "".
-// The layer "TITLE" is unlocked for the query and its lock flag restored afterwards, also when
-// the query fails.
-std::string readSheetNumber(cad::Document& document, const Settings& settings);
-
-// The terminal text of a block: the value of its TBATT attribute, with the value of a TBATT1
-// attribute that follows it appended; "" when there is none.
-std::string readTerminalText(cad::BlockRef& block, const Settings& settings);
-
-// Sorts the data rows (1 .. rowCount-1) by the texts of one or two key columns (-1: unused),
-// compared by UTF-16 code units, with the exchange order the merge of equal keys relies on.
-void sortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn);
 
 }  // namespace torvane

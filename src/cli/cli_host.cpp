@@ -99,9 +99,9 @@ void CliHost::setProgressPosition(int position)
 void CliHost::setLabel(HostLabel label, const std::string& text)
 {
     if (label == HostLabel::WireScanDocument || label == HostLabel::RelayScanDocument)
-        label1_ = text;
+        documentLine_ = text;
     else if (label == HostLabel::WireScanProgress || label == HostLabel::RelayStage)
-        label2_ = text;
+        stageLine_ = text;
     drawProgress(false);
 }
 
@@ -130,7 +130,7 @@ void CliHost::drawProgress(bool force)
     const int filled = maximum_ > 0 ? position_ * width / maximum_ : 0;
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.resize(width, '.');
-    std::fprintf(stderr, "\r\033[K[%s] %s  %s", bar.c_str(), label1_.c_str(), label2_.c_str());
+    std::fprintf(stderr, "\r\033[K[%s] %s  %s", bar.c_str(), documentLine_.c_str(), stageLine_.c_str());
     std::fflush(stderr);
     progressShown_ = true;
 }

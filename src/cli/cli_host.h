@@ -49,7 +49,7 @@ private:
     bool progressShown_ = false;
     int maximum_ = 0;
     int position_ = 0;
-    std::string label1_, label2_;
+    std::string documentLine_, stageLine_;
     std::chrono::steady_clock::time_point start_;
     std::chrono::steady_clock::time_point lastDraw_;
 };

@@ -1,7 +1,5 @@
 #include "cli/grid_output.h"
 
-#include <nlohmann/json.hpp>
-
 #include <vector>
 
 #include "shell/error.h"
@@ -91,17 +89,9 @@ void printGrid(const TextGrid& grid, GridFormat format, std::ostream& out)
             out << '\n';
         }
         break;
-    case GridFormat::Json: {
-        nlohmann::ordered_json array = nlohmann::ordered_json::array();
-        for (int r = 1; r < rows; ++r) {
-            nlohmann::ordered_json row = nlohmann::ordered_json::object();
-            for (int c = 0; c < columns; ++c)
-                row[grid.header(c)] = grid.cell(r, c);
-            array.push_back(std::move(row));
-        }
-        out << array.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+    case GridFormat::Json:
+        // The commands give JSON as their data, not as a grid (printList).
         break;
-    }
     }
 }
 

@@ -1,18 +1,16 @@
 #include <CLI/CLI.hpp>
+
+#include <algorithm>
 #include <filesystem>
 #include <iostream>
-#include <map>
 #include <memory>
 #include <set>
 
-#include "cad/connection.h"
-#include "dxf/drawing.h"
-#include "engine/engine.h"
 #include "cli/cli.h"
-#include "cli/cli_host.h"
-#include "cli/grid_output.h"
+#include "cli/command_session.h"
+#include "cli/json_output.h"
+#include "dxf/drawing.h"
 #include "relays/relay_tally.h"
-#include "settings/settings.h"
 #include "shell/grid_layouts.h"
 
 namespace torvane::cli {
@@ -51,54 +49,46 @@ void rejectRepeatedFiles(const std::vector<std::string>& files)
     }
 }
 
+void listCoilWrites(const DrawingSession& session, const RelayTallyResult& result, bool written)
+{
+    std::cerr << (written ? "coil attributes written:\n"
+                          : "coil attributes that would change (nothing written; pass --write to write them):\n");
+    for (const CoilWrite& w : result.coilWrites)
+        std::cerr << "  " << session.files()[static_cast<std::size_t>(w.documentIndex)] << ": coil " << w.relayName
+                  << " (" << coilPlace(session.app, w) << ") " << w.tag << " \"" << w.oldValue << "\" → \""
+                  << w.newValue << "\"\n";
+}
+
 int runRelays(const Context& context, const RelaysOptions& o)
 {
     const GridFormat format = parseGridFormat(o.format);
     rejectRepeatedFiles(o.files);
-    const Settings settings = loadSettings(context.settingsPath());
-    engine::EmbeddedApplication app;
-    for (const std::string& file : o.files)
-        app.open(std::filesystem::u8path(file));
-
-    CliHost host(o.yes);
+    DrawingSession session(context, o.files, o.yes);
     TextGrid grid;
     layOutRelayList(grid);
-    FixedConnector connector(app);
-    const RelayTallyOutcome outcome = tallyRelayContacts(connector, settings, host, grid);
-    if (host.questionRefused())
-        return ExitUsage;
-    if (!outcome.completed)
-        return ExitDone;
+    const RelayTallyResult result =
+        tallyRelayContacts(session.connector, session.settings, session.host, grid, {.writeCoils = o.write});
+    if (result.end == CommandEnd::Cancelled)
+        return session.exitCode(result.end);
 
-    printGrid(grid, format, std::cout);
-    std::cout.flush();
-
-    if (outcome.stopped || host.stopRequested()) {
+    printList(grid, format, relaysJson(result.relays));
+    if (result.end == CommandEnd::Stopped || session.host.stopRequested()) {
         std::cerr << "stopped: the list is partial, and no coil attribute was written\n";
         return ExitStopped;
     }
-    if (outcome.coilWrites.empty()) {
+    if (result.coilWrites.empty()) {
         std::cerr << "no coil attribute changes\n";
         return ExitDone;
     }
-
-    std::cerr << (o.write ? "coil attributes written:\n"
-                          : "coil attributes that would change (nothing written; pass --write to write them):\n");
-    std::map<int, std::size_t> perDocument;
-    for (const CoilWrite& w : outcome.coilWrites) {
-        std::cerr << "  " << o.files[static_cast<std::size_t>(w.documentIndex)] << ": coil " << w.relayName << " ("
-                  << coilPlace(app, w) << ") " << w.tag << " \"" << w.oldValue << "\" → \"" << w.newValue << "\"\n";
-        ++perDocument[w.documentIndex];
+    listCoilWrites(session, result, o.write);
+    if (o.write) {
+        session.saveModifiedDrawings([&result](int documentIndex) {
+            const auto count = std::count_if(result.coilWrites.begin(), result.coilWrites.end(),
+                                             [documentIndex](const CoilWrite& w) { return w.documentIndex == documentIndex; });
+            return std::to_string(count) + (count == 1 ? " attribute" : " attributes");
+        });
     }
-    if (!o.write)
-        return ExitDone;
-    for (const auto& [documentIndex, count] : perDocument) {
-        const std::string& file = o.files[static_cast<std::size_t>(documentIndex)];
-        if (app.saveIfModified(documentIndex))
-            std::cerr << "wrote " << file << " (" << count << (count == 1 ? " attribute" : " attributes")
-                      << "; the previous file kept as " << file << ".bak)\n";
-    }
-    return ExitDone;
+    return session.exitCode(result.end);
 }
 
 } // namespace

@@ -6,18 +6,16 @@
 #include <sstream>
 #include <unordered_set>
 
-#include "cad/connection.h"
 #include "cad/drawing_queries.h"
-#include "engine/engine.h"
 #include "cli/cli.h"
-#include "cli/cli_host.h"
-#include "cli/grid_output.h"
-#include "settings/settings.h"
+#include "cli/command_session.h"
+#include "cli/json_output.h"
+#include "commands/drawing_items.h"
 #include "shell/grid_layouts.h"
 #include "terminals/arrangement_diagram.h"
 #include "terminals/terminal_acquisition.h"
 #include "terminals/terminal_csv.h"
-#include "wires/lookup.h"
+#include "terminals/terminal_editing.h"
 
 namespace torvane::cli {
 namespace {
@@ -27,11 +25,9 @@ struct TerminalsOptions {
     std::vector<std::string> pick;
     std::string window;
     std::string format = "table";
-    std::string csvOut;
-    std::string encoding = "cp932";
+    CsvFileOptions csv;
     std::string diagram;
     bool write = false;
-    bool force = false;
     bool yes = false;
 };
 
@@ -72,22 +68,6 @@ std::string number(double v)
     return out.str();
 }
 
-// The CLI host, keeping the terminal count and the selection count the command shows.
-class TerminalsHost : public CliHost {
-public:
-    using CliHost::CliHost;
-    std::string label3, label4;
-
-    void setLabel(HostLabel label, const std::string& text) override
-    {
-        if (label == HostLabel::TerminalCount)
-            label3 = text;
-        else if (label == HostLabel::TerminalSelectionCount)
-            label4 = text;
-        CliHost::setLabel(label, text);
-    }
-};
-
 // The object ids the "user" picks: the entities named by handle in that order, or the terminal
 // blocks wholly inside the window in drawing order. Picked entities that are no terminal blocks
 // are named on stderr; the pick itself drops them, as the CAD's filter would.
@@ -126,12 +106,11 @@ std::vector<cad::ObjectId> scriptedPick(engine::EmbeddedApplication& app, const 
     return ids;
 }
 
-void describeDiagram(engine::EmbeddedApplication& app, const Settings& settings, const cad::Point& p,
-                     const TextGrid& grid)
+void describeDiagram(const DiagramResult& diagram)
 {
-    const double dimScale = cad::variableAsDouble(app.activeDocument()->getVariable("DIMSCALE"), "DIMSCALE");
-    const DiagramPlan plan = planArrangementDiagram(diagramSizes(settings, dimScale), p, grid);
+    const DiagramPlan& plan = diagram.plan;
     const DiagramSizes& s = plan.sizes;
+    const cad::Point& p = diagram.point;
     std::cerr << "diagram: " << plan.boxes << " boxes of " << number(s.boxStep) << " x " << number(s.boxHeight)
               << " centred on (" << number(p.x) << ", " << number(p.y) << ") to ("
               << number(p.x + (plan.boxes - 1) * s.boxStep) << ", " << number(p.y) << "), " << plan.texts.size()
@@ -139,81 +118,62 @@ void describeDiagram(engine::EmbeddedApplication& app, const Settings& settings,
               << ", rotated 90 degrees\n";
 }
 
+// Draws the arrangement diagram at the point, and saves it with --write.
+int drawDiagram(DrawingSession& session, const TerminalsOptions& o, const TextGrid& grid)
+{
+    const std::vector<double> xy = parseNumbers(o.diagram, 2);
+    session.port.pointPicks.push_back(cad::Point{xy[0], xy[1], 0});
+    const DiagramResult diagram = drawTerminalDiagram(session.connector, session.settings, session.host, grid);
+    switch (diagram.outcome) {
+    case DiagramOutcome::NotConnected:
+    case DiagramOutcome::Failed:
+        return ExitError;
+    case DiagramOutcome::NothingToDraw:
+        std::cerr << "fewer than two terminals: no diagram drawn\n";
+        break;
+    case DiagramOutcome::Drawn:
+        describeDiagram(diagram);
+        if (session.host.stopRequested())
+            return ExitStopped;
+        if (o.write)
+            session.saveModifiedDrawings([](int) { return std::string("the arrangement diagram"); });
+        else
+            std::cerr << "drawing not saved: pass --write to save it into " << o.file << '\n';
+        break;
+    }
+    return ExitDone;
+}
+
 int runTerminals(const Context& context, const TerminalsOptions& o)
 {
     const GridFormat format = parseGridFormat(o.format);
-    const std::optional<CsvEncoding> encoding = parseCsvEncoding(o.encoding);
-    if (!encoding)
-        throw Error("unknown encoding \"" + o.encoding + "\" (cp932 or utf-8)");
     if (o.pick.empty() == o.window.empty()) {
         std::cerr << "terminals: give the terminals to pick with --pick or --window\n";
         return ExitUsage;
     }
+    DrawingSession session(context, {o.file}, o.yes);
+    CommandEnd end = CommandEnd::Done;
+    const std::optional<CsvTarget> csv = csvTarget(o.csv, &session.host, end);
+    if (end == CommandEnd::Cancelled)
+        return session.exitCode(end);
 
-    TerminalsHost host(o.yes);
-    const std::filesystem::path csvPath = std::filesystem::u8path(o.csvOut);
-    bool writeCsv = !o.csvOut.empty();
-    if (writeCsv && !o.force && std::filesystem::exists(csvPath)) {
-        writeCsv = host.askYesNo(o.csvOut + ": " + OverwriteQuestion);
-        if (host.questionRefused())
-            return ExitUsage;
-    }
-
-    const Settings settings = loadSettings(context.settingsPath());
-    engine::ScriptedPort port;
-    engine::EmbeddedApplication app(&port);
-    app.open(std::filesystem::u8path(o.file));
-    port.entityPicks.push_back(scriptedPick(app, o, settings));
-
+    session.port.entityPicks.push_back(scriptedPick(session.app, o, session.settings));
     TextGrid grid;
     layOutTerminalList(grid);
-    FixedConnector connector(app);
-    pickTerminals(connector, settings, host, grid);
-
-    printGrid(grid, format, std::cout);
-    std::cout.flush();
-    for (const std::string* label : {&host.label3, &host.label4})
-        if (!label->empty())
-            std::cerr << *label << '\n';
-    if (host.stopRequested())
+    const TerminalPickResult picked = pickTerminals(session.connector, session.settings, session.host, grid);
+    printList(grid, format, terminalsJson(terminalEntries(grid)));
+    if (picked.terminalCount)
+        std::cerr << TerminalCountLabel << *picked.terminalCount << '\n';
+    std::cerr << SelectionCountLabel << picked.listRows << '\n';
+    if (session.host.stopRequested())
         return ExitStopped;
 
-    if (!o.csvOut.empty()) {
-        if (!writeCsv) {
-            std::cerr << o.csvOut << ": left as it was\n";
-        } else if (grid.rowCount() <= 2) {
-            std::cerr << "fewer than two terminals: no terminal file written\n";
-        } else {
-            writeCsvFile(csvPath, terminalCsvText(grid), *encoding);
-            std::cerr << "wrote " << o.csvOut << '\n';
-        }
-    }
-
-    if (!o.diagram.empty()) {
-        const std::vector<double> xy = parseNumbers(o.diagram, 2);
-        const cad::Point p{xy[0], xy[1], 0};
-        port.pointPicks.push_back(p);
-        switch (drawTerminalDiagram(connector, settings, host, grid)) {
-        case DiagramOutcome::NotConnected:
-        case DiagramOutcome::Failed:
-            return ExitError;
-        case DiagramOutcome::NothingToDraw:
-            std::cerr << "fewer than two terminals: no diagram drawn\n";
-            break;
-        case DiagramOutcome::Drawn:
-            describeDiagram(app, settings, p, grid);
-            if (host.stopRequested())
-                return ExitStopped;
-            if (o.write) {
-                app.saveIfModified(0);
-                std::cerr << "wrote " << o.file << " (the previous drawing is kept as " << o.file << ".bak)\n";
-            } else {
-                std::cerr << "drawing not saved: pass --write to save it into " << o.file << '\n';
-            }
-            break;
-        }
-    }
-    return host.stopRequested() ? ExitStopped : ExitDone;
+    if (csv)
+        reportCsvExport(*csv, exportTerminalCsv(session.host, grid, csv->options), "terminals", "terminal");
+    if (!o.diagram.empty())
+        if (const int code = drawDiagram(session, o, grid); code != ExitDone)
+            return code;
+    return session.exitCode(picked.end);
 }
 
 } // namespace
@@ -238,19 +198,15 @@ void addTerminalsCommand(CLI::App& app, Context& context)
             ->type_name("X1,Y1,X2,Y2")
             ->check(numberList(4, "X1,Y1,X2,Y2"));
     pick->excludes(window);
-    cmd->add_option("--format", o->format, "table: the columns, aligned; csv or json: the whole grid")
-        ->check(CLI::IsMember({"table", "csv", "json"}));
-    cmd->add_option("--csv", o->csvOut, "Write the terminal CSV (記名１,記名２,, 1; CR LF) to this file");
-    cmd->add_option("--encoding", o->encoding, "Encoding of the terminal CSV: cp932 (default) or utf-8")
-        ->check(CLI::IsMember({"cp932", "utf-8", "utf8", "shift_jis", "sjis"}, CLI::ignore_case));
-    cmd->add_flag("--force", o->force, "Replace an existing terminal CSV without asking");
+    addGridFormatOption(*cmd, o->format);
+    addCsvFileOptions(*cmd, o->csv, "Write the terminal CSV (記名１,記名２,, 1; CR LF) to this file");
     CLI::Option* diagram = cmd->add_option("--diagram", o->diagram,
                                            "Draw the arrangement diagram with its first box centred on this point")
                                ->type_name("X,Y")
                                ->check(numberList(2, "X,Y"));
     cmd->add_flag("--write", o->write, "Save the drawing with the diagram (atomic; the previous file is kept as .bak)")
         ->needs(diagram);
-    cmd->add_flag("--yes,-y", o->yes, "Answer questions with Yes (needed without a terminal)");
+    addYesFlag(*cmd, o->yes);
     cmd->footer("Exactly one of --pick and --window is needed. Without --write the diagram is only described.");
     cmd->callback([&context, o] { context.run = [&context, o] { return runTerminals(context, *o); }; });
 }

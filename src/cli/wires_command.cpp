@@ -1,16 +1,10 @@
 #include <CLI/CLI.hpp>
 
-#include <filesystem>
-#include <iostream>
 #include <memory>
 
-#include "cad/connection.h"
-#include "engine/engine.h"
 #include "cli/cli.h"
-#include "cli/cli_host.h"
-#include "cli/grid_output.h"
-#include "settings/settings.h"
-#include "shell/atomic_file.h"
+#include "cli/command_session.h"
+#include "cli/json_output.h"
 #include "shell/grid_layouts.h"
 #include "wires/tube_marker_csv.h"
 #include "wires/wire_scan.h"
@@ -21,47 +15,27 @@ namespace {
 struct WiresOptions {
     std::vector<std::string> files;
     std::string format = "table";
-    std::string csvOut;
-    std::string encoding = "cp932";
-    bool force = false;
+    CsvFileOptions csv;
     bool yes = false;
 };
 
 int runWires(const Context& context, const WiresOptions& o)
 {
     const GridFormat format = parseGridFormat(o.format);
-    const std::optional<CsvEncoding> encoding = parseCsvEncoding(o.encoding);
-    if (!encoding)
-        throw Error("unknown encoding \"" + o.encoding + "\" (cp932 or utf-8)");
-    if (!o.csvOut.empty() && !o.force && std::filesystem::exists(std::filesystem::u8path(o.csvOut)))
-        throw IoError(o.csvOut + ": exists already (pass --force to replace it)");
+    CommandEnd end = CommandEnd::Done;
+    const std::optional<CsvTarget> csv = csvTarget(o.csv, nullptr, end);
 
-    const Settings settings = loadSettings(context.settingsPath());
-    engine::EmbeddedApplication app;
-    for (const std::string& file : o.files)
-        app.open(std::filesystem::u8path(file));
-
-    CliHost host(o.yes);
+    DrawingSession session(context, o.files, o.yes);
     TextGrid grid;
     layOutWireList(grid);
-    FixedConnector connector(app);
-    scanWireNumbers(connector, settings, host, grid);
-    if (host.questionRefused())
-        return ExitUsage;
+    const WireScanResult result = scanWireNumbers(session.connector, session.settings, session.host, grid);
+    if (result.end == CommandEnd::Cancelled)
+        return session.exitCode(result.end);
 
-    printGrid(grid, format, std::cout);
-    std::cout.flush();
-
-    if (!o.csvOut.empty()) {
-        if (grid.rowCount() <= 2) {
-            std::cerr << "fewer than two wires: no tube-marker file written\n";
-        } else {
-            // --force has answered the overwrite question already.
-            writeCsvFile(std::filesystem::u8path(o.csvOut), tubeMarkerCsvText(grid), *encoding);
-            std::cerr << "wrote " << o.csvOut << '\n';
-        }
-    }
-    return host.stopRequested() ? ExitStopped : ExitDone;
+    printList(grid, format, wiresJson(result.wires));
+    if (csv)
+        reportCsvExport(*csv, exportTubeMarkerCsv(session.host, grid, csv->options), "wires", "tube-marker");
+    return session.exitCode(result.end);
 }
 
 }  // namespace
@@ -74,10 +48,7 @@ void addWiresCommand(CLI::App& app, Context& context)
                                                 "write the tube-marker CSV");
     addDrawingsOption(*cmd, o->files);
     addGridFormatOption(*cmd, o->format);
-    cmd->add_option("--csv", o->csvOut, "Write the tube-marker file (wire number,,,count; CR LF)");
-    cmd->add_option("--encoding", o->encoding, "Encoding of the tube-marker file: cp932 (default) or utf-8")
-        ->check(CLI::IsMember({"cp932", "utf-8", "utf8", "shift_jis", "sjis"}, CLI::ignore_case));
-    cmd->add_flag("--force", o->force, "Replace an existing tube-marker file");
+    addCsvFileOptions(*cmd, o->csv, "Write the tube-marker file (wire number,,,count; CR LF)");
     addYesFlag(*cmd, o->yes);
     cmd->footer("Ctrl-C stops the scan: the wires found so far are sorted, merged, printed and saved (exit 130).");
     cmd->callback([&context, o] { context.run = [&context, o] { return runWires(context, *o); }; });

@@ -2,10 +2,6 @@
 
 #include <cmath>
 #include <memory>
-#include <vector>
-
-#include "cad/drawing_queries.h"
-#include "wires/lookup.h"
 
 namespace torvane {
 namespace {
@@ -43,36 +39,9 @@ bool contactEndPoints(cad::BlockRef& block, cad::Point& p1, cad::Point& p2)
     return true;
 }
 
-std::string wireNumberAtPoint(TraceContext& ctx, std::int32_t docIndex, const cad::Point& point)
+std::string wireNumberAtContactPoint(NetWalk& walk, const cad::Point& point)
 {
-    std::string result;
-    SelectionSetGuard set(emptySelectionSet(ctx.document, "SSTBLINE"));
-    set->selectByPolygon(cad::SelectMode::CrossingPolygon, squareAroundPoint(point, ContactProbeHalfSize),
-                         wiringLineFilter(ctx.settings));
-    const int members = set->count();
-    if (members > 0) {
-        std::vector<CheckedLine> scanLines;
-        scanLines.reserve(static_cast<std::size_t>(members));
-        for (int j = 0; j < members; ++j)
-            scanLines.push_back({set->item(j)->objectId(), false});
-        ctx.state.setScanLines(std::move(scanLines));
-        ctx.state.clearNetLists();
-        for (int j = 0; j < members; ++j) {
-            if (ctx.state.scanLineChecked(static_cast<std::size_t>(j)))
-                continue;
-            std::unique_ptr<cad::Entity> member = set->item(j);
-            traceWholeNet(ctx, cad::requireLine(*member), false);
-            std::string text = findWireNumberOnNet(ctx, docIndex);
-            if (!text.empty()) {
-                result = std::move(text);
-                break;
-            }
-            ctx.state.clearNetLists();
-        }
-        ctx.state.clearScanLines();
-    }
-    set.erase();
-    return result;
+    return walk.wireNumberAtPoint(point, ContactProbeHalfSize);
 }
 
 } // namespace torvane

@@ -1,12 +1,12 @@
 // The wire numbers at the two ends of a relay contact: where a contact block's connection points
-// are, and which wire number the wiring at a point carries.
+// are, and the wire number the net walk finds at each.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "cad/cad.h"
-#include "wires/tracing.h"
+#include "net/net_walk.h"
 
 namespace torvane {
 
@@ -22,8 +22,8 @@ inline constexpr double ContactProbeHalfSize = 0.5;
 bool contactEndPoints(cad::BlockRef& block, cad::Point& p1, cad::Point& p2);
 
 // The wire number of the first wiring net that touches the square of half side 0.5 around the
-// point and has one (several numbers of one net joined by ","), or "". Traces with ctx's state
-// without honouring the stop request; the selection set "SSTBLINE" is deleted on every path.
-std::string wireNumberAtPoint(TraceContext& ctx, std::int32_t docIndex, const cad::Point& point);
+// point and has one (several numbers of one net joined by ","), or "". The walk's document must
+// hold the point; the stop request is not heeded.
+std::string wireNumberAtContactPoint(NetWalk& walk, const cad::Point& point);
 
 } // namespace torvane

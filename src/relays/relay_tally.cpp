@@ -6,10 +6,12 @@
 #include <unordered_map>
 
 #include "cad/drawing_queries.h"
+#include "commands/connection_prelude.h"
+#include "commands/drawing_items.h"
 #include "relays/contact_wire_numbers.h"
 #include "relays/mask_list.h"
 #include "shell/grid_layouts.h"
-#include "wires/tracing.h"
+#include "shell/grid_sort.h"
 
 namespace torvane {
 namespace {
@@ -46,16 +48,14 @@ std::unordered_map<std::string, std::vector<std::size_t>> contactsByName(const s
     return byName;
 }
 
-void readWireNumbers(RelayContact& contact, cad::Documents& documents, const Settings& settings, TraceState& state,
-                     Host& host)
+void readWireNumbers(RelayContact& contact, DocumentWalks& walks)
 {
-    std::unique_ptr<cad::Document> document = documents.item(contact.documentIndex);
-    std::unique_ptr<cad::Entity> entity = document->objectById(contact.objectId);
+    NetWalk& walk = walks.in(contact.documentIndex);
+    std::unique_ptr<cad::Entity> entity = walk.document().objectById(contact.objectId);
     cad::Point p1, p2;
     if (contactEndPoints(cad::requireBlockRef(*entity), p1, p2)) {
-        TraceContext ctx{state, settings, *document, &host};
-        contact.wireNumber1 = wireNumberAtPoint(ctx, contact.documentIndex, p1);
-        contact.wireNumber2 = wireNumberAtPoint(ctx, contact.documentIndex, p2);
+        contact.wireNumber1 = wireNumberAtContactPoint(walk, p1);
+        contact.wireNumber2 = wireNumberAtContactPoint(walk, p2);
     }
     contact.wireNumbersRead = true;
 }
@@ -70,15 +70,16 @@ bool shareWireNumber(const RelayContact& a, const RelayContact& b)
 // as long as the run.
 class RelayTally {
 public:
-    RelayTally(cad::Application& app, const Settings& settings, Host& host, TextGrid& grid)
-        : app_(app), settings_(settings), host_(host), grid_(grid), coils_(settings.RYCOIL, "RYCOIL"),
+    RelayTally(cad::Application& app, const Settings& settings, Host& host, TextGrid& grid, bool writeCoils)
+        : app_(app), settings_(settings), host_(host), grid_(grid), writeCoils_(writeCoils),
+          coils_(settings.RYCOIL, "RYCOIL"),
           aContacts_(settings.RYACON, "RYACON"), bContacts_(settings.RYBCON, "RYBCON")
     {
     }
     RelayTally(const RelayTally&) = delete;
     RelayTally& operator=(const RelayTally&) = delete;
 
-    void run(RelayTallyOutcome& outcome)
+    void run(RelayTallyResult& result)
     {
         filter_.add(8, settings_.RYLAY)
             .add(0, "INSERT")
@@ -98,7 +99,8 @@ public:
         }
 
         host_.setLabel(HostLabel::RelayStage, "C接点線番取得中...");
-        readContactWireNumbers(contacts_, *documents_, settings_, trace_, host_);
+        DocumentWalks walks(*documents_, settings_);
+        readContactWireNumbers(contacts_, walks, host_);
         host_.setLabel(HostLabel::RelayStage, "C接点比較中...");
         pairCContacts(contacts_, host_);
         host_.setLabel(HostLabel::RelayStage, "集計中...");
@@ -108,8 +110,7 @@ public:
                     addOne(*row, RelayC);
 
         // A stopped tally lists what it found, but its counts are partial: no coil gets them.
-        outcome.stopped = !host_.keepRunning;
-        summarize(outcome);
+        summarize(result, !host_.keepRunning);
 
         sortGridRows(grid_, RelayName, -1);
         host_.setLabel(HostLabel::RelayStage, "");
@@ -231,7 +232,7 @@ private:
 
     // Totals and breakdown of every row; the breakdown goes into the coil's RYSPEC attribute and
     // the coil's TYPE and TYPE1 attributes into the row.
-    void summarize(RelayTallyOutcome& outcome)
+    void summarize(RelayTallyResult& result, bool stopped)
     {
         for (int r = 1; r < grid_.rowCount(); ++r) {
             const long long a = cellCount(grid_.cell(r, RelayA));
@@ -254,13 +255,14 @@ private:
                 continue;
             for (const std::unique_ptr<cad::AttributeRef>& attribute : coil.attributes()) {
                 const std::string tag = attribute->tag();
-                if (tag == settings_.RYSPEC && !outcome.stopped) {
+                if (tag == settings_.RYSPEC && !stopped) {
                     const std::string value = "(" + breakdown + ")";
                     std::string old = attribute->text();
                     // An unchanged value is left alone, so the drawing stays unmodified.
                     if (old != value) {
-                        attribute->setText(value);
-                        outcome.coilWrites.push_back({documentIndex, document->name(), *coilId,
+                        if (writeCoils_)
+                            attribute->setText(value);
+                        result.coilWrites.push_back({documentIndex, document->name(), *coilId,
                                                       grid_.cell(r, RelayName), tag, std::move(old), value});
                     }
                 }
@@ -276,23 +278,17 @@ private:
     const Settings& settings_;
     Host& host_;
     TextGrid& grid_;
+    const bool writeCoils_;
     const MaskList coils_;
     const MaskList aContacts_;
     const MaskList bContacts_;
     cad::Filter filter_;
     std::unique_ptr<cad::Documents> documents_;
     RelayContacts contacts_;
-    TraceState trace_;
     // Relay name -> its row (rows do not move until the sort at the end).
     std::unordered_map<std::string, int> rows_;
     int n_ = 0;
 };
-
-void setIdle(Host& host)
-{
-    host.setControlEnabled(HostControl::StopButton, false);
-    host.setControlEnabled(HostControl::RelayTallyButton, true);
-}
 
 } // namespace
 
@@ -310,8 +306,7 @@ std::string relayBreakdown(long long a, long long b, long long c)
     return text;
 }
 
-void readContactWireNumbers(RelayContacts& contacts, cad::Documents& documents, const Settings& settings,
-                            TraceState& state, Host& host)
+void readContactWireNumbers(RelayContacts& contacts, DocumentWalks& walks, Host& host)
 {
     std::vector<RelayContact>& as = contacts.aContacts;
     std::vector<RelayContact>& bs = contacts.bContacts;
@@ -333,9 +328,9 @@ void readContactWireNumbers(RelayContacts& contacts, cad::Documents& documents, 
         for (std::size_t ia : same->second) {
             RelayContact& a = as[ia];
             if (!b.wireNumbersRead)
-                readWireNumbers(b, documents, settings, state, host);
+                readWireNumbers(b, walks);
             if (!a.wireNumbersRead)
-                readWireNumbers(a, documents, settings, state, host);
+                readWireNumbers(a, walks);
             host.setLabel(HostLabel::RelayStage, "C接点線番取得中... [ " + b.relayName + " ] " + a.wireNumber1 + "," + a.wireNumber2 +
                                                  " / " + b.wireNumber1 + "," + b.wireNumber2);
         }
@@ -362,26 +357,33 @@ void pairCContacts(RelayContacts& contacts, Host& host)
     }
 }
 
-RelayTallyOutcome tallyRelayContacts(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
+RelayTallyResult tallyRelayContacts(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid,
+                                    const RelayTallyOptions& options)
 {
-    RelayTallyOutcome outcome;
-    cad::Application* app = runConnectionPrelude(connector, host, std::string(RelayTallyQuestion));
+    RelayTallyResult result;
+    cad::Application* app = runConnectionPrelude(connector, host, std::string(RelayTallyQuestion), result.end);
     if (!app)
-        return outcome;
+        return result;
 
-    host.setControlEnabled(HostControl::RelayTallyButton, false);
-    host.setControlEnabled(HostControl::StopButton, true);
-    host.keepRunning = true;
-    try {
-        RelayTally tally(*app, settings, host, grid);
-        tally.run(outcome);
-    } catch (...) {
-        setIdle(host);
-        throw;
+    LongCommandControls controls(host, HostControl::RelayTallyButton);
+    RelayTally tally(*app, settings, host, grid, options.writeCoils);
+    tally.run(result);
+    result.relays = relayEntries(grid);
+    result.end = controls.end();
+    return result;
+}
+
+std::vector<RelayEntry> relayEntries(const TextGrid& grid)
+{
+    std::vector<RelayEntry> entries;
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        if (grid.cell(r, RelayName).empty() && grid.cell(r, RelayNo).empty())
+            continue;
+        entries.push_back({grid.cell(r, RelayName), grid.cell(r, RelaySheet), cellCount(grid.cell(r, RelayA)),
+                           cellCount(grid.cell(r, RelayB)), cellCount(grid.cell(r, RelayC)),
+                           cellCount(grid.cell(r, RelayTotal)), grid.cell(r, RelayType), grid.cell(r, RelayBreakdown)});
     }
-    setIdle(host);
-    outcome.completed = true;
-    return outcome;
+    return entries;
 }
 
 } // namespace torvane

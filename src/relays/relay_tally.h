@@ -9,10 +9,11 @@
 
 #include "cad/cad.h"
 #include "cad/connection.h"
+#include "commands/command_outcome.h"
 #include "settings/settings.h"
 #include "shell/host.h"
 #include "shell/text_grid.h"
-#include "wires/trace_state.h"
+#include "net/net_walk.h"
 
 namespace torvane {
 
@@ -47,25 +48,48 @@ struct CoilWrite {
     std::string newValue;
 };
 
-struct RelayTallyOutcome {
-    // The tally ran to its end (it was not refused at the prelude and raised no error).
-    bool completed = false;
-    // The stop request ended the scan early: the grid holds what was found, no coil was written.
-    bool stopped = false;
-    // Every attribute value that changed, in the order written.
-    std::vector<CoilWrite> coilWrites;
+struct RelayTallyOptions {
+    // Writes each breakdown into its coil's attribute; otherwise the changes are only listed.
+    bool writeCoils = true;
 };
 
-// "集計": the whole tally into relayList (laid out by layOutRelayList). Ends quietly when the
-// connection fails or the answer is No. The stop button (keepRunning) ends the scan at the next
-// message pump; the tally then lists what it has but writes no coil. Errors propagate after
-// Button6 and Button2 are back to idle; the rows so far and coil values written so far stay.
-RelayTallyOutcome tallyRelayContacts(CadConnector& connector, const Settings& settings, Host& host, TextGrid& relayList);
+// One row of the relay list as data.
+struct RelayEntry {
+    std::string name;
+    std::string sheet; // the coil's sheet; "*" and the sheet of its first contact when no coil
+    long long a = 0;
+    long long b = 0;
+    long long c = 0;
+    long long total = 0; // a + b - c
+    std::string type;    // the coil's TYPE and TYPE1
+    std::string breakdown;
+};
+
+struct RelayTallyResult {
+    // Stopped: the list holds what was found, and no coil was written or listed.
+    CommandEnd end = CommandEnd::Done;
+    // Every coil attribute value that changes, in list order: written, or with writeCoils off
+    // what would be written.
+    std::vector<CoilWrite> coilWrites;
+    // The sorted list, one entry per data row.
+    std::vector<RelayEntry> relays;
+};
+
+// "集計": the whole tally into relayList (laid out by layOutRelayList). Ends without touching
+// the list when the connection fails or the answer is No. The stop button (keepRunning) ends
+// the scan at the next message pump; the tally then lists what it has but writes no coil.
+// Errors propagate after the buttons are back to idle; the rows so far and coil values written
+// so far stay.
+RelayTallyResult tallyRelayContacts(CadConnector& connector, const Settings& settings, Host& host,
+                                    TextGrid& relayList, const RelayTallyOptions& options = {});
+
+// The relay list's data rows as data.
+std::vector<RelayEntry> relayEntries(const TextGrid& relayList);
 
 // Reads the wire numbers of the contacts of every relay that has both A and B contacts, each
-// contact at most once. Stops early when keepRunning is cleared at one of its message pumps.
-void readContactWireNumbers(RelayContacts& contacts, cad::Documents& documents, const Settings& settings,
-                            TraceState& state, Host& host);
+// contact at most once, with the walk of the contact's document. Stops early when keepRunning
+// is cleared at one of its message pumps.
+void readContactWireNumbers(RelayContacts& contacts, DocumentWalks& walks, Host& host);
 
 // Pairs each B contact, in list order, with the first A contact of the same relay not yet paired
 // that shares a wire number with it (whole texts, exact, empty never matches).

@@ -14,7 +14,7 @@ enum WireColumn : int {
 };
 
 // Terminal list, tab "端子番号".
-enum TerminalColumn : int { TerminalNo = 0, TerminalSheet, TerminalNumber, TerminalMark1, TerminalMark2,
+enum TerminalColumn : int { TerminalNo = 0, TerminalSheet, TerminalNumber, TerminalInscription1, TerminalInscription2,
                             TerminalColumnCount };
 
 // Relay contacts, tab "リレー接点".

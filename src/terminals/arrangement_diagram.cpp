@@ -1,5 +1,6 @@
 #include "terminals/arrangement_diagram.h"
 
+#include "commands/connection_prelude.h"
 #include "shell/grid_layouts.h"
 
 namespace torvane {
@@ -56,33 +57,35 @@ void drawPlan(cad::Document& document, const DiagramPlan& plan)
 
 } // namespace
 
-DiagramOutcome drawTerminalDiagram(CadConnector& connector, const Settings& settings, Host& host, const TextGrid& grid)
+DiagramResult drawTerminalDiagram(CadConnector& connector, const Settings& settings, Host& host, const TextGrid& grid)
 {
-    cad::Application* app = runConnectionPrelude(connector, host, std::nullopt);
+    DiagramResult result;
+    CommandEnd end = CommandEnd::Done;
+    cad::Application* app = runConnectionPrelude(connector, host, std::nullopt, end);
     if (!app)
-        return DiagramOutcome::NotConnected;
+        return result;
 
     std::unique_ptr<cad::Document> document = app->activeDocument();
     const DiagramSizes sizes =
         diagramSizes(settings, cad::variableAsDouble(document->getVariable("DIMSCALE"), "DIMSCALE"));
 
-    DiagramOutcome outcome = DiagramOutcome::Failed;
+    result.outcome = DiagramOutcome::Failed;
     try {
         host.bringCadToFront(app->mainWindowHandle());
-        const cad::Point p = document->utility()->getPoint(DiagramPointPrompt);
-        const DiagramPlan plan = planArrangementDiagram(sizes, p, grid);
-        if (plan.boxes == 0) {
-            outcome = DiagramOutcome::NothingToDraw;
+        result.point = document->utility()->getPoint(DiagramPointPrompt);
+        result.plan = planArrangementDiagram(sizes, result.point, grid);
+        if (result.plan.boxes == 0) {
+            result.outcome = DiagramOutcome::NothingToDraw;
         } else {
-            drawPlan(*document, plan);
-            outcome = DiagramOutcome::Drawn;
+            drawPlan(*document, result.plan);
+            result.outcome = DiagramOutcome::Drawn;
         }
     } catch (const CadError&) {
         host.showMessage(DiagramErrorMessage);
-        outcome = DiagramOutcome::Failed;
+        result.outcome = DiagramOutcome::Failed;
     }
     host.bringToFront();
-    return outcome;
+    return result;
 }
 
 } // namespace torvane

@@ -55,10 +55,17 @@ enum class DiagramOutcome {
     Failed,        // a CAD call failed or the point pick was cancelled: "ERROR" was shown
 };
 
+struct DiagramResult {
+    DiagramOutcome outcome = DiagramOutcome::NotConnected;
+    // The point picked and what was drawn there (Drawn and NothingToDraw).
+    cad::Point point;
+    DiagramPlan plan;
+};
+
 // "配列図作成": asks for the point in the active drawing and draws the strip there. A failure
 // after the point is asked for shows "ERROR" (entities already drawn stay); a failure while
 // reading DIMSCALE propagates.
-DiagramOutcome drawTerminalDiagram(CadConnector& connector, const Settings& settings, Host& host,
-                                 const TextGrid& terminalList);
+DiagramResult drawTerminalDiagram(CadConnector& connector, const Settings& settings, Host& host,
+                                  const TextGrid& terminalList);
 
 } // namespace torvane

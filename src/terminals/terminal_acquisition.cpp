@@ -4,9 +4,10 @@
 #include <utility>
 
 #include "cad/drawing_queries.h"
+#include "commands/connection_prelude.h"
+#include "commands/drawing_items.h"
 #include "shell/grid_layouts.h"
 #include "shell/text.h"
-#include "wires/lookup.h"
 
 namespace torvane {
 
@@ -53,38 +54,9 @@ void orderPickedTerminals(std::vector<PickedTerminal>& terminals)
     }
 }
 
-std::string wireNumberAtTerminal(TraceContext& ctx, std::int32_t documentIndex, cad::BlockRef& terminal)
+std::string wireNumberAtTerminal(NetWalk& walk, cad::BlockRef& terminal)
 {
-    std::string text;
-    const cad::Point p = terminal.insertionPoint();
-    const cad::PointList square = squareAroundPoint(p, TerminalProbeHalfSize);
-    const cad::Filter filter = wiringLineFilter(ctx.settings);
-
-    SelectionSetGuard set(emptySelectionSet(ctx.document, "SSTBLINE"));
-    set->selectByPolygon(cad::SelectMode::CrossingPolygon, square, filter);
-    const int members = set->count();
-    if (members > 0) {
-        std::vector<CheckedLine> scanLines;
-        scanLines.reserve(static_cast<std::size_t>(members));
-        for (int k = 0; k < members; ++k)
-            scanLines.push_back({set->item(k)->objectId(), false});
-        ctx.state.setScanLines(std::move(scanLines));
-        clearNetLists(ctx);
-
-        for (int k = 0; k < members; ++k) {
-            if (ctx.state.scanLineChecked(static_cast<std::size_t>(k)))
-                continue;
-            std::unique_ptr<cad::Entity> member = set->item(k);
-            traceWholeNet(ctx, cad::requireLine(*member), false);
-            text = findWireNumberOnNet(ctx, documentIndex);
-            if (!text.empty())
-                break; // the net lists keep the net that gave the number
-            clearNetLists(ctx);
-        }
-        ctx.state.clearScanLines();
-    }
-    set.erase();
-    return text;
+    return walk.wireNumberAtPoint(terminal.insertionPoint(), TerminalProbeHalfSize);
 }
 
 std::pair<std::string, std::string> splitInscription(const std::string& terminalNumber)
@@ -95,7 +67,7 @@ std::pair<std::string, std::string> splitInscription(const std::string& terminal
 namespace {
 
 // The picked terminals of the active drawing, in the order of the pick.
-std::vector<PickedTerminal> pickTerminals(cad::Application& app, cad::Document& document, Host& host, const cad::Filter& filter)
+std::vector<PickedTerminal> pickOnScreen(cad::Application& app, cad::Document& document, Host& host, const cad::Filter& filter)
 {
     std::vector<PickedTerminal> picked;
     SelectionSetGuard set(emptySelectionSet(document, "SSTB"));
@@ -119,52 +91,60 @@ void writeTerminalRow(TextGrid& grid, int row, const std::string& sheet, const s
     grid.setCell(row, TerminalNo, std::to_string(row));
     grid.setCell(row, TerminalSheet, sheet);
     grid.setCell(row, TerminalNumber, number);
-    grid.setCell(row, TerminalMark1, std::move(first));
-    grid.setCell(row, TerminalMark2, std::move(second));
+    grid.setCell(row, TerminalInscription1, std::move(first));
+    grid.setCell(row, TerminalInscription2, std::move(second));
 }
 
 } // namespace
 
-void pickTerminals(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
+TerminalPickResult pickTerminals(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
 {
-    cad::Application* app = runConnectionPrelude(connector, host, std::nullopt);
+    TerminalPickResult result;
+    cad::Application* app = runConnectionPrelude(connector, host, std::nullopt, result.end);
     if (!app)
-        return;
+        return result;
 
-    if (grid.cell(1, TerminalNo).empty())
-        host.setLabel(HostLabel::TerminalCount, TerminalCountLabel + std::to_string(countTerminals(*app, settings)));
+    if (grid.cell(1, TerminalNo).empty()) {
+        result.terminalCount = countTerminals(*app, settings);
+        host.setLabel(HostLabel::TerminalCount, TerminalCountLabel + std::to_string(*result.terminalCount));
+    }
 
     const cad::Filter filter = terminalFilter(settings);
     std::unique_ptr<cad::Document> document = app->activeDocument();
     const std::string sheet = readSheetNumber(*document, settings);
 
-    TerminalPickState state;
-    state.pickedTerminals = pickTerminals(*app, *document, host, filter);
-
-    if (state.pickedTerminals.size() >= 2) {
-        orderPickedTerminals(state.pickedTerminals);
+    std::vector<PickedTerminal> picked = pickOnScreen(*app, *document, host, filter);
+    result.picked = static_cast<int>(picked.size());
+    if (picked.size() >= 2) {
+        orderPickedTerminals(picked);
 
         // The list ends at its last row with a sheet number; the header ("シート") stops the search.
         int n = grid.rowCount() - 1;
         while (n > 0 && grid.cell(n, TerminalSheet).empty())
             --n;
-        grid.setRowCount(n + static_cast<int>(state.pickedTerminals.size()) + 1);
+        grid.setRowCount(n + static_cast<int>(picked.size()) + 1);
 
-        TraceContext ctx{state.trace, settings, *document, &host};
-        for (std::size_t j = 0; j < state.pickedTerminals.size(); ++j) {
-            std::unique_ptr<cad::Entity> entity = document->objectById(state.pickedTerminals[j].objectId);
+        // Made at the first terminal without a text of its own.
+        std::optional<NetWalk> walk;
+        for (std::size_t j = 0; j < picked.size(); ++j) {
+            std::unique_ptr<cad::Entity> entity = document->objectById(picked[j].objectId);
             cad::BlockRef& block = cad::requireBlockRef(*entity);
             std::string number = readTerminalText(block, settings);
-            if (number.empty())
-                number = wireNumberAtTerminal(ctx, 0, block);
+            if (number.empty()) {
+                if (!walk)
+                    walk.emplace(*document, 0, settings);
+                number = wireNumberAtTerminal(*walk, block);
+            }
             writeTerminalRow(grid, n + static_cast<int>(j) + 1, sheet, number);
         }
+        result.rowsWritten = {n + 1, n + static_cast<int>(picked.size())};
     }
 
-    state.pickedTerminals.clear();
     host.bringToFront();
     host.setLabel(HostLabel::TerminalSelectionCount, SelectionCountLabel + std::to_string(grid.rowCount() - 1));
     grid.setCurrentRow(grid.rowCount() - 1);
+    result.listRows = grid.rowCount() - 1;
+    return result;
 }
 
 } // namespace torvane

@@ -3,17 +3,18 @@
 // and that number split into the two inscription lines 記名１ and 記名２.
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cad/cad.h"
 #include "cad/connection.h"
+#include "commands/command_outcome.h"
 #include "settings/settings.h"
 #include "shell/host.h"
 #include "shell/text_grid.h"
-#include "wires/trace_state.h"
-#include "wires/tracing.h"
+#include "net/net_walk.h"
 
 namespace torvane {
 
@@ -34,13 +35,6 @@ struct PickedTerminal {
     friend bool operator==(const PickedTerminal&, const PickedTerminal&) = default;
 };
 
-// What one "追加選択" works with: the picked terminals and the trace lists for the nets it
-// follows. The command owns one for its run.
-struct TerminalPickState {
-    std::vector<PickedTerminal> pickedTerminals;
-    TraceState trace;
-};
-
 // The number of terminal blocks lying wholly inside the drawing limits, over every open document.
 int countTerminals(cad::Application& app, const Settings& settings);
 
@@ -48,19 +42,30 @@ int countTerminals(cad::Application& app, const Settings& settings);
 // The exchange sort decides the order of equal coordinates.
 void orderPickedTerminals(std::vector<PickedTerminal>& terminals);
 
-// The wire number of the first wire net touching the terminal, or "": every wiring line crossing
-// the square of half-size 1.6 around its insertion point is a start line, and nets already
-// traced are not traced again. The document index is recorded by findWireNumberOnNet with each
-// wire-number block it finds. ctx.document must hold the terminal.
-std::string wireNumberAtTerminal(TraceContext& ctx, std::int32_t documentIndex, cad::BlockRef& terminal);
+// The wire number of the first wire net touching the terminal, or "": the net walk at its
+// insertion point with the square of half-size 1.6. The walk's document must hold the terminal.
+std::string wireNumberAtTerminal(NetWalk& walk, cad::BlockRef& terminal);
 
 // 記名１ and 記名２ of a terminal number: the first three UTF-16 units and the rest.
 std::pair<std::string, std::string> splitInscription(const std::string& terminalNumber);
 
+struct TerminalPickResult {
+    CommandEnd end = CommandEnd::Done;
+    // Terminal blocks the pick gave; fewer than two append nothing.
+    int picked = 0;
+    // The rows written, first and last (none when nothing was appended).
+    std::optional<std::pair<int, int>> rowsWritten;
+    // The terminal blocks inside the limits of every open drawing, counted for a new list.
+    std::optional<int> terminalCount;
+    // Data rows of the list afterwards.
+    int listRows = 0;
+};
+
 // "追加選択": lets the user pick terminal blocks in the active drawing and appends two or more
 // picked ones to terminalList (laid out by layOutTerminalList) after its last row with a sheet
-// number. A new list (row 1 without a number) also gets the terminal count label. Ends
-// quietly when the connection fails; CAD errors propagate with the rows written so far.
-void pickTerminals(CadConnector& connector, const Settings& settings, Host& host, TextGrid& terminalList);
+// number. A new list (row 1 without a number) also gets the terminal count. Ends without
+// touching the list when the connection fails; CAD errors propagate with the rows written so
+// far.
+TerminalPickResult pickTerminals(CadConnector& connector, const Settings& settings, Host& host, TextGrid& terminalList);
 
 } // namespace torvane

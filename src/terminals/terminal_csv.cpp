@@ -8,20 +8,18 @@ std::string terminalCsvText(const TextGrid& grid)
 {
     std::string text;
     for (int r = 1; r < grid.rowCount(); ++r) {
-        const std::string& first = grid.cell(r, TerminalMark1);
+        const std::string& first = grid.cell(r, TerminalInscription1);
         text += first.empty() ? std::string(" ") : first;
         text += ',';
-        text += grid.cell(r, TerminalMark2);
+        text += grid.cell(r, TerminalInscription2);
         text += ",, 1\r\n";
     }
     return text;
 }
 
-std::optional<std::filesystem::path> saveTerminalCsv(Host& host, const TextGrid& grid, CsvEncoding encoding)
+CsvExportResult exportTerminalCsv(Host& host, const TextGrid& grid, const CsvExportOptions& options)
 {
-    if (grid.rowCount() <= 2)
-        return std::nullopt;
-    return saveCsvWithDialog(host, terminalCsvText(grid), encoding);
+    return exportCsv(host, grid.rowCount() - 1, terminalCsvText(grid), options);
 }
 
 } // namespace torvane

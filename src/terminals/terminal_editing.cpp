@@ -118,20 +118,20 @@ void clearTerminalMarks(TextGrid& grid)
 void moveInscriptionSplitLeft(TextGrid& grid, int firstRow, int lastRow)
 {
     forSelectedRows(grid, firstRow, lastRow, [&grid](int r) {
-        const std::string& second = grid.cell(r, TerminalMark2);
+        const std::string& second = grid.cell(r, TerminalInscription2);
         if (second.empty())
             return;
         // A cut inside a surrogate pair keeps the pair whole in the part that moves.
         auto [moved, rest] = splitAtUtf16(second, 1);
-        grid.setCell(r, TerminalMark1, grid.cell(r, TerminalMark1) + moved);
-        grid.setCell(r, TerminalMark2, std::move(rest));
+        grid.setCell(r, TerminalInscription1, grid.cell(r, TerminalInscription1) + moved);
+        grid.setCell(r, TerminalInscription2, std::move(rest));
     });
 }
 
 void moveInscriptionSplitRight(TextGrid& grid, int firstRow, int lastRow)
 {
     forSelectedRows(grid, firstRow, lastRow, [&grid](int r) {
-        const std::string& first = grid.cell(r, TerminalMark1);
+        const std::string& first = grid.cell(r, TerminalInscription1);
         const std::size_t units = utf16Length(first);
         if (units < 2)
             return;
@@ -142,15 +142,15 @@ void moveInscriptionSplitRight(TextGrid& grid, int firstRow, int lastRow)
             if (parts.first.empty())
                 return;
         }
-        grid.setCell(r, TerminalMark2, parts.second + grid.cell(r, TerminalMark2));
-        grid.setCell(r, TerminalMark1, std::move(parts.first));
+        grid.setCell(r, TerminalInscription2, parts.second + grid.cell(r, TerminalInscription2));
+        grid.setCell(r, TerminalInscription1, std::move(parts.first));
     });
 }
 
-void insertBlankTerminalRow(Host& host, TextGrid& grid)
+CommandEnd insertBlankTerminalRow(Host& host, TextGrid& grid)
 {
     if (!host.askYesNo(InsertBlankRowQuestion))
-        return;
+        return CommandEnd::Cancelled;
     const int q = currentDataRow(grid);
     const int rows = grid.rowCount() + 1;
     grid.setRowCount(rows);
@@ -158,12 +158,13 @@ void insertBlankTerminalRow(Host& host, TextGrid& grid)
         grid.copyRow(i, i + 1);
     // The blank row keeps the object slots, and so the mark, that row q had.
     grid.clearRowTexts(q);
+    return CommandEnd::Done;
 }
 
-void deleteTerminalRow(Host& host, TextGrid& grid)
+CommandEnd deleteTerminalRow(Host& host, TextGrid& grid)
 {
     if (!host.askYesNo(DeleteRowQuestion))
-        return;
+        return CommandEnd::Cancelled;
     const int q = currentDataRow(grid);
     const int rows = grid.rowCount();
     for (int i = q; i <= rows - 2; ++i)
@@ -175,22 +176,40 @@ void deleteTerminalRow(Host& host, TextGrid& grid)
         grid.clearRowTexts(1);
         setTerminalRowMarked(grid, 1, false);
     }
+    return CommandEnd::Done;
 }
 
-void clearTerminalList(Host& host, TextGrid& grid)
+CommandEnd clearTerminalList(Host& host, TextGrid& grid)
 {
     if (!host.askYesNo(ClearListQuestion))
-        return;
+        return CommandEnd::Cancelled;
     grid.setRowCount(2);
     grid.clearRowTexts(1);
     // An empty list carries no mark, or the first terminal of the next list would start marked.
     setTerminalRowMarked(grid, 1, false);
     host.setLabel(HostLabel::TerminalCount, "");
+    return CommandEnd::Done;
 }
 
 void showCurrentTerminalNumber(Host& host, const TextGrid& grid)
 {
     host.setLabel(HostLabel::CurrentTerminalNumber, grid.cell(currentDataRow(grid), TerminalNumber));
+}
+
+std::vector<TerminalEntry> terminalEntries(const TextGrid& grid)
+{
+    std::vector<TerminalEntry> entries;
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        entries.push_back({r, grid.cell(r, TerminalSheet), grid.cell(r, TerminalNumber), grid.cell(r, TerminalInscription1),
+                           grid.cell(r, TerminalInscription2), isTerminalRowMarked(grid, r)});
+    }
+    if (entries.size() == 1) {
+        const TerminalEntry& only = entries.front();
+        if (grid.cell(1, TerminalNo).empty() && only.sheet.empty() && only.number.empty() && only.line1.empty() &&
+            only.line2.empty())
+            entries.clear();
+    }
+    return entries;
 }
 
 } // namespace torvane

@@ -6,6 +6,10 @@
 // with the row through every whole-row move.
 #pragma once
 
+#include <string>
+#include <vector>
+
+#include "commands/command_outcome.h"
 #include "shell/host.h"
 #include "shell/text_grid.h"
 
@@ -38,16 +42,31 @@ void moveInscriptionSplitLeft(TextGrid& terminalList, int firstRow, int lastRow)
 // as long as 記名１ keeps at least one code unit.
 void moveInscriptionSplitRight(TextGrid& terminalList, int firstRow, int lastRow);
 
+// The edits that ask first give Done, or Cancelled when the answer is not Yes.
 // "空白行挿入" (and "SPACE"): after Yes, a row with empty texts is inserted at the current row;
 // it keeps the current row's mark. "No." is not rewritten.
-void insertBlankTerminalRow(Host& host, TextGrid& terminalList);
+CommandEnd insertBlankTerminalRow(Host& host, TextGrid& terminalList);
 // "現在行削除" (and "DELETE"): after Yes, the current row is removed; the only data row is emptied
 // instead, mark included. "No." is not rewritten.
-void deleteTerminalRow(Host& host, TextGrid& terminalList);
-// "クリア": after Yes, the list becomes one empty, unmarked row and Label3 is emptied.
-void clearTerminalList(Host& host, TextGrid& terminalList);
+CommandEnd deleteTerminalRow(Host& host, TextGrid& terminalList);
+// "クリア": after Yes, the list becomes one empty, unmarked row and the terminal count label is
+// emptied.
+CommandEnd clearTerminalList(Host& host, TextGrid& terminalList);
 
-// A click on the grid shows the current row's terminal number in Edit3.
+// A click on the grid shows the current row's terminal number.
 void showCurrentTerminalNumber(Host& host, const TextGrid& terminalList);
+
+// One row of the terminal list as data.
+struct TerminalEntry {
+    int row = 0; // its place in the list, 1 for the first
+    std::string sheet;
+    std::string number;
+    std::string line1; // 記名１
+    std::string line2; // 記名２
+    bool marked = false;
+};
+
+// The list's data rows as data; none for an empty list (one data row without any text).
+std::vector<TerminalEntry> terminalEntries(const TextGrid& terminalList);
 
 } // namespace torvane

@@ -16,11 +16,9 @@ std::string tubeMarkerCsvText(const TextGrid& grid)
     return text;
 }
 
-std::optional<std::filesystem::path> saveTubeMarkerCsv(Host& host, const TextGrid& grid, CsvEncoding encoding)
+CsvExportResult exportTubeMarkerCsv(Host& host, const TextGrid& grid, const CsvExportOptions& options)
 {
-    if (grid.rowCount() <= 2)
-        return std::nullopt;
-    return saveCsvWithDialog(host, tubeMarkerCsvText(grid), encoding);
+    return exportCsv(host, grid.rowCount() - 1, tubeMarkerCsvText(grid), options);
 }
 
 }  // namespace torvane

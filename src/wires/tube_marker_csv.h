@@ -2,11 +2,9 @@
 // number, ",,," and the number of labels, each line ended by CR LF; no header, no quoting.
 #pragma once
 
-#include <filesystem>
-#include <optional>
 #include <string>
 
-#include "shell/csv_file.h"
+#include "commands/csv_export.h"
 #include "shell/host.h"
 #include "shell/text_grid.h"
 
@@ -15,9 +13,8 @@ namespace torvane {
 // The file's text (UTF-8) for wireList's data rows.
 std::string tubeMarkerCsvText(const TextGrid& wireList);
 
-// "Mk2500PC用CSV保存": nothing for fewer than two data rows; otherwise the save dialog, the
-// extension rule, the overwrite question and the write. Returns the file written, if any.
-std::optional<std::filesystem::path> saveTubeMarkerCsv(Host& host, const TextGrid& wireList,
-                                               CsvEncoding encoding = CsvEncoding::Cp932);
+// "Mk2500PC用CSV保存": nothing for fewer than two data rows; otherwise, unless options name the file, the
+// save dialog, the extension rule and the overwrite question; then the write.
+CsvExportResult exportTubeMarkerCsv(Host& host, const TextGrid& wireList, const CsvExportOptions& options = {});
 
 }  // namespace torvane

@@ -3,14 +3,17 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <utility>
 
 #include "cad/drawing_queries.h"
+#include "commands/connection_prelude.h"
+#include "commands/drawing_items.h"
+#include "net/net_walk.h"
 #include "settings/decimal_text.h"
 #include "shell/comma_text.h"
 #include "shell/grid_layouts.h"
+#include "shell/grid_sort.h"
 #include "shell/text.h"
-#include "wires/lookup.h"
-#include "wires/tracing.h"
 
 namespace torvane {
 
@@ -56,123 +59,164 @@ void sortNoCase(std::vector<std::string>& entries)
                      [](const std::string& a, const std::string& b) { return compareTextNoCase(a, b) < 0; });
 }
 
-// Scans one document into the grid: rows n+1 onwards, one per net. A stop request ends the
-// line loop; the set is still emptied and deleted.
-void scanDocument(cad::Document& document, int i, int documentCount, const Settings& settings, Host& host,
-                  TextGrid& grid, int& n, TraceState& state, const cad::Filter& filter)
-{
-    document.regen(0);
-    const cad::Point limMin = cad::variableAsPoint(document.getVariable("LIMMIN"), "LIMMIN");
-    const cad::Point limMax = cad::variableAsPoint(document.getVariable("LIMMAX"), "LIMMAX");
-    host.setLabel(HostLabel::WireScanDocument, "[ " + std::to_string(i + 1) + " / " + std::to_string(documentCount) + " ] " +
-                                         document.name());
-    const std::string sheet = readSheetNumber(document, settings);
+// One run of the scan: the grid is its working store; nets keeps, per scanned net (grid row n
+// before the sort), where it is and which blocks gave its number. A row carries its net's
+// index + 1 in the object slot of its ObjectID cell through the sort.
+class WireScan {
+public:
+    WireScan(const Settings& settings, Host& host, TextGrid& grid) : settings_(settings), host_(host), grid_(grid) {}
 
-    SelectionSetGuard set(emptySelectionSet(document, "SSWIRE"));
-    set->select(cad::SelectMode::Window, limMin, limMax, filter);
-    const int members = set->count();
-    if (members > 0) {
-        host.setProgressMaximum(members);
-        std::vector<CheckedLine> scanLines;
-        scanLines.reserve(static_cast<std::size_t>(members));
-        for (int k = 0; k < members; ++k)
-            scanLines.push_back({set->item(k)->objectId(), false});
-        state.setScanLines(std::move(scanLines));
-        state.clearNetLists();
-        // At most one row per start line.
-        grid.reserveRows(n + 1 + members);
+    // Scans one document into the grid: rows n+1 onwards, one per net. A stop request ends
+    // the line loop; the set is still emptied and deleted.
+    void scanDocument(cad::Document& document, int i, int documentCount)
+    {
+        document.regen(0);
+        const cad::Point limMin = cad::variableAsPoint(document.getVariable("LIMMIN"), "LIMMIN");
+        const cad::Point limMax = cad::variableAsPoint(document.getVariable("LIMMAX"), "LIMMAX");
+        host_.setLabel(HostLabel::WireScanDocument,
+                       "[ " + std::to_string(i + 1) + " / " + std::to_string(documentCount) + " ] " + document.name());
+        const std::string sheet = readSheetNumber(document, settings_);
 
-        TraceContext ctx{state, settings, document, &host};
-        for (int k = 0; k < members; ++k) {
-            host.pumpMessages();
-            if (!host.keepRunning)
-                break;
-            host.setLabel(HostLabel::WireScanProgress, std::to_string(k + 1) + " / " + std::to_string(set->count()));
-            host.stepProgress();
-            if (state.scanLineChecked(static_cast<std::size_t>(k)))
-                continue;
+        SelectionSetGuard set(emptySelectionSet(document, "SSWIRE"));
+        set->select(cad::SelectMode::Window, limMin, limMax, filter_);
+        const int members = set->count();
+        if (members > 0) {
+            host_.setProgressMaximum(members);
+            NetWalk walk(document, i, settings_);
+            std::vector<CheckedLine> startLines;
+            startLines.reserve(static_cast<std::size_t>(members));
+            for (int k = 0; k < members; ++k)
+                startLines.push_back({set->item(k)->objectId(), false});
+            walk.beginScan(std::move(startLines));
+            // At most one row per start line.
+            grid_.reserveRows(n_ + 1 + members);
 
-            std::unique_ptr<cad::Entity> member = set->item(k);
-            cad::Line& line = cad::requireLine(*member);
-            traceWholeNet(ctx, line, true);
-            std::string text = findWireNumberOnNet(ctx, i);
-            if (text.empty())
-                text = findWireNumberAtLineEnds(ctx, i);
+            const NetLookup lookup{.terminalsAtLineEnds = true, .stopHost = &host_};
+            for (int k = 0; k < members; ++k) {
+                host_.pumpMessages();
+                if (!host_.keepRunning)
+                    break;
+                host_.setLabel(HostLabel::WireScanProgress, std::to_string(k + 1) + " / " + std::to_string(set->count()));
+                host_.stepProgress();
+                if (walk.state().scanLineChecked(static_cast<std::size_t>(k)))
+                    continue;
 
-            ++n;
-            if (grid.rowCount() < n + 1)
-                grid.setRowCount(n + 1);
-            grid.setCell(n, WireNo, std::to_string(n));
-            grid.setCell(n, WireSheet, sheet);
-            grid.setCell(n, WireNumber, text);
-            grid.setCell(n, WireLabelCount, std::to_string(2 * state.netMarks.size() + 2));
-            grid.setCell(n, WireDocIds, std::to_string(i));
-            grid.setCell(n, WireObjectIds, formatObjectIdHex(line.objectId()));
-            std::string docIds, blockIds;
-            for (std::size_t s = 0; s < state.netWireNumberBlocks.size(); ++s) {
-                if (s > 0) {
-                    docIds += ',';
-                    blockIds += ',';
-                }
-                docIds += std::to_string(state.netWireNumberBlocks[s].documentIndex);
-                blockIds += formatObjectIdHex(state.netWireNumberBlocks[s].objectId);
+                std::unique_ptr<cad::Entity> member = set->item(k);
+                cad::Line& line = cad::requireLine(*member);
+                const std::string text = walk.wireNumberOfNet(line, lookup);
+                writeRow(i, sheet, text, line.objectId(), walk.state());
+                walk.state().clearNetLists();
             }
-            grid.setCell(n, WireNumberDocIds, docIds);
-            grid.setCell(n, WireNumberBlockIds, blockIds);
-            state.clearNetLists();
+            walk.endScan();
+            set->clear();
         }
-        state.clearScanLines();
-        set->clear();
+        set.erase();
     }
-    set.erase();
-}
+
+    // Sorts and merges the rows, and reads the list back as data.
+    std::vector<WireEntry> finish()
+    {
+        sortGridRows(grid_, WireNumber, -1);
+        std::vector<std::size_t> netOrder;
+        for (int r = 1; r <= n_; ++r)
+            netOrder.push_back(static_cast<std::size_t>(grid_.object(r, WireObjectIds) - 1));
+        mergeWireRows(grid_);
+        return n_ == 0 ? std::vector<WireEntry>{} : wireEntries(netOrder);
+    }
+
+private:
+    void writeRow(int i, const std::string& sheet, const std::string& text, cad::ObjectId lineId,
+                  const TraceState& state)
+    {
+        ++n_;
+        if (grid_.rowCount() < n_ + 1)
+            grid_.setRowCount(n_ + 1);
+        grid_.setCell(n_, WireNo, std::to_string(n_));
+        grid_.setCell(n_, WireSheet, sheet);
+        grid_.setCell(n_, WireNumber, text);
+        grid_.setCell(n_, WireLabelCount, std::to_string(2 * state.netMarks.size() + 2));
+        grid_.setCell(n_, WireDocIds, std::to_string(i));
+        grid_.setCell(n_, WireObjectIds, formatObjectIdHex(lineId));
+        grid_.setObject(n_, WireObjectIds, n_);
+        std::string docIds, blockIds;
+        for (std::size_t s = 0; s < state.netWireNumberBlocks.size(); ++s) {
+            if (s > 0) {
+                docIds += ',';
+                blockIds += ',';
+            }
+            docIds += std::to_string(state.netWireNumberBlocks[s].documentIndex);
+            blockIds += formatObjectIdHex(state.netWireNumberBlocks[s].objectId);
+        }
+        grid_.setCell(n_, WireNumberDocIds, docIds);
+        grid_.setCell(n_, WireNumberBlockIds, blockIds);
+        nets_.push_back({i, lineId, state.netWireNumberBlocks});
+    }
+
+    // Every merged row holds one DocID entry per net, its nets in their sorted order.
+    std::vector<WireEntry> wireEntries(const std::vector<std::size_t>& netOrder)
+    {
+        std::vector<WireEntry> entries;
+        std::size_t next = 0;
+        for (int r = 1; r < grid_.rowCount(); ++r) {
+            WireEntry entry;
+            entry.number = grid_.cell(r, WireNumber);
+            entry.sheets = splitCommaText(grid_.cell(r, WireSheet));
+            for (const std::string& row : splitCommaText(grid_.cell(r, WireNo)))
+                entry.rows.push_back(static_cast<int>(cellNumber(row)));
+            entry.markers = cellNumber(grid_.cell(r, WireLabelCount));
+            const std::size_t nets = splitCommaText(grid_.cell(r, WireDocIds)).size();
+            for (std::size_t k = 0; k < nets && next < netOrder.size(); ++k)
+                entry.nets.push_back(nets_.at(netOrder[next++]));
+            grid_.setObject(r, WireObjectIds, 0);
+            entries.push_back(std::move(entry));
+        }
+        return entries;
+    }
+
+    const Settings& settings_;
+    Host& host_;
+    TextGrid& grid_;
+    const cad::Filter filter_ = wiringLineFilter(settings_);
+    int n_ = 0;
+    std::vector<WireNet> nets_;
+};
 
 }  // namespace
 
-void scanWireNumbers(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
+WireScanResult scanWireNumbers(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
 {
-    cad::Application* app = runConnectionPrelude(connector, host, std::string(WireScanQuestion));
+    WireScanResult result;
+    cad::Application* app = runConnectionPrelude(connector, host, std::string(WireScanQuestion), result.end);
     if (!app)
-        return;
+        return result;
 
     const std::uint32_t start = host.tickCount();
-    host.setControlEnabled(HostControl::WireScanButton, false);
-    host.setControlEnabled(HostControl::StopButton, true);
-    host.keepRunning = true;
+    LongCommandControls controls(host, HostControl::WireScanButton);
+    std::unique_ptr<cad::Documents> documents = app->documents();
 
-    try {
-        const cad::Filter filter = wiringLineFilter(settings);
-        std::unique_ptr<cad::Documents> documents = app->documents();
+    grid.setRowCount(2);
+    grid.setCurrentRow(1);
+    for (int c = 0; c < grid.columnCount(); ++c)
+        grid.setCell(1, c, "");
 
-        grid.setRowCount(2);
-        grid.setCurrentRow(1);
-        for (int c = 0; c < grid.columnCount(); ++c)
-            grid.setCell(1, c, "");
-        int n = 0;
-
-        TraceState state;
-        const int documentCount = documents->count();
-        for (int i = 0; i < documentCount; ++i) {
-            host.pumpMessages();
-            if (!host.keepRunning)
-                break;
-            std::unique_ptr<cad::Document> document = documents->item(i);
-            scanDocument(*document, i, documents->count(), settings, host, grid, n, state, filter);
-        }
-
-        sortGridRows(grid, WireNumber, -1);
-        mergeWireRows(grid);
-        host.setProgressPosition(0);
-        host.setLabel(HostLabel::WireScanDocument, "");
-        host.setLabel(HostLabel::WireScanProgress, "");
-        host.showMessage(elapsedMessage(host.tickCount() - start, localeDecimalSeparator()));
-    } catch (...) {
-        host.setControlEnabled(HostControl::StopButton, false);
-        host.setControlEnabled(HostControl::WireScanButton, true);
-        throw;
+    WireScan scan(settings, host, grid);
+    const int documentCount = documents->count();
+    for (int i = 0; i < documentCount; ++i) {
+        host.pumpMessages();
+        if (!host.keepRunning)
+            break;
+        std::unique_ptr<cad::Document> document = documents->item(i);
+        scan.scanDocument(*document, i, documents->count());
+        ++result.documentsScanned;
     }
-    host.setControlEnabled(HostControl::StopButton, false);
-    host.setControlEnabled(HostControl::WireScanButton, true);
+
+    result.wires = scan.finish();
+    host.setProgressPosition(0);
+    host.setLabel(HostLabel::WireScanDocument, "");
+    host.setLabel(HostLabel::WireScanProgress, "");
+    host.showMessage(elapsedMessage(host.tickCount() - start, localeDecimalSeparator()));
+    result.end = controls.end();
+    return result;
 }
 
 void mergeWireRows(TextGrid& grid)

@@ -101,9 +101,10 @@ TEST_F(RelaysCli, CsvCarriesTheHiddenColumns)
 TEST_F(RelaysCli, RefusalsAndErrors)
 {
     const CliResult unanswered = run("sheet1.dxf");
-    EXPECT_EQ(unanswered.exitCode, 2) << "no terminal to answer on and no --yes";
+    EXPECT_EQ(unanswered.exitCode, 1) << "no terminal to answer on and no --yes";
     EXPECT_EQ(unanswered.out, "");
     EXPECT_NE(unanswered.err.find("--yes"), std::string::npos);
+    EXPECT_NE(unanswered.err.find("cancelled\n"), std::string::npos);
 
     const CliResult twice = run("--yes --write sheet1.dxf ./sheet1.dxf");
     EXPECT_EQ(twice.exitCode, 1);

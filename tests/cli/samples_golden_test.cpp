@@ -94,6 +94,12 @@ TEST_F(SamplesGolden, WireGridAsCsv)
     expectGolden("wires.csv", r.out);
 }
 
+TEST_F(SamplesGolden, ListsAsJson)
+{
+    expectGolden("wires.json", run("wires --yes --format json " + std::string(Sheets)).out);
+    expectGolden("relays.json", run("relays --yes --format json " + std::string(Sheets)).out);
+}
+
 TEST_F(SamplesGolden, WireTable)
 {
     expectGolden("wires.txt", run("wires --yes " + std::string(Sheets)).out);

@@ -69,6 +69,38 @@ TEST_F(TerminalsCommand, PrintsThePickedTerminalsInSheetOrder)
                    "2    3       端子台１  端子台  １\n"
                    "3    3       X1-12     X1-     12\n");
     EXPECT_NE(err.find("端子数 = 3\n選択数 = 3\n"), std::string::npos) << err;
+
+    ASSERT_EQ(run("--pick A1,A2,A3 --format json strip.dxf"), 0) << err;
+    EXPECT_EQ(out, R"({
+  "format": 1,
+  "terminals": [
+    {
+      "row": 1,
+      "sheet": "3",
+      "number": "TB1",
+      "line1": "TB1",
+      "line2": "",
+      "marked": false
+    },
+    {
+      "row": 2,
+      "sheet": "3",
+      "number": "端子台１",
+      "line1": "端子台",
+      "line2": "１",
+      "marked": false
+    },
+    {
+      "row": 3,
+      "sheet": "3",
+      "number": "X1-12",
+      "line1": "X1-",
+      "line2": "12",
+      "marked": false
+    }
+  ]
+}
+)");
 }
 
 TEST_F(TerminalsCommand, WritesTheCsvAndSavesTheDiagramOnlyWithWrite)
@@ -112,9 +144,10 @@ TEST_F(TerminalsCommand, BadInput)
           Case{"--window 0,90,40 strip.dxf", 2, "X1,Y1,X2,Y2"},
           Case{"--pick A1,A2 --write strip.dxf", 2, "--write requires --diagram"},
           Case{"--pick A1,FF strip.dxf", 1, "strip.dxf: no entity with handle FF"},
-          Case{"--pick A1,A2 --csv old.csv strip.dxf", 2, "--yes"},
+          Case{"--pick A1,A2 --csv old.csv strip.dxf", 1, "--yes to answer Yes)\ncancelled\n"},
           Case{"--pick A1,A2 missing.dxf", 2, "missing.dxf"}}) {
         EXPECT_EQ(run(c.arguments), c.exit) << c.arguments << "\n" << err;
+        EXPECT_EQ(out, "") << c.arguments;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.arguments << "\n" << err;
     }
     EXPECT_EQ(readWholeFile(dir / "old.csv"), "old");

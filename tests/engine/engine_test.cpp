@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/drawing_queries.h"
+#include "commands/drawing_items.h"
 #include "dxf/drawing.h"
 #include "support/test_drawing.h"
 

@@ -1,4 +1,4 @@
-// Contact connection points and the wire number at a point, on small generated drawings.
+// Contact connection points, on small generated drawings.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -121,77 +121,6 @@ TEST(contactEndPoints, FewerThanTwoMarkersOrNoAttributesGiveNone)
     EXPECT_FALSE(endPointsOf(contactMarkers({{0, 0}, {10, 0}}, "org_sym"), {})) << "layer names compare exactly";
     EXPECT_FALSE(endPointsOf(contactMarkers({{0, 0}, {10, 0}}), {100, 50, 0, 1, false}))
         << "a reference without attributes, whatever its definition holds";
-}
-
-std::string traceAt(const TestDrawing& d, cad::Point point = {0, 0, 0})
-{
-    Opened o(d);
-    TraceState state;
-    Settings settings;
-    TraceContext ctx{state, settings, *o.document, nullptr};
-    std::string text = wireNumberAtPoint(ctx, 3, point);
-    EXPECT_FALSE(o.hasSet("SSTBLINE"));
-    return text;
-}
-
-TEST(wireNumberAtPoint, WireNumberOfTheFirstNetThatHasOne)
-{
-    struct Case {
-        const char* name;
-        TestDrawing drawing;
-        std::string expected;
-    };
-    std::vector<Case> cases;
-    cases.push_back({"a wire ending at the point", TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0, "101"), "101"});
-    cases.push_back({"a wire ending 0.4 from the point", TestDrawing().line(0.4, 0, 10, 0).wireNumberBlock(5, 0, "101"), "101"});
-    cases.push_back(
-        {"a wire passing 0.4 beside the point", TestDrawing().line(-5, 0.4, 5, 0.4).wireNumberBlock(3, 0.4, "P"), "P"});
-    cases.push_back({"no wire within 0.5", TestDrawing().line(0.6, 0, 10, 0).wireNumberBlock(5, 0, "101"), ""});
-    cases.push_back({"a wire without a number", TestDrawing().line(0, 0, 10, 0), ""});
-    cases.push_back({"a wire on another layer", TestDrawing().line(0, 0, 10, 0, "0").wireNumberBlock(5, 0, "101"), ""});
-    cases.push_back({"the number further along the net",
-                     TestDrawing().line(0, 0, 10, 0).line(10, 0, 10, 20).wireNumberBlock(10, 15, "F", 90), "F"});
-    cases.push_back({"two nets, only the second numbered",
-                     TestDrawing().line(0, 0, -10, 0).line(0, 0.3, 0, 10).wireNumberBlock(0, 5, "SECOND", 90), "SECOND"});
-    cases.push_back({"two nets, both numbered: the first in selection order",
-                     TestDrawing().line(0, 0.3, 0, 10).line(0, 0, -10, 0).wireNumberBlock(0, 5, "V", 90).wireNumberBlock(-5, 0, "H"),
-                     "V"});
-    cases.push_back({"one net with two numbers",
-                     TestDrawing().line(0, 0, 10, 0).line(10, 0, 20, 0).wireNumberBlock(5, 0, "101").wireNumberBlock(15, 0, "102"),
-                     "101,102"});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(traceAt(c.drawing), c.expected);
-    }
-}
-
-TEST(wireNumberAtPoint, RecordsTheDocumentIndexWithTheBlocksFound)
-{
-    Opened o(TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0, "101"));
-    TraceState state;
-    Settings settings;
-    TraceContext ctx{state, settings, *o.document, nullptr};
-    EXPECT_EQ(wireNumberAtPoint(ctx, 3, {0, 0, 0}), "101");
-    ASSERT_EQ(state.netWireNumberBlocks.size(), 1u);
-    EXPECT_EQ(state.netWireNumberBlocks[0].documentIndex, 3);
-    EXPECT_TRUE(state.scanLines().empty());
-}
-
-TEST(wireNumberAtPoint, DeletesItsSelectionSetWhenTheCadFails)
-{
-    for (const char* failing : {"select", "set.item"}) {
-        SCOPED_TRACE(failing);
-        auto data = std::make_shared<fake::FakeDocumentData>();
-        data->addLine(1, {0, 0, 0}, {10, 0, 0});
-        data->failOn = {failing};
-        std::unique_ptr<cad::Document> document = fake::makeDocument(data);
-        TraceState state;
-        Settings settings;
-        TraceContext ctx{state, settings, *document, nullptr};
-        EXPECT_THROW(wireNumberAtPoint(ctx, 0, {0, 0, 0}), CadError);
-        EXPECT_EQ(data->findSet("SSTBLINE"), nullptr);
-        EXPECT_NE(std::find(data->log.begin(), data->log.end(), "set.erase:SSTBLINE"), data->log.end());
-    }
 }
 
 } // namespace

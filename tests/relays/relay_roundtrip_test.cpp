@@ -162,7 +162,7 @@ protected:
     }
 
     // Runs the tally over the files and saves the drawings it changed, as `relays --write` does.
-    RelayTallyOutcome tallyAndSave(const std::vector<fs::path>& files)
+    RelayTallyResult tallyAndSave(const std::vector<fs::path>& files)
     {
         engine::EmbeddedApplication app;
         for (const fs::path& f : files)
@@ -172,7 +172,7 @@ protected:
         TextGrid grid;
         layOutRelayList(grid);
         FixedConnector connector(app);
-        RelayTallyOutcome outcome = tallyRelayContacts(connector, Settings{}, host, grid);
+        RelayTallyResult outcome = tallyRelayContacts(connector, Settings{}, host, grid);
         for (const CoilWrite& w : outcome.coilWrites)
             app.saveIfModified(w.documentIndex);
         return outcome;
@@ -249,7 +249,7 @@ TEST_F(RelayRoundTrip, EzdxfDrawingGetsOnlyItsCoilAttributesChanged)
     const std::string original = readAll(file);
     writeAll(dir_ / "original.dxf", original);
 
-    const RelayTallyOutcome outcome = tallyAndSave({file});
+    const RelayTallyResult outcome = tallyAndSave({file});
     ASSERT_EQ(outcome.coilWrites.size(), 2u);
     EXPECT_EQ(readAll(dir_ / "ezdxf.dxf.bak"), original);
     expectOnlyValueLinesChanged(original, readAll(file), {{"old", "(1a,1c)"}, {"", "()"}});
@@ -273,7 +273,7 @@ TEST_F(RelayRoundTrip, R12DrawingChangedAndUnchangedDrawingUntouched)
     writeAll(unchanged, second);
     writeAll(dir_ / "original.dxf", first);
 
-    const RelayTallyOutcome outcome = tallyAndSave({changed, unchanged});
+    const RelayTallyResult outcome = tallyAndSave({changed, unchanged});
     ASSERT_EQ(outcome.coilWrites.size(), 1u);
     EXPECT_EQ(readAll(unchanged), second);
     EXPECT_FALSE(fs::exists(dir_ / "sheet2.dxf.bak"));

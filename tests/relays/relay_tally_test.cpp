@@ -10,6 +10,7 @@
 #include "relays/relay_tally.h"
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
+#include "support/cad_readback.h"
 #include "support/relay_drawing.h"
 
 using namespace torvane;
@@ -35,7 +36,7 @@ std::vector<std::string> rowsOf(const TextGrid& g)
     return rows;
 }
 
-std::vector<std::string> writesOf(const RelayTallyOutcome& outcome)
+std::vector<std::string> writesOf(const RelayTallyResult& outcome)
 {
     std::vector<std::string> writes;
     for (const CoilWrite& w : outcome.coilWrites)
@@ -49,7 +50,7 @@ struct Tally {
     ScriptedHost host;
     TextGrid grid;
     Settings settings;
-    RelayTallyOutcome outcome;
+    RelayTallyResult outcome;
 
     explicit Tally(const std::vector<RelayDrawing>& sheets)
     {
@@ -68,10 +69,7 @@ struct Tally {
     std::string attribute(int document, const std::string& objectIdText, const std::string& tag)
     {
         std::unique_ptr<cad::Entity> e = app.documents()->item(document)->objectById(std::stoll(objectIdText));
-        for (const auto& a : cad::requireBlockRef(*e).attributes())
-            if (a->tag() == tag)
-                return a->text();
-        return "<none>";
+        return torvane::testing::attributeOf(cad::requireBlockRef(*e), tag);
     }
 };
 
@@ -188,8 +186,7 @@ TEST(RelayTally, Table)
             c.configure(t.settings);
         EXPECT_EQ(t.run(), c.rows);
         EXPECT_EQ(writesOf(t.outcome), c.writes);
-        EXPECT_TRUE(t.outcome.completed);
-        EXPECT_FALSE(t.outcome.stopped);
+        EXPECT_EQ(t.outcome.end, CommandEnd::Done);
         for (int d = 0; d < t.app.documentCount(); ++d) {
             const bool written = std::any_of(t.outcome.coilWrites.begin(), t.outcome.coilWrites.end(),
                                              [d](const CoilWrite& w) { return w.documentIndex == d; });
@@ -240,7 +237,7 @@ TEST(RelayTally, NoAnswerLeavesEverything)
     t.grid.setCell(1, RelayName, "kept");
     t.run();
     EXPECT_EQ(t.grid.cell(1, RelayName), "kept");
-    EXPECT_FALSE(t.outcome.completed);
+    EXPECT_EQ(t.outcome.end, CommandEnd::Cancelled);
     EXPECT_FALSE(t.app.drawing(0).modified());
     EXPECT_TRUE(t.host.enabled.empty());
 }
@@ -255,8 +252,7 @@ TEST(RelayTally, StopDuringTheScanListsWhatWasFoundAndWritesNoCoil)
             h.keepRunning = false;
     };
     EXPECT_EQ(t.run(), (std::vector<std::string>{"1|1|R1|||0||0|0|#||"}));
-    EXPECT_TRUE(t.outcome.completed);
-    EXPECT_TRUE(t.outcome.stopped);
+    EXPECT_EQ(t.outcome.end, CommandEnd::Stopped);
     EXPECT_TRUE(t.outcome.coilWrites.empty());
     EXPECT_EQ(t.attribute(0, t.grid.cell(1, RelayObjectIds), "SPEC"), "old");
     EXPECT_FALSE(t.app.drawing(0).modified());
@@ -274,7 +270,7 @@ TEST(RelayTally, StopWhileReadingWireNumbersLeavesThemUnpaired)
             h.keepRunning = false;
     };
     EXPECT_EQ(t.run(), (std::vector<std::string>{"1|1|R1|1|1|2||2|0|#||1a,1b"}));
-    EXPECT_TRUE(t.outcome.stopped);
+    EXPECT_EQ(t.outcome.end, CommandEnd::Stopped);
     EXPECT_TRUE(t.outcome.coilWrites.empty());
     EXPECT_FALSE(t.app.drawing(0).modified());
 }
@@ -307,7 +303,7 @@ struct FakeTally {
         layOutRelayList(grid);
         host.answers = {true};
     }
-    RelayTallyOutcome run()
+    RelayTallyResult run()
     {
         FixedConnector connector(app);
         return tallyRelayContacts(connector, Settings{}, host, grid);
@@ -331,7 +327,7 @@ TEST(RelayTally, ACoilWithANegativeObjectIdGetsItsBreakdown)
     // Automation ids are 32-bit signed: half of them are negative.
     FakeTally t;
     t.data->addBlock(-7, "COIL", {0, 0, 0}, {{"NAME", "R1"}, {"SPEC", ""}}, "WIRE");
-    const RelayTallyOutcome outcome = t.run();
+    const RelayTallyResult outcome = t.run();
     EXPECT_EQ(rowsOf(t.grid), (std::vector<std::string>{"1||R1|||0||0|0|#||"}));
     EXPECT_EQ(t.grid.cell(1, RelayObjectIds), "-7");
     EXPECT_EQ(t.data->entities[0].attributes[1].text, "()");

@@ -118,7 +118,7 @@ TEST(GridLayouts, ColumnsHeadersAndHiddenColumns)
         EXPECT_TRUE(wires.columnHidden(c)) << c;
     EXPECT_EQ(wires.columnWidth(WireNo), 120);
     EXPECT_EQ(terminals.columnCount(), 5);
-    EXPECT_EQ(terminals.header(TerminalMark2), "記名２");
+    EXPECT_EQ(terminals.header(TerminalInscription2), "記名２");
     EXPECT_EQ(relays.columnCount(), 12);
     EXPECT_TRUE(relays.columnHidden(RelayDocIds));
     EXPECT_TRUE(relays.columnHidden(RelayObjectIds));

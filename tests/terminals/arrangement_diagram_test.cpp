@@ -12,7 +12,9 @@
 #include "shell/atomic_file.h"
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
+#include "support/cad_readback.h"
 #include "support/test_drawing.h"
+#include "commands/connection_prelude.h"
 #include "terminals/arrangement_diagram.h"
 
 using namespace torvane;
@@ -31,26 +33,22 @@ TextGrid terminalList(const std::vector<std::string>& numbers)
     return grid;
 }
 
-// A drawn box: the polyline's vertices in order, and whether it closes back to the first.
-struct DrawnBox {
-    std::vector<geom::Vec2> vertices;
-    bool closed = false;
-};
+// A drawn box as the CAD reports it: the extents of a polyline. (Its vertices and closing are
+// read from the saved file below.)
+using DrawnBox = cad::Extents;
 
-// The box expected around centre (x, y): top-left, top-right, bottom-right, bottom-left.
+// The box expected around centre (x, y), h wide and w high.
 DrawnBox boxAround(double x, double y, double h, double w)
 {
-    return {{{x - h / 2, y + w / 2}, {x + h / 2, y + w / 2}, {x + h / 2, y - w / 2}, {x - h / 2, y - w / 2}}, true};
+    return {{x - h / 2, y - w / 2, 0}, {x + h / 2, y + w / 2, 0}};
 }
 
 void expectBox(const DrawnBox& actual, const DrawnBox& expected)
 {
-    EXPECT_EQ(actual.closed, expected.closed);
-    ASSERT_EQ(actual.vertices.size(), expected.vertices.size());
-    for (std::size_t i = 0; i < expected.vertices.size(); ++i) {
-        EXPECT_NEAR(actual.vertices[i].x, expected.vertices[i].x, 1e-9) << "vertex " << i;
-        EXPECT_NEAR(actual.vertices[i].y, expected.vertices[i].y, 1e-9) << "vertex " << i;
-    }
+    EXPECT_NEAR(actual.min.x, expected.min.x, 1e-9);
+    EXPECT_NEAR(actual.min.y, expected.min.y, 1e-9);
+    EXPECT_NEAR(actual.max.x, expected.max.x, 1e-9);
+    EXPECT_NEAR(actual.max.y, expected.max.y, 1e-9);
 }
 
 struct Diagram {
@@ -64,42 +62,35 @@ struct Diagram {
     Diagram(const TestDrawing& drawing, const std::vector<std::string>& numbers) : grid(terminalList(numbers))
     {
         drawing.openIn(app);
-        entitiesBefore = app.drawing(0).entityCount();
+        entitiesBefore = entityCount();
     }
 
     DiagramOutcome run(std::optional<cad::Point> point)
     {
         port.pointPicks.push_back(point);
         FixedConnector connector(app);
-        return drawTerminalDiagram(connector, settings, host, grid);
+        return drawTerminalDiagram(connector, settings, host, grid).outcome;
     }
 
-    std::vector<DrawnBox> boxes() const
+    // The entities of the drawing, read through the CAD.
+    std::size_t entityCount() { return torvane::testing::selectAll(*app.activeDocument()).size(); }
+
+    std::vector<DrawnBox> boxes()
     {
-        const dxf::Drawing& d = app.drawing(0);
+        cad::Filter polylines;
+        polylines.add(0, "LWPOLYLINE,POLYLINE");
         std::vector<DrawnBox> out;
-        for (std::size_t e = entitiesBefore; e < d.entityCount(); ++e) {
-            const dxf::EntityKind kind = d.entityKind(e);
-            if (kind != dxf::EntityKind::LwPolyline && kind != dxf::EntityKind::Polyline)
-                continue;
-            geom::Shape shape;
-            d.appendShape(e, shape);
-            DrawnBox box;
-            for (const geom::Segment& s : shape.segments)
-                box.vertices.push_back(s.a);
-            box.closed = shape.segments.size() > 2 && shape.segments.back().b == shape.segments.front().a;
-            if (!box.closed && !shape.segments.empty())
-                box.vertices.push_back(shape.segments.back().b);
-            out.push_back(box);
-        }
+        for (const auto& entity : torvane::testing::selectAll(*app.activeDocument(), polylines))
+            out.push_back(entity->extents());
         return out;
     }
 
+    // The texts' properties, which the CAD interface does not read back, from the drawing model.
     std::vector<dxf::TextData> texts() const
     {
         const dxf::Drawing& d = app.drawing(0);
         std::vector<dxf::TextData> out;
-        for (std::size_t e = entitiesBefore; e < d.entityCount(); ++e)
+        for (std::size_t e = 0; e < d.entityCount(); ++e)
             if (d.entityKind(e) == dxf::EntityKind::Text)
                 out.push_back(d.text(e));
         return out;
@@ -194,7 +185,7 @@ TEST(ArrangementDiagram, OneRowAsksForThePointAndDrawsNothing)
     Diagram d(TestDrawing(), {"T1"});
     EXPECT_EQ(d.run(cad::Point{0, 0, 0}), DiagramOutcome::NothingToDraw);
     EXPECT_EQ(d.port.prompts.size(), 1u);
-    EXPECT_EQ(d.app.drawing(0).entityCount(), d.entitiesBefore);
+    EXPECT_EQ(d.entityCount(), d.entitiesBefore);
     EXPECT_TRUE(d.host.messages.empty());
     EXPECT_EQ(d.host.toFront, 1);
 }
@@ -204,7 +195,7 @@ TEST(ArrangementDiagram, ACancelledPickShowsErrorAndDrawsNothing)
     Diagram d(TestDrawing(), {"T1", "T2"});
     EXPECT_EQ(d.run(std::nullopt), DiagramOutcome::Failed);
     EXPECT_EQ(d.host.messages, (std::vector<std::string>{"ERROR"}));
-    EXPECT_EQ(d.app.drawing(0).entityCount(), d.entitiesBefore);
+    EXPECT_EQ(d.entityCount(), d.entitiesBefore);
     EXPECT_FALSE(d.app.drawing(0).modified());
     EXPECT_EQ(d.host.toFront, 1);
 }
@@ -248,7 +239,7 @@ TEST(ArrangementDiagram, NoCadShowsThePreludesMessage)
 {
     NoCad connector;
     ScriptedHost host;
-    EXPECT_EQ(drawTerminalDiagram(connector, Settings{}, host, terminalList({"T1", "T2"})), DiagramOutcome::NotConnected);
+    EXPECT_EQ(drawTerminalDiagram(connector, Settings{}, host, terminalList({"T1", "T2"})).outcome, DiagramOutcome::NotConnected);
     EXPECT_EQ(host.messages, (std::vector<std::string>{UnsupportedCadMessage}));
 }
 
@@ -290,7 +281,7 @@ TEST(ArrangementDiagram, AnIndependentReaderSeesTheDiagramInTheSavedDrawing)
     app.open(file);
     FixedConnector connector(app);
     ScriptedHost host;
-    ASSERT_EQ(drawTerminalDiagram(connector, Settings{}, host, terminalList({"X1-12", "", "TB3"})),
+    ASSERT_EQ(drawTerminalDiagram(connector, Settings{}, host, terminalList({"X1-12", "", "TB3"})).outcome,
               DiagramOutcome::Drawn);
     ASSERT_TRUE(app.saveIfModified(0));
     EXPECT_TRUE(fs::exists(dir / "strip.dxf.bak"));

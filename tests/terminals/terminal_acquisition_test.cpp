@@ -3,11 +3,12 @@
 // block's attributes or from the wire net touching it.
 #include <gtest/gtest.h>
 
-#include "dxf/drawing.h"
 #include "cad/support/fake_cad.h"
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
+#include "support/cad_readback.h"
 #include "support/test_drawing.h"
+#include "commands/connection_prelude.h"
 #include "terminals/terminal_acquisition.h"
 #include "terminals/terminal_editing.h"
 
@@ -30,7 +31,7 @@ std::vector<Row> rowsOf(const TextGrid& g)
     std::vector<Row> rows;
     for (int r = 1; r < g.rowCount(); ++r)
         rows.push_back({g.cell(r, TerminalNo), g.cell(r, TerminalSheet), g.cell(r, TerminalNumber),
-                        g.cell(r, TerminalMark1), g.cell(r, TerminalMark2)});
+                        g.cell(r, TerminalInscription1), g.cell(r, TerminalInscription2)});
     return rows;
 }
 
@@ -63,16 +64,7 @@ struct Acquisition {
     // The id of the block reference of that name inserted at (x, y) in the active drawing.
     cad::ObjectId blockAt(double x, double y, const std::string& block = "INCIR1")
     {
-        const dxf::Drawing& d = app.drawing(app.documentCount() - 1);
-        for (std::size_t e = 0; e < d.entityCount(); ++e) {
-            if (d.entityKind(e) != dxf::EntityKind::Insert)
-                continue;
-            const dxf::InsertData insert = d.insert(e);
-            if (insert.blockName == block && insert.insertion.x == x && insert.insertion.y == y)
-                return engine::objectIdOf(e);
-        }
-        ADD_FAILURE() << "no " << block << " at " << x << "," << y;
-        return 0;
+        return torvane::testing::blockAt(*app.activeDocument(), block, x, y);
     }
 
     // The next "追加選択" picks the terminals at these points, in this order.

@@ -34,8 +34,8 @@ protected:
             grid.setCell(r, TerminalNo, std::to_string(r));
             grid.setCell(r, TerminalSheet, "S");
             grid.setCell(r, TerminalNumber, std::string(first) + second);
-            grid.setCell(r, TerminalMark1, first);
-            grid.setCell(r, TerminalMark2, second);
+            grid.setCell(r, TerminalInscription1, first);
+            grid.setCell(r, TerminalInscription2, second);
             ++r;
         }
     }
@@ -49,7 +49,7 @@ TEST_F(TerminalCsv, WritesBothInscriptionsAndAQuantityOfOneInCp932)
 {
     rows({{"TB1", "-12"}, {"", ""}, {"X1", ""}, {"101", ",102"}, {"端子", "台"}});
     host.saveChoices = {(dir / "terminals").string()};
-    const auto written = saveTerminalCsv(host, grid);
+    const auto written = exportTerminalCsv(host, grid).written;
     ASSERT_TRUE(written);
     EXPECT_EQ(written->filename(), "terminals.csv");
     EXPECT_EQ(readWholeFile(*written), "TB1,-12,, 1\r\n"
@@ -63,7 +63,7 @@ TEST_F(TerminalCsv, Utf8OnRequest)
 {
     rows({{"端子", "台"}, {"B", ""}});
     host.saveChoices = {(dir / "u.CSV").string()};
-    const auto written = saveTerminalCsv(host, grid, CsvEncoding::Utf8);
+    const auto written = exportTerminalCsv(host, grid, {CsvEncoding::Utf8, std::nullopt}).written;
     ASSERT_TRUE(written);
     EXPECT_EQ(written->filename(), "u.CSV");
     EXPECT_EQ(readWholeFile(*written), "端子,台,, 1\r\nB,,, 1\r\n");
@@ -73,21 +73,21 @@ TEST_F(TerminalCsv, NothingForOneRowACancelledDialogOrTheAnswerNo)
 {
     rows({{"ONLY", ""}});
     host.saveChoices = {(dir / "one.csv").string()};
-    EXPECT_FALSE(saveTerminalCsv(host, grid));
+    EXPECT_FALSE(exportTerminalCsv(host, grid).written);
     EXPECT_EQ(host.saveChoices.size(), 1u) << "no dialog for a single row";
 
     rows({{"A", ""}, {"B", ""}});
     host.saveChoices = {std::nullopt};
-    EXPECT_FALSE(saveTerminalCsv(host, grid));
+    EXPECT_FALSE(exportTerminalCsv(host, grid).written);
     EXPECT_TRUE(fs::is_empty(dir));
 
     const fs::path existing = dir / "t.txt.csv";
     writeFileAtomically(existing, "old");
     host.saveChoices = {(dir / "t.txt").string(), (dir / "t.txt").string()};
     host.answers = {false, true};
-    EXPECT_FALSE(saveTerminalCsv(host, grid));
+    EXPECT_FALSE(exportTerminalCsv(host, grid).written);
     EXPECT_EQ(readWholeFile(existing), "old");
-    EXPECT_EQ(saveTerminalCsv(host, grid), existing);
+    EXPECT_EQ(exportTerminalCsv(host, grid).written, existing);
     EXPECT_EQ(readWholeFile(existing), "A,,, 1\r\nB,,, 1\r\n");
     EXPECT_EQ(host.questions, (std::vector<std::string>{OverwriteQuestion, OverwriteQuestion}));
 }

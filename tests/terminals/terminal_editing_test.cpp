@@ -134,7 +134,7 @@ TEST(TerminalEditing, MarksToggleOnTheTerminalNumberCellWithTheLeftButtonAndFree
     EXPECT_TRUE(toggleTerminalMarkAt(grid, 2, TerminalNumber));
     EXPECT_EQ(grid.object(2, TerminalNumber), 1) << "a mark is the value 1";
     EXPECT_FALSE(toggleTerminalMarkAt(grid, 1, TerminalNumber, false)) << "right button";
-    EXPECT_FALSE(toggleTerminalMarkAt(grid, 1, TerminalMark1));
+    EXPECT_FALSE(toggleTerminalMarkAt(grid, 1, TerminalInscription1));
     EXPECT_FALSE(toggleTerminalMarkAt(grid, 0, TerminalNumber)) << "header";
     EXPECT_FALSE(toggleTerminalMarkAt(grid, 3, TerminalNumber)) << "below the last row";
     EXPECT_EQ(listOf(grid), (List{"T1", "*T2"}));
@@ -172,14 +172,14 @@ TEST(TerminalEditing, SplitMovesOneCharacterBetweenTheInscriptionLines)
     };
     for (const Case& c : cases) {
         TextGrid grid = makeList({"N"});
-        grid.setCell(1, TerminalMark1, c.first);
-        grid.setCell(1, TerminalMark2, c.second);
+        grid.setCell(1, TerminalInscription1, c.first);
+        grid.setCell(1, TerminalInscription2, c.second);
         if (c.right)
             moveInscriptionSplitLeft(grid, 1, 1);
         else
             moveInscriptionSplitRight(grid, 1, 1);
-        EXPECT_EQ(grid.cell(1, TerminalMark1), c.firstAfter) << c.name;
-        EXPECT_EQ(grid.cell(1, TerminalMark2), c.secondAfter) << c.name;
+        EXPECT_EQ(grid.cell(1, TerminalInscription1), c.firstAfter) << c.name;
+        EXPECT_EQ(grid.cell(1, TerminalInscription2), c.secondAfter) << c.name;
         EXPECT_EQ(grid.cell(1, TerminalNumber), "N") << c.name;
     }
 }
@@ -189,22 +189,22 @@ TEST(TerminalEditing, SplitActsOnEachRowOfTheSelection)
     TextGrid grid = makeList({"A", "B", "C", "D"});
     const std::vector<std::pair<std::string, std::string>> marks{{"TB1", "-12"}, {"X1-", ""}, {"TB", "3"}, {"Q1", "9"}};
     for (int r = 1; r <= 4; ++r) {
-        grid.setCell(r, TerminalMark1, marks[static_cast<std::size_t>(r - 1)].first);
-        grid.setCell(r, TerminalMark2, marks[static_cast<std::size_t>(r - 1)].second);
+        grid.setCell(r, TerminalInscription1, marks[static_cast<std::size_t>(r - 1)].first);
+        grid.setCell(r, TerminalInscription2, marks[static_cast<std::size_t>(r - 1)].second);
     }
     moveInscriptionSplitLeft(grid, 1, 3);
     moveInscriptionSplitRight(grid, 4, 2); // a selection dragged upwards
     List first, second;
     for (int r = 1; r <= 4; ++r) {
-        first.push_back(grid.cell(r, TerminalMark1));
-        second.push_back(grid.cell(r, TerminalMark2));
+        first.push_back(grid.cell(r, TerminalInscription1));
+        second.push_back(grid.cell(r, TerminalInscription2));
     }
     EXPECT_EQ(first, (List{"TB1-", "X1", "TB", "Q"}));
     EXPECT_EQ(second, (List{"12", "-", "3", "19"}));
 
     moveInscriptionSplitLeft(grid, 0, 99); // a range reaching past the list stays within its rows
-    EXPECT_EQ(grid.header(TerminalMark1), "記名１");
-    EXPECT_EQ(grid.cell(2, TerminalMark1), "X1-");
+    EXPECT_EQ(grid.header(TerminalInscription1), "記名１");
+    EXPECT_EQ(grid.cell(2, TerminalInscription1), "X1-");
 }
 
 TEST(TerminalEditing, InsertingABlankRowKeepsTheMarkOfTheRowItIsInsertedAt)
@@ -212,12 +212,12 @@ TEST(TerminalEditing, InsertingABlankRowKeepsTheMarkOfTheRowItIsInsertedAt)
     ScriptedHost host;
     host.defaultAnswer = true;
     TextGrid grid = makeList({"T1", "*T2", "T3"});
-    grid.setCell(2, TerminalMark1, "T2");
+    grid.setCell(2, TerminalInscription1, "T2");
     grid.setCurrentRow(2);
     insertBlankTerminalRow(host, grid);
     EXPECT_EQ(listOf(grid), (List{"T1", "*", "*T2", "T3"}));
     EXPECT_EQ(numbersOf(grid), (List{"1", "", "2", "3"})) << "numbers are not rewritten";
-    EXPECT_EQ(grid.cell(3, TerminalMark1), "T2");
+    EXPECT_EQ(grid.cell(3, TerminalInscription1), "T2");
     EXPECT_EQ(host.questions, (List{"空白行を追加しますか？"}));
 
     TextGrid last = makeList({"T1", "T2"});
@@ -267,7 +267,7 @@ TEST(TerminalEditing, ClearingLeavesOneEmptyUnmarkedRow)
 
 TEST(TerminalEditing, AnsweringNoChangesNothing)
 {
-    using Command = void (*)(Host&, TextGrid&);
+    using Command = CommandEnd (*)(Host&, TextGrid&);
     for (Command command : {Command{insertBlankTerminalRow}, Command{deleteTerminalRow}, Command{clearTerminalList}}) {
         ScriptedHost host;
         host.answers = {false};
@@ -275,7 +275,7 @@ TEST(TerminalEditing, AnsweringNoChangesNothing)
         TextGrid grid = makeList({"T1", "*T2"});
         grid.setCurrentRow(2);
         const List before = listOf(grid);
-        command(host, grid);
+        EXPECT_EQ(command(host, grid), CommandEnd::Cancelled);
         EXPECT_EQ(listOf(grid), before);
         EXPECT_EQ(grid.rowCount(), 3);
         EXPECT_EQ(host.labels[HostLabel::TerminalCount], "端子数 = 3");

@@ -47,7 +47,7 @@ TEST_F(TubeMarkerCsv, WritesNumberThreeCommasCountAndCrLfInCp932)
 {
     rows({{"A12", "4"}, {"101", "8"}, {"R1,R2", "6"}, {"", "2"}, {"線番", "2"}});
     host.saveChoices = {(dir / "wires").string()};
-    const auto written = saveTubeMarkerCsv(host, grid);
+    const auto written = exportTubeMarkerCsv(host, grid).written;
     ASSERT_TRUE(written);
     EXPECT_EQ(written->filename(), "wires.csv");
     EXPECT_EQ(readWholeFile(*written), "A12,,,4\r\n101,,,8\r\nR1,R2,,,6\r\n,,,2\r\n\x90\xfc\x94\xd4,,,2\r\n");
@@ -57,7 +57,7 @@ TEST_F(TubeMarkerCsv, Utf8OnRequest)
 {
     rows({{"線番", "2"}, {"B", "4"}});
     host.saveChoices = {(dir / "u.csv").string()};
-    const auto written = saveTubeMarkerCsv(host, grid, CsvEncoding::Utf8);
+    const auto written = exportTubeMarkerCsv(host, grid, {CsvEncoding::Utf8, std::nullopt}).written;
     ASSERT_TRUE(written);
     EXPECT_EQ(readWholeFile(*written), "線番,,,2\r\nB,,,4\r\n");
 }
@@ -66,11 +66,13 @@ TEST_F(TubeMarkerCsv, NothingForFewerThanTwoRowsOrACancelledDialog)
 {
     rows({{"ONLY", "2"}});
     host.saveChoices = {(dir / "one.csv").string()};
-    EXPECT_FALSE(saveTubeMarkerCsv(host, grid));
+    const CsvExportResult single = exportTubeMarkerCsv(host, grid);
+    EXPECT_TRUE(single.tooFewRows && !single.written && single.end == CommandEnd::Done);
     EXPECT_EQ(host.saveChoices.size(), 1u) << "no dialog for a single row";
     rows({{"A", "2"}, {"B", "2"}});
     host.saveChoices = {std::nullopt};
-    EXPECT_FALSE(saveTubeMarkerCsv(host, grid));
+    const CsvExportResult cancelled = exportTubeMarkerCsv(host, grid);
+    EXPECT_TRUE(!cancelled.written && cancelled.end == CommandEnd::Cancelled);
     EXPECT_TRUE(fs::is_empty(dir));
 }
 
@@ -81,18 +83,29 @@ TEST_F(TubeMarkerCsv, ExistingFileIsReplacedOnlyAfterYes)
     writeFileAtomically(file, "old");
     host.saveChoices = {file.string(), file.string()};
     host.answers = {false, true};
-    EXPECT_FALSE(saveTubeMarkerCsv(host, grid));
+    EXPECT_FALSE(exportTubeMarkerCsv(host, grid).written);
     EXPECT_EQ(readWholeFile(file), "old");
-    EXPECT_TRUE(saveTubeMarkerCsv(host, grid));
+    EXPECT_TRUE(exportTubeMarkerCsv(host, grid).written);
     EXPECT_EQ(readWholeFile(file), "A,,,2\r\nB,,,2\r\n");
     EXPECT_EQ(host.questions, (std::vector<std::string>{OverwriteQuestion, OverwriteQuestion}));
+}
+
+TEST_F(TubeMarkerCsv, AFileTheCallerNamesIsWrittenWithoutAsking)
+{
+    rows({{"A", "2"}, {"B", "2"}});
+    const fs::path file = dir / "given.txt";
+    writeFileAtomically(file, "old");
+    const CsvExportResult result = exportTubeMarkerCsv(host, grid, {CsvEncoding::Cp932, file});
+    EXPECT_EQ(result.written, file) << "no extension rule either";
+    EXPECT_EQ(readWholeFile(file), "A,,,2\r\nB,,,2\r\n");
+    EXPECT_TRUE(host.questions.empty());
 }
 
 TEST_F(TubeMarkerCsv, AFailedWriteLeavesNoFile)
 {
     rows({{"A", "2"}, {"B", "2"}});
     host.saveChoices = {(dir / "missing-folder" / "w.csv").string()};
-    EXPECT_THROW(saveTubeMarkerCsv(host, grid), IoError);
+    EXPECT_THROW(exportTubeMarkerCsv(host, grid).written, IoError);
     EXPECT_FALSE(fs::exists(dir / "missing-folder"));
 }
 

@@ -11,7 +11,7 @@
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
 #include "support/test_drawing.h"
-#include "wires/trace_state.h"
+#include "net/trace_state.h"
 
 using namespace torvane;
 using torvane::testing::TestDrawing;

@@ -1,4 +1,4 @@
-#include "wires/trace_state.h"
+#include "net/trace_state.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "cad/connection.h"
+#include "commands/connection_prelude.h"
 
 namespace torvane {
 
 cad::Application* runConnectionPrelude(CadConnector& connector, Host& host,
-                                       const std::optional<std::string>& confirmation)
+                                       const std::optional<std::string>& confirmation, CommandEnd& end)
 {
     ConnectionFailure failure = ConnectionFailure::NotFound;
     cad::Application* app = nullptr;
@@ -15,11 +15,14 @@ cad::Application* runConnectionPrelude(CadConnector& connector, Host& host,
     }
     if (!app) {
         host.showMessage(failure == ConnectionFailure::Unsupported ? UnsupportedCadMessage : NoCadMessage);
+        end = CommandEnd::NotConnected;
         return nullptr;
     }
-    if (confirmation && !host.askYesNo(*confirmation))
+    if (confirmation && !host.askYesNo(*confirmation)) {
+        end = CommandEnd::Cancelled;
         return nullptr;
+    }
     return app;
 }
 
-}  // namespace torvane
+} // namespace torvane

@@ -1,0 +1,23 @@
+// The connection prelude every drawing command starts with: reach the CAD application, then ask
+// the command's confirmation when it has one.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "cad/connection.h"
+#include "commands/command_outcome.h"
+#include "shell/host.h"
+
+namespace torvane {
+
+inline constexpr const char* NoCadMessage = "有効な BricsCAD が見つかりません．";
+inline constexpr const char* UnsupportedCadMessage = "サポートされていない";
+
+// Connects and, when a confirmation text is given, asks it. Returns null when the command must
+// end: after the failure message (end = NotConnected) or after any answer but Yes
+// (end = Cancelled).
+cad::Application* runConnectionPrelude(CadConnector& connector, Host& host,
+                                       const std::optional<std::string>& confirmation, CommandEnd& end);
+
+} // namespace torvane

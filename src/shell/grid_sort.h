@@ -1,0 +1,12 @@
+// The row sort of a grid: the order the lists are sorted in before equal keys are merged.
+#pragma once
+
+#include "shell/text_grid.h"
+
+namespace torvane {
+
+// Sorts the data rows (1 .. rowCount-1) by the texts of one or two key columns (-1: unused),
+// compared by UTF-16 code units, with the exchange order the merge of equal keys relies on.
+void sortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn);
+
+} // namespace torvane
