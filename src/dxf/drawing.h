@@ -253,7 +253,7 @@ public:
 
     // Parts of the typed views that selections and scans ask for again and again, answered from
     // values kept at load time (line() is answered that way too). Each throws torvane::Error
-    // when the entity is not an INSERT, std::out_of_range for an attribute index past the end.
+    // when the entity is not an INSERT or the attribute index is past the end.
     // The INSERT's insertion point and block name (as insert() gives them).
     Vec3 insertionPoint(std::size_t entity) const;
     const std::string& blockName(std::size_t entity) const;

@@ -31,7 +31,7 @@ std::string cleanValue(std::string_view text)
 const EntityRecord& requireKind(const Drawing::Model& model, std::size_t entity,
                                 std::initializer_list<EntityKind> kinds, const char* what)
 {
-    const EntityRecord& record = model.entities.at(entity);
+    const EntityRecord& record = model.entityAt(entity);
     if (std::find(kinds.begin(), kinds.end(), record.kind) == kinds.end()) {
         throw Error("entity " + std::to_string(entity) + " (" + model.types[record.type] + ") cannot " + what);
     }
@@ -284,7 +284,7 @@ NewValue integerValue(int code, std::int64_t value)
 // end); for TEXT, before its second AcDbText subclass marker unless the code is 73.
 void setValues(Drawing::Model& model, std::size_t entity, std::vector<NewValue> values, int before)
 {
-    const EntityRecord& record = model.entities.at(entity);
+    const EntityRecord& record = model.entityAt(entity);
     const bool text = record.kind == EntityKind::Text;
     int textMarkers = 0;
     const auto flush = [&](TagWriter& writer, bool lateToo) {
@@ -373,7 +373,7 @@ int shiftedAxis(EntityKind kind, std::string_view sub, bool embedded, int code)
 void Drawing::setLayerLocked(std::size_t index, bool locked)
 {
     Model& model = *m_;
-    Layer& layer = model.layers.at(index);
+    Layer& layer = model.layerAt(index);
     const int flags = locked ? (layer.flags | 4) : (layer.flags & ~4);
     if (flags == layer.flags) {
         return;
@@ -416,7 +416,8 @@ void Drawing::setAttributeValue(std::size_t entity, std::size_t attributeIndex, 
     Model& model = *m_;
     const EntityRecord& record = requireKind(model, entity, {EntityKind::Insert}, "hold attributes");
     if (attributeIndex >= record.attribCount) {
-        throw std::out_of_range("attribute " + std::to_string(attributeIndex) + " of entity " + std::to_string(entity));
+        throw DxfError(model.file, 0, -1,
+                       "no attribute " + std::to_string(attributeIndex) + " of entity " + std::to_string(entity));
     }
     const std::string value = cleanValue(text);
     if (attributeValue(entity, attributeIndex) == value) {
