@@ -83,18 +83,24 @@ Drawing::Drawing(std::unique_ptr<Model> model) : m_(std::move(model))
 
 Drawing::~Drawing() = default;
 
-std::unique_ptr<Drawing> Drawing::readFile(const std::filesystem::path& path)
+std::unique_ptr<Drawing> Drawing::readFile(const std::filesystem::path& path, LoadFindings* findings)
 {
     auto model = loadModel(readDrawingBytes(path), path.string());
     model->path = path;
     model->fileName = path.filename().string();
+    if (findings) {
+        auditModel(*model, *findings);
+    }
     return std::unique_ptr<Drawing>(new Drawing(std::move(model)));
 }
 
-std::unique_ptr<Drawing> Drawing::readBytes(std::string bytes, std::string displayName)
+std::unique_ptr<Drawing> Drawing::readBytes(std::string bytes, std::string displayName, LoadFindings* findings)
 {
     auto model = loadModel(std::move(bytes), displayName);
     model->fileName = std::move(displayName);
+    if (findings) {
+        auditModel(*model, *findings);
+    }
     return std::unique_ptr<Drawing>(new Drawing(std::move(model)));
 }
 

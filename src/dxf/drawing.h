@@ -33,6 +33,7 @@
 #include <variant>
 #include <vector>
 
+#include "dxf/load_findings.h"
 #include "geometry/geometry.h"
 
 namespace torvane::dxf {
@@ -161,9 +162,12 @@ struct EntityChange {
 class Drawing {
 public:
     // Reads a DXF file; throws IoError when it cannot be read, DxfError when it is malformed.
-    static std::unique_ptr<Drawing> readFile(const std::filesystem::path& path);
+    // When findings is given, what the load had to assume is appended to it (see
+    // load_findings.h); without it the load does no work to find out.
+    static std::unique_ptr<Drawing> readFile(const std::filesystem::path& path, LoadFindings* findings = nullptr);
     // Reads DXF bytes; displayName names them in errors and is the drawing's file name.
-    static std::unique_ptr<Drawing> readBytes(std::string bytes, std::string displayName);
+    static std::unique_ptr<Drawing> readBytes(std::string bytes, std::string displayName,
+                                              LoadFindings* findings = nullptr);
 
     ~Drawing();
     Drawing(const Drawing&) = delete;

@@ -283,4 +283,7 @@ struct Drawing::Model {
 // Stage two to four of loading: sections, tables, blocks and entities in one pass.
 std::unique_ptr<Drawing::Model> loadModel(std::string bytes, std::string file);
 
+// What the load of a model had to assume, appended to findings (load_findings.cpp).
+void auditModel(const Drawing::Model& model, LoadFindings& findings);
+
 } // namespace torvane::dxf

@@ -54,9 +54,9 @@ DocumentState& EmbeddedApplication::state(int documentIndex) const
     return *documents_[static_cast<std::size_t>(documentIndex)];
 }
 
-int EmbeddedApplication::open(const std::filesystem::path& path)
+int EmbeddedApplication::open(const std::filesystem::path& path, dxf::LoadFindings* findings)
 {
-    return adopt(dxf::Drawing::readFile(path));
+    return adopt(dxf::Drawing::readFile(path, findings));
 }
 
 int EmbeddedApplication::adopt(std::unique_ptr<dxf::Drawing> drawing)

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "cad/cad.h"
+#include "dxf/load_findings.h"
 
 namespace torvane::dxf {
 class Drawing;
@@ -86,8 +87,9 @@ public:
     EmbeddedApplication& operator=(const EmbeddedApplication&) = delete;
 
     // Opens a drawing as the next document (it becomes the active one). Returns its index.
-    // Throws IoError or DxfError naming the file.
-    int open(const std::filesystem::path& path);
+    // Throws IoError or DxfError naming the file. What the load had to assume is appended to
+    // findings when given.
+    int open(const std::filesystem::path& path, dxf::LoadFindings* findings = nullptr);
     // Closes a document: the later ones move up by one, as in the CAD's document collection.
     // The active document stays the one it was; when that was the closed one, the document
     // before it becomes active (the first, or none when no document is left). Every handle of
