@@ -222,7 +222,42 @@ std::string currentLayer(const Drawing::Model& model)
     return "0";
 }
 
-// The tags every added entity starts with.
+// $CECOLOR: 256 BYLAYER (also when absent or not a colour number), 0 BYBLOCK, or 1 to 255.
+int currentColour(const Drawing::Model& model)
+{
+    const HeaderVar* var = model.findHeader("$CECOLOR");
+    if (var == nullptr) {
+        return 256;
+    }
+    TagReader reader = model.reader(var->value);
+    Tag tag;
+    try {
+        if (reader.next(tag)) {
+            const std::int64_t colour = reader.integer(tag);
+            return colour >= 0 && colour <= 256 ? static_cast<int>(colour) : 256;
+        }
+    } catch (const DxfError&) {
+        // a malformed value: BYLAYER
+    }
+    return 256;
+}
+
+// $TEXTSTYLE as written when the STYLE table has it; empty otherwise (STANDARD).
+std::string_view currentTextStyle(const Drawing::Model& model)
+{
+    if (const HeaderVar* var = model.findHeader("$TEXTSTYLE")) {
+        const std::string_view raw = firstValue(model, *var);
+        const FoldEqual equal;
+        for (const std::string_view style : model.textStyles) {
+            if (equal(style, raw)) {
+                return raw;
+            }
+        }
+    }
+    return {};
+}
+
+// The tags every added entity starts with: on the current layer, in the current colour.
 void beginEntity(const Drawing::Model& model, TagWriter& writer, std::string_view type,
                  std::optional<std::uint64_t> handle, std::optional<std::uint64_t> owner, std::string_view layer)
 {
@@ -239,6 +274,9 @@ void beginEntity(const Drawing::Model& model, TagWriter& writer, std::string_vie
         writer.string(100, "AcDbEntity");
     }
     writer.string(8, layer);
+    if (const int colour = currentColour(model); colour != 256) {
+        writer.integer(62, colour);
+    }
 }
 
 struct NewValue {
@@ -628,6 +666,9 @@ std::size_t Drawing::addText(std::string_view text, const Vec3& insertion, doubl
     writer.string(1, model.codec->encode(cleanValue(text)));
     writer.real(50, 0.0);
     writer.real(41, 1.0);
+    if (const std::string_view style = currentTextStyle(model); !style.empty()) {
+        writer.string(7, style);
+    }
     writer.integer(72, 0);
     writer.point(11, insertion.x, insertion.y, insertion.z);
     if (subclasses) {
