@@ -7,26 +7,17 @@
 #include "engine/engine.h"
 
 namespace torvane::engine {
-namespace {
 
+// The open documents in order, as they are at each call (the CAD's collection is live too).
 class EmbeddedDocuments : public cad::Documents {
 public:
-    EmbeddedDocuments(EmbeddedApplication& app, std::vector<DocumentRef> docs) : app_(app), docs_(std::move(docs)) {}
-    int count() const override { return static_cast<int>(docs_.size()); }
-    std::unique_ptr<cad::Document> item(int index) const override
-    {
-        if (index < 0 || static_cast<std::size_t>(index) >= docs_.size())
-            throw CadError("no document " + std::to_string(index) + " (" + std::to_string(docs_.size()) + " open)");
-        return std::make_unique<EmbeddedDocument>(app_, docs_[static_cast<std::size_t>(index)]);
-    }
+    explicit EmbeddedDocuments(EmbeddedApplication& app) : app_(app) {}
+    int count() const override { return app_.documentCount(); }
+    std::unique_ptr<cad::Document> item(int index) const override { return app_.documentHandle(index); }
 
 private:
     EmbeddedApplication& app_;
-    // The documents open when the collection was asked for; one closed since throws when used.
-    std::vector<DocumentRef> docs_;
 };
-
-} // namespace
 
 void EmbeddedApplication::Release::operator()(DocumentState* state) const noexcept
 {
@@ -121,16 +112,17 @@ std::unique_ptr<cad::Document> EmbeddedApplication::activeDocument()
 {
     if (active_ < 0 || active_ >= documentCount())
         throw CadError("no document is open");
-    return std::make_unique<EmbeddedDocument>(*this, DocumentRef(documents_[static_cast<std::size_t>(active_)].get()));
+    return documentHandle(active_);
 }
 
 std::unique_ptr<cad::Documents> EmbeddedApplication::documents()
 {
-    std::vector<DocumentRef> docs;
-    docs.reserve(documents_.size());
-    for (const auto& doc : documents_)
-        docs.emplace_back(doc.get());
-    return std::make_unique<EmbeddedDocuments>(*this, std::move(docs));
+    return std::make_unique<EmbeddedDocuments>(*this);
+}
+
+std::unique_ptr<cad::Document> EmbeddedApplication::documentHandle(int documentIndex)
+{
+    return std::make_unique<EmbeddedDocument>(*this, DocumentRef(&state(documentIndex)));
 }
 
 const QueryStatistics& EmbeddedApplication::statistics() const noexcept

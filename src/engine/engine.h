@@ -124,6 +124,8 @@ private:
         void operator()(DocumentState* state) const noexcept;
     };
     DocumentState& state(int documentIndex) const;
+    std::unique_ptr<cad::Document> documentHandle(int documentIndex);
+    friend class EmbeddedDocuments;
     std::unique_ptr<ApplicationCaches> caches_;
     std::vector<std::unique_ptr<DocumentState, Release>> documents_;
     std::uint64_t documentsOpened_ = 0;

@@ -90,7 +90,8 @@ TEST(DocumentClose, TheOthersAnswerAndTheClosedOnesHandlesThrow)
     EXPECT_THROW(closedLayers->count(), CadError);
     EXPECT_THROW(closedLayer->setLocked(true), CadError);
     EXPECT_THROW(closedSpace->addText("T", {0, 0, 0}, 2.5), CadError);
-    EXPECT_THROW(collection->item(1)->name(), CadError);
+    EXPECT_EQ(collection->count(), 2); // the collection follows the application
+    EXPECT_EQ(collection->item(1)->name(), "sheet2.dxf");
     EXPECT_FALSE(docs[1]->sameDocument(*docs[1]));
     EXPECT_THROW(app.close(2), CadError);
 }
