@@ -7,7 +7,7 @@ namespace {
 
 // The question a query asks, when its answer may be kept (with the index, at most four points).
 SpatialQuestion questionOf(const dxf::Drawing& drawing, SpatialTest test, const geom::Box& window,
-                           const std::vector<geom::Vec2>& polygon, bool useIndex)
+                           const cad::PointList& polygon, bool useIndex)
 {
     SpatialQuestion q;
     const std::size_t count = test == SpatialTest::Window ? 2 : polygon.size();
@@ -19,8 +19,22 @@ SpatialQuestion questionOf(const dxf::Drawing& drawing, SpatialTest test, const 
     if (test == SpatialTest::Window)
         q.points = {window.min, window.max, geom::Vec2{}, geom::Vec2{}};
     else
-        std::copy(polygon.begin(), polygon.end(), q.points.begin());
+        std::transform(polygon.begin(), polygon.end(), q.points.begin(), xy);
     return q;
+}
+
+// Adds the answer the same question got before; false when it is not known.
+bool answeredBefore(DocumentState& doc, SetData& set, QueryCache& cache, const SpatialQuestion& question)
+{
+    QueryStatistics& statistics = doc.caches->statistics;
+    ++statistics.spatialQueries;
+    const std::vector<std::uint32_t>* known = cache.answer(question);
+    if (known == nullptr)
+        return false;
+    ++statistics.keptAnswers;
+    for (std::uint32_t entity : *known)
+        set.add(entity);
+    return true;
 }
 
 // Fills doc.candidates with the entities whose boxes meet the query box, in drawing order.
@@ -67,20 +81,10 @@ void testCandidates(DocumentState& doc, QueryCache& cache, bool filtered, const 
     }
 }
 
-// Window: the box; fence and crossing polygon: the outline made of polygon.
-void runSpatial(DocumentState& doc, SetData& set, QueryCache& cache, SpatialTest test, const geom::Box& window,
-                const geom::SelectionOutline* outline, const std::vector<geom::Vec2>& polygon, bool useIndex)
+// Asks the drawing. Window: the box; fence and crossing polygon: the outline.
+void answerAnew(DocumentState& doc, SetData& set, QueryCache& cache, const SpatialQuestion& question,
+                const geom::Box& window, const geom::SelectionOutline* outline, bool useIndex)
 {
-    // With the index, a question asked before gets the answer it got then.
-    QueryStatistics& statistics = doc.caches->statistics;
-    ++statistics.spatialQueries;
-    const SpatialQuestion question = questionOf(*doc.drawing, test, window, polygon, useIndex);
-    if (const std::vector<std::uint32_t>* known = cache.answer(question)) {
-        ++statistics.keptAnswers;
-        for (std::uint32_t entity : *known)
-            set.add(entity);
-        return;
-    }
     const geom::Box queryBox = outline ? outline->box() : geom::queryBox({window.min, window.max});
     if (queryBox.empty())
         return;
@@ -106,7 +110,9 @@ void selectWindow(DocumentState& doc, SetData& set, QueryCache& cache, const cad
     geom::Box window;
     window.extend(xy(corner1));
     window.extend(xy(corner2));
-    runSpatial(doc, set, cache, SpatialTest::Window, window, nullptr, {}, useIndex);
+    const SpatialQuestion question = questionOf(*doc.drawing, SpatialTest::Window, window, {}, useIndex);
+    if (!answeredBefore(doc, set, cache, question))
+        answerAnew(doc, set, cache, question, window, nullptr, useIndex);
 }
 
 void selectByPolygon(DocumentState& doc, SetData& set, QueryCache& cache, cad::SelectMode mode,
@@ -125,6 +131,10 @@ void selectByPolygon(DocumentState& doc, SetData& set, QueryCache& cache, cad::S
     } else {
         throw CadError("selection mode " + std::to_string(static_cast<int>(mode)) + " is not a polygon mode");
     }
+    // A question asked before needs no outline.
+    const SpatialQuestion question = questionOf(*doc.drawing, test, {}, points, useIndex);
+    if (answeredBefore(doc, set, cache, question))
+        return;
     scratch.points.clear();
     for (const cad::Point& p : points)
         scratch.points.push_back(xy(p));
@@ -132,7 +142,7 @@ void selectByPolygon(DocumentState& doc, SetData& set, QueryCache& cache, cad::S
         scratch.outline->assign(kind, scratch.points);
     else
         scratch.outline.emplace(kind, scratch.points);
-    runSpatial(doc, set, cache, test, {}, &*scratch.outline, scratch.points, useIndex);
+    answerAnew(doc, set, cache, question, {}, &*scratch.outline, useIndex);
 }
 
 } // namespace torvane::engine
