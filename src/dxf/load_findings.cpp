@@ -84,8 +84,8 @@ void auditEntity(const Drawing::Model& m, const EntityRecord& record, const Note
     if (!reader.next(tag))
         return;
     const bool insert = record.kind == EntityKind::Insert;
-    const bool text = record.kind == EntityKind::Text || record.kind == EntityKind::MText ||
-                      record.kind == EntityKind::Attdef;
+    const bool text =
+        record.kind == EntityKind::Text || record.kind == EntityKind::MText || record.kind == EntityKind::Attdef;
     bool own = true; // the entity's own tags, before an ATTRIB or VERTEX
     std::string_view blockName;
     while (reader.next(tag)) {
@@ -101,8 +101,8 @@ void auditEntity(const Drawing::Model& m, const EntityRecord& record, const Note
             checkDecoded(m, tag.value, tag.line, tag.code == 2 ? "attribute tag" : "text", note);
     }
     if (insert && record.block == 0)
-        note(record.line, "block \"" + m.codec->decode(blockName) +
-                              "\" has no definition: the reference draws only its attributes");
+        note(record.line,
+             "block \"" + m.codec->decode(blockName) + "\" has no definition: the reference draws only its attributes");
 }
 
 } // namespace

@@ -27,7 +27,8 @@ template <class Message>
 #if defined(__GNUC__)
 __attribute__((noinline, cold))
 #endif
-[[noreturn]] void raise(const Message& message)
+[[noreturn]] void
+raise(const Message& message)
 {
     throw CadError(message());
 }

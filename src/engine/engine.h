@@ -140,4 +140,4 @@ constexpr cad::ObjectId objectIdOf(std::size_t entityIndex) noexcept
     return static_cast<cad::ObjectId>(entityIndex) + 1;
 }
 
-}  // namespace torvane::engine
+} // namespace torvane::engine

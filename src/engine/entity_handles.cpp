@@ -56,7 +56,8 @@ public:
 
 class AttributeHandle : public cad::AttributeRef, public PooledHandle, protected EngineRef {
 public:
-    AttributeHandle(const DocumentRef& doc, std::size_t entity, std::size_t index) : EngineRef(doc, entity), index_(index)
+    AttributeHandle(const DocumentRef& doc, std::size_t entity, std::size_t index)
+        : EngineRef(doc, entity), index_(index)
     {
     }
     std::string tag() const override { return drawing().attributeTag(entity_, index_); }
@@ -125,8 +126,7 @@ class PolylineEntity : public EntityBase<cad::Polyline> {
 public:
     using EntityBase::EntityBase;
     void setClosed(bool closed) override { drawing().setPolylineClosed(entity_, closed); }
-    void arrayRectangular(int rows, int columns, int levels, double rowSpacing, double columnSpacing,
-                          double) override
+    void arrayRectangular(int rows, int columns, int levels, double rowSpacing, double columnSpacing, double) override
     {
         if (rows < 1 || columns < 1 || levels < 1)
             throw CadError("rectangular array needs at least one row, column and level");
@@ -148,16 +148,25 @@ public:
     {
         drawing().setTextHorizontalAlignment(entity_, static_cast<int>(alignment));
     }
-    void setAlignmentPoint(const cad::Point& p) override
-    {
-        drawing().setTextAlignmentPoint(entity_, {p.x, p.y, p.z});
-    }
+    void setAlignmentPoint(const cad::Point& p) override { drawing().setTextAlignmentPoint(entity_, {p.x, p.y, p.z}); }
     void setJustification(cad::TextJustification justification) override
     {
         // Justification numbers to DXF group 72 (horizontal) and 73 (vertical).
-        static constexpr std::array<std::pair<int, int>, 15> table{{{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}, {5, 0},
-                                                                    {0, 3}, {1, 3}, {2, 3}, {0, 2}, {1, 2}, {2, 2},
-                                                                    {0, 1}, {1, 1}, {2, 1}}};
+        static constexpr std::array<std::pair<int, int>, 15> table{{{0, 0},
+                                                                    {1, 0},
+                                                                    {2, 0},
+                                                                    {3, 0},
+                                                                    {4, 0},
+                                                                    {5, 0},
+                                                                    {0, 3},
+                                                                    {1, 3},
+                                                                    {2, 3},
+                                                                    {0, 2},
+                                                                    {1, 2},
+                                                                    {2, 2},
+                                                                    {0, 1},
+                                                                    {1, 1},
+                                                                    {2, 1}}};
         const auto j = static_cast<std::size_t>(justification);
         if (j >= table.size())
             throw CadError("text justification " + std::to_string(j) + " is not known");

@@ -67,7 +67,6 @@ public:
 thread_local HandleMemory::State HandleMemory::state_;
 thread_local HandleMemory::Closer HandleMemory::closer_;
 
-
 } // namespace
 
 void* takeHandleMemory(std::size_t size)

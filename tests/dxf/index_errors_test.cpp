@@ -22,7 +22,8 @@ TEST(DxfIndexErrors, EveryViewAndEditReportsAnIndexPastTheEnd)
                                      .tags({{2, "TAG"}, {70, "0"}, {0, "SEQEND"}})
                                      .tags({{0, "LINE"}, {8, "0"}, {10, "0"}, {20, "0"}, {11, "1"}, {21, "0"}})
                                      .str();
-    const std::string blocks = DxfText().tags({{0, "BLOCK"}, {2, "B"}, {70, "0"}, {10, "0"}, {20, "0"}}).tags({{0, "ENDBLK"}}).str();
+    const std::string blocks =
+        DxfText().tags({{0, "BLOCK"}, {2, "B"}, {70, "0"}, {10, "0"}, {20, "0"}}).tags({{0, "ENDBLK"}}).str();
     const auto drawing = Drawing::readBytes(test::r12Drawing(entities, blocks), "index.dxf");
     ASSERT_EQ(drawing->entityCount(), 2U);
     geom::Shape shape;

@@ -69,7 +69,8 @@ TEST(DxfLoadFindings, WhatTheLoadAssumedIsReportedWithItsLine)
         // The line of the group code whose value is the marker.
         const std::int64_t line = c.marker.empty() ? 0 : lineOf(c.dxf, c.marker) - 1;
         EXPECT_EQ(findings[0].line, line);
-        EXPECT_EQ(describe(findings[0]).rfind(line > 0 ? "found.dxf:" + std::to_string(line) + ": " : "found.dxf: ", 0), 0U);
+        EXPECT_EQ(describe(findings[0]).rfind(line > 0 ? "found.dxf:" + std::to_string(line) + ": " : "found.dxf: ", 0),
+                  0U);
     }
     // Without a list to fill, the same drawing loads without a word.
     EXPECT_NO_THROW(Drawing::readBytes(drawing("AC1015", "ANSI_9999", insert("MISSING")), "quiet.dxf"));

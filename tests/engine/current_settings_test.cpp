@@ -50,8 +50,8 @@ bool ezdxfInstalled()
 // Runs the script with the mode and drawing; its output, or "failed".
 std::string python(const fs::path& script, const char* mode, const fs::path& drawing, const fs::path& log)
 {
-    const std::string command = std::string(kPython) + " '" + script.string() + "' " + mode + " '" +
-                                drawing.string() + "' > '" + log.string() + "' 2>&1";
+    const std::string command = std::string(kPython) + " '" + script.string() + "' " + mode + " '" + drawing.string() +
+                                "' > '" + log.string() + "' 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(log);
     std::stringstream out;

@@ -202,7 +202,8 @@ TEST(EngineReuse, AnswersBelongToTheirDocument)
             auto doc = documents->item(i);
             const Ids expected = i % 2 == 0 ? Ids{2} : Ids{};
             for (int q = 0; q < 40; ++q)
-                ASSERT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, probe, q % 2 ? lines : cad::Filter{}), expected)
+                ASSERT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, probe, q % 2 ? lines : cad::Filter{}),
+                          expected)
                     << "document " << i << ", round " << round;
         }
 }
