@@ -47,6 +47,8 @@ void checkDecoded(const Drawing::Model& m, std::string_view raw, std::int64_t li
 
 void auditCodePage(const Drawing::Model& m, const Note& note)
 {
+    if (m.hasHeader && m.findHeader("$ACADVER") == nullptr)
+        note(0, "no $ACADVER: read as AC1009 (R12)");
     if (m.unicode())
         return;
     const HeaderVar* var = m.findHeader("$DWGCODEPAGE");

@@ -15,7 +15,9 @@ using test::lineOf;
 std::string drawing(std::string_view version, std::string_view codePage, std::string_view entities)
 {
     DxfText text;
-    text.section("HEADER").tags({{9, "$ACADVER"}, {1, version}});
+    text.section("HEADER");
+    if (!version.empty())
+        text.tags({{9, "$ACADVER"}, {1, version}});
     if (!codePage.empty())
         text.tags({{9, "$DWGCODEPAGE"}, {3, codePage}});
     text.endsec().layers({{"0", 7, 0}}).section("BLOCKS");
@@ -46,6 +48,7 @@ TEST(DxfLoadFindings, WhatTheLoadAssumedIsReportedWithItsLine)
         {"clean", drawing("AC1015", "ANSI_1252", insert("B") + text("W-1")), "", ""},
         {"unknown code page", drawing("AC1015", "ANSI_9999", text("W-1")), "ANSI_9999",
          "code page \"ANSI_9999\" is not known: texts are read as CP1252"},
+        {"no version", drawing("", "ANSI_1252", text("W-1")), "", "no $ACADVER: read as AC1009 (R12)"},
         {"no code page", drawing("AC1015", "", text("W-1")), "", "no $DWGCODEPAGE: texts are read as CP1252"},
         {"text not UTF-8", drawing("AC1024", "ANSI_1252", text("W\xFF-1")), "W\xFF-1",
          "text \"W\xEF\xBF\xBD-1\" holds bytes that are not UTF-8"},
