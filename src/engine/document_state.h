@@ -24,11 +24,11 @@ namespace torvane::engine {
 // an object by id) call this for their errors, so that building the message does not weigh on
 // them.
 template <class Message>
+[[noreturn]]
 #if defined(__GNUC__)
 __attribute__((noinline, cold))
 #endif
-[[noreturn]] void
-raise(const Message& message)
+void raise(const Message& message)
 {
     throw CadError(message());
 }
