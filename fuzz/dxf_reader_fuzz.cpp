@@ -1,13 +1,14 @@
 // libFuzzer target for the DXF reader: any bytes either load or give a torvane::Error; a loaded
-// drawing answers every view, writes itself back unchanged, and still loads after edits.
+// drawing answers every view, writes itself back unchanged, and still loads after edits. The
+// embedded engine then answers selections (plain and prepared) on it and runs the wire-number
+// scan over it: each either succeeds or gives a torvane::Error.
 //
 // Build and run from the repository root (clang-14 with libclang-rt-14-dev):
 //
 //   mkdir -p build/fuzz/corpus
 //   clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Isrc \
-//       fuzz/dxf_reader_fuzz.cpp src/dxf/*.cpp src/geometry/geometry.cpp \
-//       src/shell/error.cpp src/shell/code_page.cpp src/shell/text.cpp src/shell/atomic_file.cpp src/shell/large_memory.cpp \
-//       -o build/fuzz/dxf_reader_fuzz
+//       fuzz/dxf_reader_fuzz.cpp src/dxf/*.cpp src/geometry/*.cpp src/shell/*.cpp src/settings/*.cpp \
+//       src/cad/*.cpp src/engine/*.cpp src/wires/*.cpp -o build/fuzz/dxf_reader_fuzz
 //   cp tests/fixtures/dxf/*.dxf build/fuzz/corpus/     # seeds: any small DXF files
 //   build/fuzz/dxf_reader_fuzz -max_total_time=60 -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
 //       -dict=fuzz/dxf.dict build/fuzz/corpus
@@ -19,8 +20,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "cad/connection.h"
 #include "dxf/drawing.h"
+#include "engine/engine.h"
+#include "settings/settings.h"
 #include "shell/error.h"
+#include "shell/grid_layouts.h"
+#include "shell/scripted_host.h"
+#include "wires/wire_scan.h"
 
 namespace {
 
@@ -41,7 +48,7 @@ void exercise(Drawing& drawing, const std::string& bytes)
     drawing.limMax();
     drawing.dimScale();
     try {
-        drawing.headerValue("$HANDSEED");  // any variable may hold a malformed value
+        drawing.headerValue("$HANDSEED"); // any variable may hold a malformed value
     } catch (const torvane::DxfError&) {
     }
     for (std::size_t i = 0; i < drawing.layerCount(); ++i) {
@@ -113,6 +120,64 @@ void edit(Drawing& drawing)
     check(again->entityCount() == drawing.entityCount());
 }
 
+torvane::cad::PointList square(double x, double y, double h)
+{
+    return {{x - h, y + h, 0}, {x + h, y + h, 0}, {x + h, y - h, 0}, {x - h, y - h, 0}};
+}
+
+// Selections the scan makes (probes at line ends, fences along lines, windows, all) through
+// plain calls and prepared queries, each asked twice so that kept answers are used too.
+void select(torvane::cad::Document& doc, const Drawing& drawing)
+{
+    using torvane::cad::Filter;
+    using torvane::cad::SelectMode;
+    const Filter lines = Filter{}.add(8, "WIRE").add(0, "LINE").add(62, "256");
+    const Filter marks = Filter{}.add(0, "INSERT").add(2, "*MARK*");
+    auto set = doc.selectionSets()->add("SSFUZZ");
+    set->select(SelectMode::All, std::nullopt, std::nullopt, Filter{});
+    auto probe = doc.prepareQuery(SelectMode::CrossingPolygon, lines);
+    auto fence = doc.prepareQuery(SelectMode::Fence, marks);
+    auto window = doc.prepareQuery(SelectMode::Window, Filter{});
+    for (std::size_t i = 0; i < drawing.entityCount() && i < 64; ++i) {
+        const torvane::geom::Box& box = drawing.entityBounds(i);
+        if (box.empty())
+            continue;
+        const torvane::cad::Point a{box.min.x, box.min.y, 0}, b{box.max.x, box.max.y, 0};
+        for (int repeat = 0; repeat < 2; ++repeat) {
+            set->clear();
+            probe->run(*set, square(a.x, a.y, 0.1));
+            fence->run(*set, {a, b});
+            window->run(*set, {a, b});
+            set->selectByPolygon(SelectMode::CrossingPolygon, square(b.x, b.y, 0.1), lines);
+            set->select(SelectMode::Window, a, b, marks);
+        }
+        for (int m = 0; m < set->count(); ++m)
+            set->item(m)->objectId();
+    }
+    set->erase();
+}
+
+// The engine over the drawing: selections, then the wire-number scan.
+void scan(std::unique_ptr<Drawing> drawing)
+{
+    const Drawing& model = *drawing;
+    torvane::engine::EmbeddedApplication app;
+    app.adopt(std::move(drawing));
+    try {
+        select(*app.activeDocument(), model);
+    } catch (const torvane::Error&) {
+    }
+    torvane::FixedConnector connector(app);
+    torvane::ScriptedHost host;
+    host.defaultAnswer = true;
+    torvane::TextGrid grid;
+    torvane::layOutWireList(grid);
+    try {
+        torvane::scanWireNumbers(connector, torvane::Settings{}, host, grid);
+    } catch (const torvane::Error&) {
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -137,5 +202,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "the edited drawing no longer loads: %s\n", error.what());
         std::abort();
     }
+    scan(Drawing::readBytes(bytes, "fuzz.dxf"));
     return 0;
 }

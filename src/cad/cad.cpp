@@ -1,6 +1,5 @@
 #include "cad/cad.h"
 
-#include <atomic>
 #include <string>
 
 namespace torvane::cad {
@@ -10,8 +9,6 @@ namespace {
 {
     throw CadError("object " + std::to_string(entity.objectId()) + " is not a " + role);
 }
-
-std::atomic<std::uint64_t> lastFilterSerial{0};
 
 // The filter and mode kept, each run handed to the selection set.
 class DirectQuery final : public PreparedQuery {
@@ -55,7 +52,6 @@ Filter& Filter::add(std::int16_t code, std::string value)
 {
     codes_.push_back(code);
     values_.push_back(std::move(value));
-    serial_ = lastFilterSerial.fetch_add(1, std::memory_order_relaxed) + 1;
     return *this;
 }
 

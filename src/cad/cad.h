@@ -47,48 +47,21 @@ struct BlockPlacement {
 };
 
 // Selection filter: parallel arrays of DXF group codes and their values, the values being the
-// settings' texts as stored (the CAD applies its wildcard patterns to them). Every change gives
-// the filter a new serial number and a copy keeps it, so equal serials mean equal content: a CAD
-// implementation can tell a filter it has seen before without comparing its texts. A filter
-// moved from has serial 0 (none).
+// settings' texts as stored (the CAD applies its wildcard patterns to them). A plain value: two
+// filters of the same codes and values are the same filter. A filter a command runs many times
+// goes to Document::prepareQuery, which is where an implementation keeps what it learns of it.
 class Filter {
 public:
-    Filter() = default;
-    Filter(const Filter&) = default;
-    Filter& operator=(const Filter&) = default;
-    Filter(Filter&& other) noexcept
-        : codes_(std::move(other.codes_)), values_(std::move(other.values_)), serial_(other.serial_)
-    {
-        other.forget();
-    }
-    Filter& operator=(Filter&& other) noexcept
-    {
-        if (this != &other) {
-            codes_ = std::move(other.codes_);
-            values_ = std::move(other.values_);
-            serial_ = other.serial_;
-            other.forget();
-        }
-        return *this;
-    }
-
     Filter& add(std::int16_t code, std::string value);
     const std::vector<std::int16_t>& codes() const noexcept { return codes_; }
     const std::vector<std::string>& values() const noexcept { return values_; }
     std::size_t size() const noexcept { return codes_.size(); }
-    std::uint64_t serial() const noexcept { return serial_; }
+
+    friend bool operator==(const Filter&, const Filter&) = default;
 
 private:
-    void forget() noexcept
-    {
-        codes_.clear();
-        values_.clear();
-        serial_ = 0;
-    }
-
     std::vector<std::int16_t> codes_;
     std::vector<std::string> values_;
-    std::uint64_t serial_ = 0;
 };
 
 // Selection modes by their automation numbers.

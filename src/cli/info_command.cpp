@@ -111,7 +111,10 @@ void addInfoCommand(CLI::App& app, Context& context)
             for (std::size_t i = 0; i < files->size(); ++i) {
                 if (i > 0)
                     std::cout << '\n';
-                describe(*dxf::Drawing::readFile((*files)[i]), std::cout);
+                dxf::LoadFindings findings;
+                describe(*dxf::Drawing::readFile((*files)[i], &findings), std::cout);
+                for (const dxf::LoadFinding& finding : findings)
+                    std::cout << dxf::describe(finding) << '\n';
             }
             return static_cast<int>(ExitDone);
         };

@@ -83,18 +83,24 @@ Drawing::Drawing(std::unique_ptr<Model> model) : m_(std::move(model))
 
 Drawing::~Drawing() = default;
 
-std::unique_ptr<Drawing> Drawing::readFile(const std::filesystem::path& path)
+std::unique_ptr<Drawing> Drawing::readFile(const std::filesystem::path& path, LoadFindings* findings)
 {
     auto model = loadModel(readDrawingBytes(path), path.string());
     model->path = path;
     model->fileName = path.filename().string();
+    if (findings) {
+        auditModel(*model, *findings);
+    }
     return std::unique_ptr<Drawing>(new Drawing(std::move(model)));
 }
 
-std::unique_ptr<Drawing> Drawing::readBytes(std::string bytes, std::string displayName)
+std::unique_ptr<Drawing> Drawing::readBytes(std::string bytes, std::string displayName, LoadFindings* findings)
 {
     auto model = loadModel(std::move(bytes), displayName);
     model->fileName = std::move(displayName);
+    if (findings) {
+        auditModel(*model, *findings);
+    }
     return std::unique_ptr<Drawing>(new Drawing(std::move(model)));
 }
 
@@ -245,7 +251,7 @@ std::size_t Drawing::layerCount() const noexcept
 
 const Layer& Drawing::layer(std::size_t index) const
 {
-    return m_->layers.at(index);
+    return m_->layerAt(index);
 }
 
 std::optional<std::size_t> Drawing::findLayer(std::string_view name) const
@@ -265,22 +271,22 @@ std::size_t Drawing::entityCount() const noexcept
 
 EntityKind Drawing::entityKind(std::size_t entity) const
 {
-    return m_->entities.at(entity).kind;
+    return m_->entityAt(entity).kind;
 }
 
 const std::string& Drawing::entityType(std::size_t entity) const
 {
-    return m_->types[m_->entities.at(entity).type];
+    return m_->types[m_->entityAt(entity).type];
 }
 
 std::uint32_t Drawing::entityTypeId(std::size_t entity) const
 {
-    return m_->entities.at(entity).type;
+    return m_->entityAt(entity).type;
 }
 
 std::string Drawing::entityHandle(std::size_t entity) const
 {
-    TagReader reader = m_->reader(m_->entities.at(entity).span());
+    TagReader reader = m_->reader(m_->entityAt(entity).span());
     Tag tag;
     reader.next(tag);
     while (reader.next(tag) && tag.code != 0) {
@@ -293,33 +299,33 @@ std::string Drawing::entityHandle(std::size_t entity) const
 
 const std::string& Drawing::entityLayer(std::size_t entity) const
 {
-    return m_->names[m_->entities.at(entity).layer].utf8;
+    return m_->names[m_->entityAt(entity).layer].utf8;
 }
 
 std::optional<std::size_t> Drawing::entityLayerIndex(std::size_t entity) const
 {
-    const std::int64_t layer = m_->names[m_->entities.at(entity).layer].layer;
+    const std::int64_t layer = m_->names[m_->entityAt(entity).layer].layer;
     return layer >= 0 ? std::optional<std::size_t>(static_cast<std::size_t>(layer)) : std::nullopt;
 }
 
 int Drawing::entityColour(std::size_t entity) const
 {
-    return m_->entities.at(entity).colour;
+    return m_->entityAt(entity).colour;
 }
 
 std::int64_t Drawing::entityLine(std::size_t entity) const
 {
-    return m_->entities.at(entity).line;
+    return m_->entityAt(entity).line;
 }
 
 const geom::Box& Drawing::entityBounds(std::size_t entity) const
 {
-    return m_->entities.at(entity).bounds;
+    return m_->entityAt(entity).bounds;
 }
 
 void Drawing::appendShape(std::size_t entity, geom::Shape& out) const
 {
-    const EntityRecord& record = m_->entities.at(entity);
+    const EntityRecord& record = m_->entityAt(entity);
     if (record.kind == EntityKind::Insert) {
         // From what loading kept, in the order the tags give it: attributes, then the block.
         const InsertValues& values = m_->inserts[record.slot];
@@ -349,7 +355,7 @@ void Drawing::appendShape(std::size_t entity, geom::Shape& out) const
 // that this stays a few instructions.
 static const EntityRecord& requireKind(const Drawing::Model& model, std::size_t entity, EntityKind kind)
 {
-    const EntityRecord& record = model.entities.at(entity);
+    const EntityRecord& record = model.entityAt(entity);
     if (record.kind != kind) {
         wrongKind(model, entity, kind);
     }
@@ -399,7 +405,8 @@ static const AttribRecord& attribRecord(const Drawing::Model& model, std::size_t
 {
     const EntityRecord& record = requireKind(model, entity, EntityKind::Insert);
     if (attributeIndex >= record.attribCount) {
-        throw std::out_of_range("attribute " + std::to_string(attributeIndex) + " of entity " + std::to_string(entity));
+        throw DxfError(model.file, 0, -1,
+                       "no attribute " + std::to_string(attributeIndex) + " of entity " + std::to_string(entity));
     }
     return model.attribs[model.inserts[record.slot].firstAttrib + attributeIndex];
 }
@@ -434,7 +441,7 @@ AttributeData Drawing::attribute(std::size_t entity, std::size_t attributeIndex)
 
 TextData Drawing::text(std::size_t entity) const
 {
-    const EntityRecord& record = m_->entities.at(entity);
+    const EntityRecord& record = m_->entityAt(entity);
     if (record.kind == EntityKind::MText) {
         ParseScratch scratch;
         MTextParser parser(scratch);
@@ -465,7 +472,7 @@ std::size_t Drawing::blockCount() const noexcept
 
 const BlockData& Drawing::block(std::size_t index) const
 {
-    return m_->blocks.at(index).data;
+    return m_->blockAt(index).data;
 }
 
 std::optional<std::size_t> Drawing::findBlock(std::string_view name) const
@@ -478,7 +485,7 @@ std::optional<std::size_t> Drawing::findBlock(std::string_view name) const
 
 std::vector<ConstantAttribute> Drawing::constantAttributes(std::size_t index) const
 {
-    const BlockRecord& block = m_->blocks.at(index);
+    const BlockRecord& block = m_->blockAt(index);
     std::vector<ConstantAttribute> result;
     for (std::uint32_t i = 0; i < block.entityCount; ++i) {
         const EntityRecord& record = m_->blockEntities[block.firstEntity + i];
@@ -504,7 +511,8 @@ std::vector<ConstantAttribute> Drawing::constantAttributes(std::size_t index) co
 
 void Drawing::appendBlockShape(std::size_t block, geom::Shape& out) const
 {
-    out.append(m_->blockShape(m_->blocks.size() > block ? block : throw std::out_of_range("block index")));
+    m_->blockAt(block);
+    out.append(m_->blockShape(block));
 }
 
 } // namespace torvane::dxf

@@ -33,6 +33,7 @@
 #include <variant>
 #include <vector>
 
+#include "dxf/load_findings.h"
 #include "geometry/geometry.h"
 
 namespace torvane::dxf {
@@ -161,9 +162,12 @@ struct EntityChange {
 class Drawing {
 public:
     // Reads a DXF file; throws IoError when it cannot be read, DxfError when it is malformed.
-    static std::unique_ptr<Drawing> readFile(const std::filesystem::path& path);
+    // When findings is given, what the load had to assume is appended to it (see
+    // load_findings.h); without it the load does no work to find out.
+    static std::unique_ptr<Drawing> readFile(const std::filesystem::path& path, LoadFindings* findings = nullptr);
     // Reads DXF bytes; displayName names them in errors and is the drawing's file name.
-    static std::unique_ptr<Drawing> readBytes(std::string bytes, std::string displayName);
+    static std::unique_ptr<Drawing> readBytes(std::string bytes, std::string displayName,
+                                              LoadFindings* findings = nullptr);
 
     ~Drawing();
     Drawing(const Drawing&) = delete;
@@ -253,7 +257,7 @@ public:
 
     // Parts of the typed views that selections and scans ask for again and again, answered from
     // values kept at load time (line() is answered that way too). Each throws torvane::Error
-    // when the entity is not an INSERT, std::out_of_range for an attribute index past the end.
+    // when the entity is not an INSERT or the attribute index is past the end.
     // The INSERT's insertion point and block name (as insert() gives them).
     Vec3 insertionPoint(std::size_t entity) const;
     const std::string& blockName(std::size_t entity) const;

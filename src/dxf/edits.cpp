@@ -31,7 +31,7 @@ std::string cleanValue(std::string_view text)
 const EntityRecord& requireKind(const Drawing::Model& model, std::size_t entity,
                                 std::initializer_list<EntityKind> kinds, const char* what)
 {
-    const EntityRecord& record = model.entities.at(entity);
+    const EntityRecord& record = model.entityAt(entity);
     if (std::find(kinds.begin(), kinds.end(), record.kind) == kinds.end()) {
         throw Error("entity " + std::to_string(entity) + " (" + model.types[record.type] + ") cannot " + what);
     }
@@ -222,7 +222,42 @@ std::string currentLayer(const Drawing::Model& model)
     return "0";
 }
 
-// The tags every added entity starts with.
+// $CECOLOR: 256 BYLAYER (also when absent or not a colour number), 0 BYBLOCK, or 1 to 255.
+int currentColour(const Drawing::Model& model)
+{
+    const HeaderVar* var = model.findHeader("$CECOLOR");
+    if (var == nullptr) {
+        return 256;
+    }
+    TagReader reader = model.reader(var->value);
+    Tag tag;
+    try {
+        if (reader.next(tag)) {
+            const std::int64_t colour = reader.integer(tag);
+            return colour >= 0 && colour <= 256 ? static_cast<int>(colour) : 256;
+        }
+    } catch (const DxfError&) {
+        // a malformed value: BYLAYER
+    }
+    return 256;
+}
+
+// $TEXTSTYLE as written when the STYLE table has it; empty otherwise (STANDARD).
+std::string_view currentTextStyle(const Drawing::Model& model)
+{
+    if (const HeaderVar* var = model.findHeader("$TEXTSTYLE")) {
+        const std::string_view raw = firstValue(model, *var);
+        const FoldEqual equal;
+        for (const std::string_view style : model.textStyles) {
+            if (equal(style, raw)) {
+                return raw;
+            }
+        }
+    }
+    return {};
+}
+
+// The tags every added entity starts with: on the current layer, in the current colour.
 void beginEntity(const Drawing::Model& model, TagWriter& writer, std::string_view type,
                  std::optional<std::uint64_t> handle, std::optional<std::uint64_t> owner, std::string_view layer)
 {
@@ -239,6 +274,9 @@ void beginEntity(const Drawing::Model& model, TagWriter& writer, std::string_vie
         writer.string(100, "AcDbEntity");
     }
     writer.string(8, layer);
+    if (const int colour = currentColour(model); colour != 256) {
+        writer.integer(62, colour);
+    }
 }
 
 struct NewValue {
@@ -284,7 +322,7 @@ NewValue integerValue(int code, std::int64_t value)
 // end); for TEXT, before its second AcDbText subclass marker unless the code is 73.
 void setValues(Drawing::Model& model, std::size_t entity, std::vector<NewValue> values, int before)
 {
-    const EntityRecord& record = model.entities.at(entity);
+    const EntityRecord& record = model.entityAt(entity);
     const bool text = record.kind == EntityKind::Text;
     int textMarkers = 0;
     const auto flush = [&](TagWriter& writer, bool lateToo) {
@@ -373,7 +411,7 @@ int shiftedAxis(EntityKind kind, std::string_view sub, bool embedded, int code)
 void Drawing::setLayerLocked(std::size_t index, bool locked)
 {
     Model& model = *m_;
-    Layer& layer = model.layers.at(index);
+    Layer& layer = model.layerAt(index);
     const int flags = locked ? (layer.flags | 4) : (layer.flags & ~4);
     if (flags == layer.flags) {
         return;
@@ -416,7 +454,8 @@ void Drawing::setAttributeValue(std::size_t entity, std::size_t attributeIndex, 
     Model& model = *m_;
     const EntityRecord& record = requireKind(model, entity, {EntityKind::Insert}, "hold attributes");
     if (attributeIndex >= record.attribCount) {
-        throw std::out_of_range("attribute " + std::to_string(attributeIndex) + " of entity " + std::to_string(entity));
+        throw DxfError(model.file, 0, -1,
+                       "no attribute " + std::to_string(attributeIndex) + " of entity " + std::to_string(entity));
     }
     const std::string value = cleanValue(text);
     if (attributeValue(entity, attributeIndex) == value) {
@@ -627,6 +666,9 @@ std::size_t Drawing::addText(std::string_view text, const Vec3& insertion, doubl
     writer.string(1, model.codec->encode(cleanValue(text)));
     writer.real(50, 0.0);
     writer.real(41, 1.0);
+    if (const std::string_view style = currentTextStyle(model); !style.empty()) {
+        writer.string(7, style);
+    }
     writer.integer(72, 0);
     writer.point(11, insertion.x, insertion.y, insertion.z);
     if (subclasses) {

@@ -82,6 +82,11 @@ void Drawing::Model::fail(std::int64_t line, int code, const std::string& what) 
     throw DxfError(file, line, code, what);
 }
 
+void Drawing::Model::noSuch(const char* what, std::size_t index) const
+{
+    throw DxfError(file, 0, -1, std::string("no ") + what + " " + std::to_string(index));
+}
+
 Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& tag, EntityRecord& record,
                                                         geom::Shape* out, std::vector<AttribRecord>* attribList,
                                                         bool inBlock) const

@@ -284,6 +284,8 @@ void Loader::readTables(TagReader& reader, const Tag& sectionTag)
             m_.layerSpans.push_back(span);
         } else if (type == "VPORT" && equal(name, "*ACTIVE") && m_.activeViewAspect == 0.0) {
             m_.activeViewAspect = aspect;
+        } else if (type == "STYLE") {
+            m_.textStyles.emplace_back(name);
         } else if (type == "BLOCK_RECORD" && equal(name, "*MODEL_SPACE")) {
             m_.modelSpaceOwner = std::string(handle);
         }

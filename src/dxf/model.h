@@ -171,6 +171,7 @@ struct Drawing::Model {
     std::unordered_map<std::string, std::size_t, detail::FoldHash, detail::FoldEqual> layerIndex;
     double activeViewAspect = 0.0;
     std::string modelSpaceOwner; // handle of the *Model_Space block record (R2000 and later)
+    std::vector<std::string_view> textStyles; // STYLE table record names as written
 
     // Interned names of entity layers and entity types
     std::deque<detail::NameEntry> names;
@@ -256,9 +257,34 @@ struct Drawing::Model {
     // Re-reads an entity from its span (its attribute records stay as they are).
     EntityResult rereadEntity(detail::EntityRecord& record, geom::Shape* shape, bool inBlock) const;
     [[noreturn]] void fail(std::int64_t line, int code, const std::string& what) const;
+    // The records by index, for the views and edits: a DxfError naming the drawing for an
+    // index past the end (a caller's mistake, reported in the library's own terms).
+    const detail::EntityRecord& entityAt(std::size_t entity) const
+    {
+        if (entity >= entities.size())
+            noSuch("entity", entity);
+        return entities[entity];
+    }
+    Layer& layerAt(std::size_t index)
+    {
+        if (index >= layers.size())
+            noSuch("layer", index);
+        return layers[index];
+    }
+    const Layer& layerAt(std::size_t index) const { return const_cast<Model*>(this)->layerAt(index); }
+    const detail::BlockRecord& blockAt(std::size_t index) const
+    {
+        if (index >= blocks.size())
+            noSuch("block", index);
+        return blocks[index];
+    }
+    [[noreturn]] void noSuch(const char* what, std::size_t index) const;
 };
 
 // Stage two to four of loading: sections, tables, blocks and entities in one pass.
 std::unique_ptr<Drawing::Model> loadModel(std::string bytes, std::string file);
+
+// What the load of a model had to assume, appended to findings (load_findings.cpp).
+void auditModel(const Drawing::Model& model, LoadFindings& findings);
 
 } // namespace torvane::dxf

@@ -11,6 +11,11 @@
 // bounds gives the candidates (for the small queries of a filter used often, a bucket grid over
 // the entities it takes); exact geometry decides.
 //
+// The answers of repeated questions, a filter's bucket grid and its compiled form are kept for
+// the next queries: with a prepared query (Document::prepareQuery), which owns them, or with a
+// short list of the document's recent filters for plain selections. They count only at the
+// drawing's revision they were made at, and go with the document when it is closed.
+//
 // Filters: group 0 (entity type), 2 (block name), 8 (layer) with the CAD's wildcard patterns,
 // case-insensitive; 62 (colour) compares the entity's own colour number (256 = BYLAYER). All
 // entries must hold. Any other group code is a CadError.
@@ -24,12 +29,16 @@
 #include <vector>
 
 #include "cad/cad.h"
+#include "dxf/load_findings.h"
 
 namespace torvane::dxf {
 class Drawing;
 }
 
 namespace torvane::engine {
+
+struct ApplicationCaches;
+struct DocumentState;
 
 // The interactive parts of the CAD: what the person at the drawing picks, and where the view
 // goes. The GUI's drawing view implements it; tests and the CLI script it.
@@ -59,6 +68,16 @@ private:
     std::size_t nextPointPick_ = 0;
 };
 
+// What the engine's caches did since the application was made; tests and benchmarks read it to
+// see that repeated queries are answered from what earlier ones left.
+struct QueryStatistics {
+    std::uint64_t spatialQueries = 0;  // window, fence and crossing polygon selections run
+    std::uint64_t keptAnswers = 0;     // of those, answered as the same question was before
+    std::uint64_t gridCandidates = 0;  // of those, given their candidates by a filter's bucket grid
+    std::uint64_t gridsMade = 0;       // bucket grids made for filters
+    std::uint64_t filtersCompiled = 0; // filters compiled (plain selections' and prepared queries')
+};
+
 class EmbeddedApplication : public cad::Application {
 public:
     // port may be null: picks then find nothing and point picks are cancelled.
@@ -68,8 +87,15 @@ public:
     EmbeddedApplication& operator=(const EmbeddedApplication&) = delete;
 
     // Opens a drawing as the next document (it becomes the active one). Returns its index.
-    // Throws IoError or DxfError naming the file.
-    int open(const std::filesystem::path& path);
+    // Throws IoError or DxfError naming the file. What the load had to assume is appended to
+    // findings when given.
+    int open(const std::filesystem::path& path, dxf::LoadFindings* findings = nullptr);
+    // Closes a document: the later ones move up by one, as in the CAD's document collection.
+    // The active document stays the one it was; when that was the closed one, the document
+    // before it becomes active (the first, or none when no document is left). Every handle of
+    // the closed document (document, selection sets, entities, layers, prepared queries) throws
+    // CadError when used afterwards. Unsaved edits are dropped. CadError for an unknown index.
+    void close(int documentIndex);
     // A drawing already in memory, under the given name.
     int adopt(std::unique_ptr<dxf::Drawing> drawing);
     int documentCount() const noexcept;
@@ -84,19 +110,25 @@ public:
     // For benchmarks: answer spatial selections by testing every entity instead of the index.
     void setUseSpatialIndex(bool use);
     void setPort(InteractivePort* port) noexcept { port_ = port; }
+    const QueryStatistics& statistics() const noexcept;
 
     std::unique_ptr<cad::Document> activeDocument() override;
     std::unique_ptr<cad::Documents> documents() override;
     std::intptr_t mainWindowHandle() const override { return 0; }
     void zoomCenter(double x, double y, double magnification) override;
 
-    struct DocumentState;
-    struct RecentQueries;
-
 private:
     friend class EmbeddedDocument;
-    std::unique_ptr<RecentQueries> recent_;
-    std::vector<std::unique_ptr<DocumentState>> documents_;
+    // Gives up the application's reference to a document's state.
+    struct Release {
+        void operator()(DocumentState* state) const noexcept;
+    };
+    DocumentState& state(int documentIndex) const;
+    std::unique_ptr<cad::Document> documentHandle(int documentIndex);
+    friend class EmbeddedDocuments;
+    std::unique_ptr<ApplicationCaches> caches_;
+    std::vector<std::unique_ptr<DocumentState, Release>> documents_;
+    std::uint64_t documentsOpened_ = 0;
     int active_ = -1;
     InteractivePort* port_;
     bool useIndex_ = true;
@@ -108,4 +140,4 @@ constexpr cad::ObjectId objectIdOf(std::size_t entityIndex) noexcept
     return static_cast<cad::ObjectId>(entityIndex) + 1;
 }
 
-}  // namespace torvane::engine
+} // namespace torvane::engine

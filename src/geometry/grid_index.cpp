@@ -4,7 +4,8 @@
 #include <cmath>
 #include <limits>
 #include <numeric>
-#include <stdexcept>
+
+#include "shell/error.h"
 
 namespace torvane::geom {
 
@@ -12,7 +13,7 @@ void GridIndex::build(LargeVector<Box> boxes, LargeVector<std::uint32_t> values)
 {
     if (boxes.size() != values.size() || !std::is_sorted(values.begin(), values.end()) ||
         std::adjacent_find(values.begin(), values.end()) != values.end())
-        throw std::invalid_argument("GridIndex::build: values must be distinct and increasing, one per box");
+        throw CadError("bucket grid: values must be distinct and increasing, one per box");
     *this = GridIndex{};
     built_ = true;
     boxes_ = std::move(boxes);
@@ -68,7 +69,7 @@ void GridIndex::build(LargeVector<Box> boxes, LargeVector<std::uint32_t> values)
                 ++starts_[y * columns_ + x + 1];
     }
     if (total > std::numeric_limits<std::uint32_t>::max())
-        throw std::length_error("GridIndex::build: too many bucket entries");
+        throw CadError("bucket grid: more than 2^32 bucket entries");
     std::partial_sum(starts_.begin(), starts_.end(), starts_.begin());
     entries_.resize(starts_.back());
     // Filled through starts_[c] as bucket c's cursor, in slot order; each cursor ends where its

@@ -1,6 +1,8 @@
 // Small DXF drawings written in code for the tests: tags joined into ASCII DXF text.
 #pragma once
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -57,6 +59,22 @@ public:
 private:
     std::string text_;
 };
+
+// The 1-based number of the first line that reads `marker`; -1 when none does.
+inline std::int64_t lineOf(const std::string& text, std::string_view marker)
+{
+    std::int64_t line = 1;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', start), text.size());
+        if (std::string_view(text).substr(start, end - start) == marker) {
+            return line;
+        }
+        start = end + 1;
+        ++line;
+    }
+    return -1;
+}
 
 // An R12 drawing: optional header tags, blocks text and entities text (tags without the section
 // framing), and a LAYER table with "0" and the given extra layers.

@@ -78,7 +78,7 @@ TEST(DxfEdits, AttributeValueIsReplacedInPlace)
     const auto unchanged = Drawing::readBytes(original, "same.dxf");
     unchanged->setAttributeValue(0, 0, "old");
     EXPECT_FALSE(unchanged->modified());
-    EXPECT_THROW(unchanged->setAttributeValue(0, 2, "x"), std::out_of_range);
+    EXPECT_THROW(unchanged->setAttributeValue(0, 2, "x"), DxfError);
 }
 
 TEST(DxfEdits, ValuesWithLineEndsAreCleaned)

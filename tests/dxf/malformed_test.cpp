@@ -10,22 +10,7 @@ namespace torvane::dxf {
 namespace {
 
 using test::DxfText;
-
-// The 1-based number of the first line that reads `marker`.
-std::int64_t lineOf(const std::string& text, std::string_view marker)
-{
-    std::int64_t line = 1;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        const std::size_t end = std::min(text.find('\n', start), text.size());
-        if (std::string_view(text).substr(start, end - start) == marker) {
-            return line;
-        }
-        start = end + 1;
-        ++line;
-    }
-    return -1;
-}
+using test::lineOf;
 
 std::string entities(std::string_view tags)
 {

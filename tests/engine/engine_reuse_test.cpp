@@ -7,6 +7,7 @@
 
 #include "cad/drawing_queries.h"
 #include "engine/engine.h"
+#include "engine/query_cache.h"
 #include "support/test_drawing.h"
 
 using namespace torvane;
@@ -16,15 +17,28 @@ namespace {
 
 using Ids = std::vector<cad::ObjectId>;
 
+// The members of a set, which is then deleted.
+Ids takeMembers(cad::SelectionSet& set)
+{
+    Ids ids;
+    for (int i = 0; i < set.count(); ++i)
+        ids.push_back(set.item(i)->objectId());
+    set.erase();
+    return ids;
+}
+
 Ids select(cad::Document& doc, cad::SelectMode mode, const cad::PointList& points, const cad::Filter& filter)
 {
     auto set = emptySelectionSet(doc, "SSREUSE");
     set->selectByPolygon(mode, points, filter);
-    Ids ids;
-    for (int i = 0; i < set->count(); ++i)
-        ids.push_back(set->item(i)->objectId());
-    set->erase();
-    return ids;
+    return takeMembers(*set);
+}
+
+Ids run(cad::PreparedQuery& query, cad::Document& doc, const cad::PointList& points)
+{
+    auto set = emptySelectionSet(doc, "SSREUSE");
+    query.run(*set, points);
+    return takeMembers(*set);
 }
 
 cad::PointList square(double x, double y, double h)
@@ -70,6 +84,12 @@ TEST(EngineReuse, RepeatedQueriesAnswerAsTestingEveryEntity)
         cad::Filter{}.add(8, "*WIRE*").add(0, "INSERT").add(2, "INCIR*,OUTCIR*"),
         cad::Filter{},
     };
+    // The same questions through prepared queries, which keep their own grids and answers.
+    std::vector<std::unique_ptr<cad::PreparedQuery>> probes, fences;
+    for (const cad::Filter& filter : filters) {
+        probes.push_back(a->prepareQuery(cad::SelectMode::CrossingPolygon, filter));
+        fences.push_back(a->prepareQuery(cad::SelectMode::Fence, filter));
+    }
     std::mt19937 random(3);
     std::uniform_real_distribution<double> x(5.0, 80.0), y(0.0, 110.0);
     // Every question is asked three times, far beyond the point where the filters get their
@@ -80,13 +100,14 @@ TEST(EngineReuse, RepeatedQueriesAnswerAsTestingEveryEntity)
         const double py = round % 4 == 0 ? 10.0 + 8.0 * (round / 28 % 12) : y(random);
         const cad::PointList probe = square(px, py, 0.1 + (round % 3) * 0.5);
         const cad::PointList fence = {{px, py, 0}, {px + 12.0, py + (round % 5 == 0 ? 0.0 : 2.0), 0}};
+        const std::size_t f = static_cast<std::size_t>(round) % filters.size();
         for (int repeat = 0; repeat < 3; ++repeat) {
-            ASSERT_EQ(select(*a, cad::SelectMode::CrossingPolygon, probe, filter),
-                      select(*b, cad::SelectMode::CrossingPolygon, probe, filter))
-                << "round " << round;
-            ASSERT_EQ(select(*a, cad::SelectMode::Fence, fence, filter),
-                      select(*b, cad::SelectMode::Fence, fence, filter))
-                << "round " << round;
+            const Ids crossing = select(*b, cad::SelectMode::CrossingPolygon, probe, filter);
+            const Ids fenced = select(*b, cad::SelectMode::Fence, fence, filter);
+            ASSERT_EQ(select(*a, cad::SelectMode::CrossingPolygon, probe, filter), crossing) << "round " << round;
+            ASSERT_EQ(select(*a, cad::SelectMode::Fence, fence, filter), fenced) << "round " << round;
+            ASSERT_EQ(run(*probes[f], *a, probe), crossing) << "round " << round;
+            ASSERT_EQ(run(*fences[f], *a, fence), fenced) << "round " << round;
         }
     }
 }
@@ -133,12 +154,13 @@ TEST(EngineReuse, AnswersFollowAnEditedEntitysBounds)
 
 TEST(EngineReuse, AFilterChangedInPlaceIsCompiledAgain)
 {
-    // The engine knows filters by their serial numbers: a copy shares it, every change and
-    // every new filter of the same content gets another, and a filter moved from has none.
+    // Filters are values: the engine knows one by its codes and values, so a filter object
+    // changed in place or moved from asks anew, and an equal filter made afresh is the same.
     cad::Filter lines = cad::Filter{}.add(0, "LINE");
     const cad::Filter copy = lines;
-    EXPECT_EQ(copy.serial(), lines.serial());
-    EXPECT_NE(cad::Filter{}.add(0, "LINE").serial(), lines.serial());
+    EXPECT_EQ(copy, lines);
+    EXPECT_EQ(cad::Filter{}.add(0, "LINE"), lines);
+    EXPECT_NE(cad::Filter{}.add(0, "INSERT"), lines);
 
     engine::EmbeddedApplication app;
     TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0, "7").openIn(app);
@@ -153,11 +175,12 @@ TEST(EngineReuse, AFilterChangedInPlaceIsCompiledAgain)
         filter.add(8, "NOWHERE");
         EXPECT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, probe, filter), Ids{});
         cad::Filter taken = std::move(filter);
-        EXPECT_EQ(filter.serial(), 0u);
-        EXPECT_EQ(filter.size(), 0u);
+        filter = cad::Filter{};
         EXPECT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, probe, filter), (Ids{1, 2}));
         EXPECT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, probe, taken), Ids{});
     }
+    // Four filters of distinct content were compiled, however often each was made again.
+    EXPECT_EQ(app.statistics().filtersCompiled, 4u);
 }
 
 TEST(EngineReuse, AnswersBelongToTheirDocument)
@@ -179,9 +202,71 @@ TEST(EngineReuse, AnswersBelongToTheirDocument)
             auto doc = documents->item(i);
             const Ids expected = i % 2 == 0 ? Ids{2} : Ids{};
             for (int q = 0; q < 40; ++q)
-                ASSERT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, probe, q % 2 ? lines : cad::Filter{}), expected)
+                ASSERT_EQ(select(*doc, cad::SelectMode::CrossingPolygon, probe, q % 2 ? lines : cad::Filter{}),
+                          expected)
                     << "document " << i << ", round " << round;
         }
+}
+
+} // namespace
+
+namespace {
+
+TEST(EngineReuse, APreparedQueryKeepsItsGridAndAnswers)
+{
+    // A trace's probes: many small squares at line ends, each asked again shortly after. The
+    // prepared query compiles its filter once, makes its bucket grid once, and answers a
+    // question asked before from what it kept, until the drawing changes.
+    engine::EmbeddedApplication app;
+    schematic().openIn(app);
+    auto doc = app.activeDocument();
+    const engine::QueryStatistics before = app.statistics();
+    auto probe = doc->prepareQuery(cad::SelectMode::CrossingPolygon, cad::Filter{}.add(8, "WIRE").add(0, "LINE"));
+    for (int round = 0; round < 2; ++round)
+        for (int rung = 0; rung < 12; ++rung)
+            for (int part = 0; part < 6; ++part)
+                ASSERT_EQ(run(*probe, *doc, square(12.0 + part * 10.0, 10.0 + rung * 8.0, 0.1)).size(), 1U);
+    const engine::QueryStatistics& after = app.statistics();
+    EXPECT_EQ(after.filtersCompiled, before.filtersCompiled + 1);
+    EXPECT_EQ(after.spatialQueries - before.spatialQueries, 144U);
+    EXPECT_EQ(after.gridsMade - before.gridsMade, 1U);
+    // The repeats are answered as before (a few may have lost their slot to another question);
+    // from the grid's making on, every other question took its candidates from the grid.
+    const std::uint64_t kept = after.keptAnswers - before.keptAnswers;
+    EXPECT_GE(kept, 64U);
+    EXPECT_EQ(kept + after.gridCandidates - before.gridCandidates, 144U - engine::QueryCache::queriesBeforeOwnGrid + 1);
+
+    // An edit drops what was kept: the same question is asked of the drawing again and finds
+    // the polyline added through the probe.
+    auto polyline = doc->modelSpace()->addPolyline({{11.9, 9.0, 0}, {12.1, 11.0, 0}});
+    const std::uint64_t keptBefore = app.statistics().keptAnswers;
+    EXPECT_EQ(run(*probe, *doc, square(12.0, 10.0, 0.1)).size(), 1U);
+    EXPECT_EQ(app.statistics().keptAnswers, keptBefore);
+    auto everything = doc->prepareQuery(cad::SelectMode::CrossingPolygon, {});
+    EXPECT_EQ(run(*everything, *doc, square(12.0, 10.0, 0.1)).back(), polyline->objectId());
+}
+
+TEST(EngineReuse, PreparedQueriesRefuseWhatTheyCannotRun)
+{
+    engine::EmbeddedApplication app;
+    TestDrawing().line(0, 0, 10, 0).openIn(app, "a.dxf");
+    TestDrawing().line(0, 0, 10, 0).openIn(app, "b.dxf");
+    auto a = app.documents()->item(0);
+    auto b = app.documents()->item(1);
+    EXPECT_THROW(a->prepareQuery(cad::SelectMode::Fence, cad::Filter{}.add(10, "0")), CadError);
+    EXPECT_THROW(a->prepareQuery(static_cast<cad::SelectMode>(3), {}), CadError);
+    auto window = a->prepareQuery(cad::SelectMode::Window, {});
+    auto fence = a->prepareQuery(cad::SelectMode::Fence, {});
+    auto set = emptySelectionSet(*a, "SSREUSE");
+    EXPECT_THROW(window->run(*set, {{0, 0, 0}}), CadError);
+    EXPECT_THROW(fence->run(*set, {{0, 0, 0}}), CadError);
+    auto other = emptySelectionSet(*b, "SSREUSE");
+    EXPECT_THROW(fence->run(*other, {{5, -1, 0}, {5, 1, 0}}), CadError);
+    window->run(*set, {{-1, -1, 0}, {11, 1, 0}});
+    EXPECT_EQ(set->count(), 1);
+    auto all = a->prepareQuery(cad::SelectMode::All, cad::Filter{}.add(0, "LINE"));
+    all->run(*set, {});
+    EXPECT_EQ(set->count(), 1);
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "cad/drawing_queries.h"
 #include "commands/drawing_items.h"
 #include "dxf/drawing.h"
@@ -154,6 +157,42 @@ TEST(EmbeddedSelection, FiltersWithWildcardsLayersAndColours)
     EXPECT_THROW(e.all(cad::Filter{}.add(5, "1A")), CadError) << "only 0, 2, 8 and 62";
     EXPECT_THROW(e.all(cad::Filter{}.add(62, "red")), CadError);
     EXPECT_THROW(e.all(cad::Filter{}.add(8, "[AB")), CadError);
+}
+
+TEST(EmbeddedSelection, OddQuestionsGetTheProjectsErrorsOrNothing)
+{
+    // Questions a caller may build from bad input: each either answers or throws CadError; no
+    // standard library exception leaves the engine.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    Engine e(TestDrawing().line(0, 0, 10, 0).insert("B", 5, 5, {}, "0"));
+    struct Case {
+        const char* name;
+        std::function<Ids()> ask;
+        bool throws;
+    };
+    const Case cases[] = {
+        {"colour beyond int", [&] { return e.all(cad::Filter{}.add(62, "99999999999")); }, true},
+        {"colour empty", [&] { return e.all(cad::Filter{}.add(62, "")); }, true},
+        {"negative group code", [&] { return e.all(cad::Filter{}.add(-1, "X")); }, true},
+        {"window of NaN", [&] { return e.window(nan, nan, 1, 1); }, false},
+        {"window to infinity", [&] { return e.window(-inf, -inf, inf, inf); }, false},
+        {"fence through NaN", [&] { return e.polygon(cad::SelectMode::Fence, {{nan, 0, 0}, {5, nan, 0}}); }, false},
+        {"polygon of one point repeated",
+         [&] { return e.polygon(cad::SelectMode::CrossingPolygon, {{50, 50, 0}, {50, 50, 0}, {50, 50, 0}}); }, false},
+        {"fence of one point", [&] { return e.polygon(cad::SelectMode::Fence, {{1, 1, 0}}); }, true},
+        {"polygon mode for a window", [&] { return e.polygon(cad::SelectMode::Window, square(0, 0, 1)); }, true},
+        {"object id 0", [&] { return Ids{e.doc->objectById(0)->objectId()}; }, true},
+        {"object id past the end", [&] { return Ids{e.doc->objectById(3)->objectId()}; }, true},
+        {"layer past the end", [&] { return Ids{e.doc->layers()->item(99)->locked() ? 1 : 0}; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.throws)
+            EXPECT_THROW(c.ask(), CadError);
+        else
+            EXPECT_NO_THROW(c.ask());
+    }
 }
 
 TEST(EmbeddedSelection, HiddenLayersAreNotFoundByGeometry)

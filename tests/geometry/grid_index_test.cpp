@@ -7,6 +7,7 @@
 #include <random>
 
 #include "geometry/grid_index.h"
+#include "shell/error.h"
 
 namespace torvane::geom {
 namespace {
@@ -134,9 +135,9 @@ TEST(GridIndexTest, EmptyNonFiniteAndHugeBoxes)
     EXPECT_TRUE(found.empty());
 
     GridIndex unordered;
-    EXPECT_THROW(unordered.build({Box{}, Box{}}, {2, 1}), std::invalid_argument);
-    EXPECT_THROW(unordered.build({Box{}, Box{}}, {1, 1}), std::invalid_argument);
-    EXPECT_THROW(unordered.build({Box{}}, {1, 2}), std::invalid_argument);
+    EXPECT_THROW(unordered.build({Box{}, Box{}}, {2, 1}), torvane::CadError);
+    EXPECT_THROW(unordered.build({Box{}, Box{}}, {1, 1}), torvane::CadError);
+    EXPECT_THROW(unordered.build({Box{}}, {1, 2}), torvane::CadError);
 }
 
 } // namespace
