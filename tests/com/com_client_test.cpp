@@ -21,7 +21,7 @@ const std::wstring TestProgramId = L"Torvane.MockBricscad.Test";
 testing::TestDrawing sheet(const std::string& number)
 {
     testing::TestDrawing d;
-    d.title(number);
+    d.blockBase("TITLE", 5, 3).title(number);
     d.line(10, 10, 50, 10).line(50, 10, 50, 40).mark(50, 10).line(50, 10, 90, 10);
     d.wireNumberBlock(30, 10, "R" + number);
     d.line(10, 100, 80, 100).wireNumberBlock(40, 100, "S" + number);
@@ -251,6 +251,7 @@ TEST_F(ComRoles, BlockReferencesAndAttributes)
     const cad::BlockPlacement placement = title.placement();
     EXPECT_EQ(placement.scale.x, 1.0);
     EXPECT_EQ(placement.rotation, 0.0);
+    EXPECT_EQ(placement.basePoint, (cad::Point{5, 3, 0}));
     title.placement();
     EXPECT_EQ(connector.application()->calls().at("Origin"), 1u) << "the base point is read once per block";
     EXPECT_TRUE(title.constantAttributes().empty());
@@ -287,8 +288,6 @@ TEST_F(ComRoles, LayersUtilityAndModelSpace)
     text->setAlignmentPoint({5, 2.5, 0});
     text->setRotation(0.5);
     text->setWidthFactor(0.8);
-    cad::Filter texts;
-    texts.add(0, "TEXT");
     auto found = firstOf(*doc, "TEXT");
     EXPECT_EQ(found->objectId(), text->objectId());
     EXPECT_NE(found->asText(), nullptr);
@@ -311,6 +310,37 @@ TEST_F(ComRoles, OnScreenPickKeepsWhatPassesTheFilter)
     ASSERT_EQ(set->count(), 1);
     EXPECT_EQ(cad::requireBlockRef(*set->item(0)).name(), "INCIR1");
     set->erase();
+}
+
+// Before a pick the application's main window comes to the front, where the user works.
+TEST(ComForeground, PicksBringTheApplicationToTheFront)
+{
+    const auto topWindow = [](const wchar_t* title) {
+        return CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                               nullptr, GetModuleHandleW(nullptr), nullptr);
+    };
+    const HWND cad = topWindow(L"cad");
+    const HWND ours = topWindow(L"ours");
+    MockBricscad mock;
+    mock.state.window = reinterpret_cast<std::intptr_t>(cad);
+    com::ComConnector connector(TestProgramId);
+    ConnectionFailure failure{};
+    cad::Application& app = *connector.connect(failure);
+    auto doc = app.activeDocument();
+
+    SetForegroundWindow(ours);
+    ASSERT_EQ(GetForegroundWindow(), ours);
+    mock.port.pointPicks = {cad::Point{1, 2, 0}};
+    doc->utility()->getPoint("pick");
+    EXPECT_EQ(GetForegroundWindow(), cad);
+
+    SetForegroundWindow(ours);
+    auto set = doc->selectionSets()->add("SSPICK");
+    set->selectOnScreen(cad::Filter{});
+    EXPECT_EQ(GetForegroundWindow(), cad);
+    set->erase();
+    DestroyWindow(ours);
+    DestroyWindow(cad);
 }
 
 TEST(ComConversions, TextsArraysAndBooleans)
