@@ -3,7 +3,6 @@
 #ifdef _WIN32
 
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <memory>
 
@@ -36,7 +35,7 @@ int runBricscadWires(const Context& context, const BricscadWiresOptions& o)
     if (host.questionRefused())
         return ExitUsage;
     if (!connector.application())
-        return ExitError;  // the prelude has said why
+        return ExitError; // the prelude has said why
     printGrid(grid, format, std::cout);
     std::cout.flush();
     if (o.callCounts) {
@@ -47,7 +46,7 @@ int runBricscadWires(const Context& context, const BricscadWiresOptions& o)
     return host.stopRequested() ? ExitStopped : ExitDone;
 }
 
-}  // namespace
+} // namespace
 
 void addBricscadCommand(CLI::App& app, Context& context)
 {
@@ -62,7 +61,7 @@ void addBricscadCommand(CLI::App& app, Context& context)
     wires->callback([&context, o] { context.run = [&context, o] { return runBricscadWires(context, *o); }; });
 }
 
-}  // namespace torvane::cli
+} // namespace torvane::cli
 
 #else
 
@@ -74,6 +73,6 @@ namespace torvane::cli {
 struct Context;
 // BricsCAD is reached only from Windows builds.
 void addBricscadCommand(CLI::App&, Context&) {}
-}  // namespace torvane::cli
+} // namespace torvane::cli
 
 #endif

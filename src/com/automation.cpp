@@ -16,10 +16,9 @@ std::string hresultText(HRESULT result)
 std::string systemText(HRESULT result)
 {
     wchar_t* text = nullptr;
-    const DWORD n = FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
-                                       FORMAT_MESSAGE_IGNORE_INSERTS,
-                                   nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&text), 0,
-                                   nullptr);
+    const DWORD n =
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, static_cast<DWORD>(result), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
     std::string out = n ? utf8FromWide(text, n) : std::string();
     LocalFree(text);
     while (!out.empty() && (out.back() == '\n' || out.back() == '\r' || out.back() == ' '))
@@ -57,13 +56,12 @@ std::pair<LONG, LONG> boundsOf(SAFEARRAY* array, std::string_view what)
     return {lower, upper};
 }
 
-}  // namespace
+} // namespace
 
 AutomationError::AutomationError(std::string member, HRESULT result, const std::string& description)
     : CadError("BricsCAD call " + member + " failed (" + hresultText(result) + ")" +
                (description.empty() ? std::string() : ": " + description)),
-      member_(std::move(member)),
-      result_(result)
+      member_(std::move(member)), result_(result)
 {
 }
 
@@ -233,12 +231,18 @@ double doubleOf(const VARIANT& value, std::string_view what)
 {
     const VARIANT& v = dereferenced(value);
     switch (v.vt) {
-    case VT_R8: return v.dblVal;
-    case VT_R4: return v.fltVal;
-    case VT_I2: return v.iVal;
-    case VT_I4: return v.lVal;
-    case VT_I8: return static_cast<double>(v.llVal);
-    default: wrongType(v, what, "a number");
+    case VT_R8:
+        return v.dblVal;
+    case VT_R4:
+        return v.fltVal;
+    case VT_I2:
+        return v.iVal;
+    case VT_I4:
+        return v.lVal;
+    case VT_I8:
+        return static_cast<double>(v.llVal);
+    default:
+        wrongType(v, what, "a number");
     }
 }
 
@@ -246,13 +250,20 @@ std::int64_t integerOf(const VARIANT& value, std::string_view what)
 {
     const VARIANT& v = dereferenced(value);
     switch (v.vt) {
-    case VT_I2: return v.iVal;
-    case VT_I4: return v.lVal;
-    case VT_INT: return v.intVal;
-    case VT_I8: return v.llVal;
-    case VT_UI1: return v.bVal;
-    case VT_BOOL: return v.boolVal;
-    default: wrongType(v, what, "an integer");
+    case VT_I2:
+        return v.iVal;
+    case VT_I4:
+        return v.lVal;
+    case VT_INT:
+        return v.intVal;
+    case VT_I8:
+        return v.llVal;
+    case VT_UI1:
+        return v.bVal;
+    case VT_BOOL:
+        return v.boolVal;
+    default:
+        wrongType(v, what, "an integer");
     }
 }
 
@@ -453,4 +464,4 @@ bool Dispatch::sameObject(const Dispatch& other) const
     return mine.get() == theirs.get();
 }
 
-}  // namespace torvane::com
+} // namespace torvane::com

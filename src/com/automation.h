@@ -5,6 +5,7 @@
 #pragma once
 
 #include <windows.h>
+// after windows.h: the automation types
 #include <oaidl.h>
 
 #include <cstdint>
@@ -34,8 +35,7 @@ private:
 };
 
 // Owns one reference of a COM interface.
-template <class T>
-class ComRef {
+template <class T> class ComRef {
 public:
     ComRef() = default;
     // Takes over the reference the caller holds.
@@ -106,8 +106,7 @@ private:
 };
 
 // Call arguments in order (a braced list would have to copy them).
-template <class... Values>
-std::vector<Variant> arguments(Values&&... values)
+template <class... Values> std::vector<Variant> arguments(Values&&... values)
 {
     std::vector<Variant> out;
     out.reserve(sizeof...(values));
@@ -208,4 +207,4 @@ private:
     SAFEARRAY* array_;
 };
 
-}  // namespace torvane::com
+} // namespace torvane::com

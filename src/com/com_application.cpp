@@ -21,7 +21,7 @@ private:
     Dispatch object_;
 };
 
-}  // namespace
+} // namespace
 
 ComApplication::ComApplication(Dispatch application) : application_(std::move(application))
 {
@@ -52,7 +52,7 @@ void ComApplication::zoomCenter(double x, double y, double magnification)
 ComApartment::ComApartment()
 {
     const HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-    initialised_ = SUCCEEDED(hr);  // S_FALSE too: each success is balanced
+    initialised_ = SUCCEEDED(hr); // S_FALSE too: each success is balanced
 }
 
 ComApartment::~ComApartment()
@@ -83,9 +83,8 @@ cad::Application* ComConnector::connect(ConnectionFailure& failure)
     }
     if (FAILED(hr) || !application)
         return nullptr;
-    application_ = std::make_unique<ComApplication>(
-        Dispatch(std::make_shared<Session>(), application, "Application"));
+    application_ = std::make_unique<ComApplication>(Dispatch(std::make_shared<Session>(), application, "Application"));
     return application_.get();
 }
 
-}  // namespace torvane::com
+} // namespace torvane::com

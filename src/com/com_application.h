@@ -18,7 +18,7 @@ namespace torvane::com {
 // The program identifier BricsCAD registers its application under, and the interface the
 // connection asks of it.
 inline constexpr const wchar_t* BricscadProgramId = L"BricscadApp.AcadApplication";
-extern const IID ApplicationInterfaceId;  // {D48F17B7-773E-4238-A6C6-B2BBEBAA9A1E}
+extern const IID ApplicationInterfaceId; // {D48F17B7-773E-4238-A6C6-B2BBEBAA9A1E}
 
 class ComApplication final : public cad::Application {
 public:
@@ -68,4 +68,4 @@ private:
     std::unique_ptr<ComApplication> application_;
 };
 
-}  // namespace torvane::com
+} // namespace torvane::com

@@ -21,16 +21,12 @@ void appendFilter(std::vector<Variant>& args, const cad::Filter& filter)
 
 class ComSelectionSet final : public cad::SelectionSet {
 public:
-    ComSelectionSet(Dispatch object, DocumentRef document)
-        : object_(std::move(object)), document_(std::move(document))
+    ComSelectionSet(Dispatch object, DocumentRef document) : object_(std::move(object)), document_(std::move(document))
     {
     }
 
     std::string name() const override { return textOf(*object_.get("Name"), "SelectionSet.Name"); }
-    int count() const override
-    {
-        return static_cast<int>(integerOf(*object_.get("Count"), "SelectionSet.Count"));
-    }
+    int count() const override { return static_cast<int>(integerOf(*object_.get("Count"), "SelectionSet.Count")); }
     std::unique_ptr<cad::Entity> item(int index) const override
     {
         return makeEntity(object_.object("Item", "Entity", arguments(Variant::ofInt(index))), document_);
@@ -42,16 +38,14 @@ public:
                 const std::optional<cad::Point>& corner2, const cad::Filter& filter) override
     {
         std::vector<Variant> args =
-            arguments(Variant::ofInt(static_cast<int>(mode)),
-                      corner1 ? Variant::ofPoint(*corner1) : Variant::missing(),
+            arguments(Variant::ofInt(static_cast<int>(mode)), corner1 ? Variant::ofPoint(*corner1) : Variant::missing(),
                       corner2 ? Variant::ofPoint(*corner2) : Variant::missing());
         appendFilter(args, filter);
         object_.call("Select", std::move(args));
     }
     void selectByPolygon(cad::SelectMode mode, const cad::PointList& points, const cad::Filter& filter) override
     {
-        std::vector<Variant> args =
-            arguments(Variant::ofInt(static_cast<int>(mode)), Variant::ofPointList(points));
+        std::vector<Variant> args = arguments(Variant::ofInt(static_cast<int>(mode)), Variant::ofPointList(points));
         appendFilter(args, filter);
         object_.call("SelectByPolygon", std::move(args));
     }
@@ -70,15 +64,11 @@ private:
 
 class ComSelectionSets final : public cad::SelectionSets {
 public:
-    ComSelectionSets(Dispatch object, DocumentRef document)
-        : object_(std::move(object)), document_(std::move(document))
+    ComSelectionSets(Dispatch object, DocumentRef document) : object_(std::move(object)), document_(std::move(document))
     {
     }
 
-    int count() const override
-    {
-        return static_cast<int>(integerOf(*object_.get("Count"), "SelectionSets.Count"));
-    }
+    int count() const override { return static_cast<int>(integerOf(*object_.get("Count"), "SelectionSets.Count")); }
     std::unique_ptr<cad::SelectionSet> item(int index) const override
     {
         return std::make_unique<ComSelectionSet>(
@@ -137,10 +127,7 @@ private:
 
 class ComModelSpace final : public cad::ModelSpace {
 public:
-    ComModelSpace(Dispatch object, DocumentRef document)
-        : object_(std::move(object)), document_(std::move(document))
-    {
-    }
+    ComModelSpace(Dispatch object, DocumentRef document) : object_(std::move(object)), document_(std::move(document)) {}
 
     std::unique_ptr<cad::Polyline> addPolyline(const cad::PointList& vertices) override
     {
@@ -154,9 +141,8 @@ public:
     {
         Variant result = object_.call(
             "AddText", arguments(Variant::ofText(text), Variant::ofPoint(insertionPoint), Variant::ofDouble(height)));
-        return makeText(
-            Dispatch::fromResult(object_.sharedSession(), std::move(result), "Text", "ModelSpace.AddText"),
-            document_);
+        return makeText(Dispatch::fromResult(object_.sharedSession(), std::move(result), "Text", "ModelSpace.AddText"),
+                        document_);
     }
 
 private:
@@ -171,11 +157,15 @@ cad::Variable variableOf(const VARIANT& value, const std::string& name)
         return doublesOf(v, name);
     switch (v.vt) {
     case VT_EMPTY:
-    case VT_NULL: return std::monostate{};
-    case VT_BSTR: return textOf(v, name);
+    case VT_NULL:
+        return std::monostate{};
+    case VT_BSTR:
+        return textOf(v, name);
     case VT_R4:
-    case VT_R8: return doubleOf(v, name);
-    default: return integerOf(v, name);
+    case VT_R8:
+        return doubleOf(v, name);
+    default:
+        return integerOf(v, name);
     }
 }
 
@@ -228,11 +218,11 @@ private:
     std::shared_ptr<DocumentContext> context_;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<cad::Document> makeDocument(Dispatch document)
 {
     return std::make_unique<ComDocument>(std::move(document));
 }
 
-}  // namespace torvane::com
+} // namespace torvane::com

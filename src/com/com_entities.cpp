@@ -8,15 +8,20 @@ namespace torvane::com {
 namespace {
 
 // The members every entity offers, on top of the role it plays.
-template <class Role>
-class ComEntity : public Role {
+template <class Role> class ComEntity : public Role {
 public:
-    ComEntity(Dispatch object, std::shared_ptr<DocumentContext> document)
-        : object_(std::move(object)), document_(std::move(document))
+    ComEntity(Dispatch object, std::shared_ptr<DocumentContext> document, std::optional<cad::ObjectId> id = {})
+        : object_(std::move(object)), document_(std::move(document)), id_(id)
     {
     }
 
-    cad::ObjectId objectId() const override { return objectIdOf(*object_.get("ObjectID"), object_.session()); }
+    // Ids stay while the document is open: asked once per handle.
+    cad::ObjectId objectId() const override
+    {
+        if (!id_)
+            id_ = objectIdOf(*object_.get("ObjectID"), object_.session());
+        return *id_;
+    }
     std::string layer() const override { return textOf(*object_.get("Layer"), "Entity.Layer"); }
     cad::Extents extents() const override
     {
@@ -29,6 +34,7 @@ public:
 protected:
     Dispatch object_;
     std::shared_ptr<DocumentContext> document_;
+    mutable std::optional<cad::ObjectId> id_;
 };
 
 class ComLine final : public ComEntity<cad::Line> {
@@ -77,8 +83,7 @@ public:
         std::vector<std::unique_ptr<cad::Entity>> out;
         for (IDispatch* item : borrowedObjectsOf(*list, "BlockReference.GetConstantAttributes"))
             out.push_back(makeEntityOfKind(
-                EntityKind::Other, Dispatch::borrow(object_.sharedSession(), item, "AttributeDefinition"),
-                document_));
+                EntityKind::Other, Dispatch::borrow(object_.sharedSession(), item, "AttributeDefinition"), document_));
         return out;
     }
     cad::BlockPlacement placement() const override
@@ -100,10 +105,9 @@ public:
                           double levelSpacing) override
     {
         // The copies come back as an array of objects, released with the result.
-        object_.call("ArrayRectangular",
-                     arguments(Variant::ofInt(rows), Variant::ofInt(columns), Variant::ofInt(levels),
-                               Variant::ofDouble(rowSpacing), Variant::ofDouble(columnSpacing),
-                               Variant::ofDouble(levelSpacing)));
+        object_.call("ArrayRectangular", arguments(Variant::ofInt(rows), Variant::ofInt(columns),
+                                                   Variant::ofInt(levels), Variant::ofDouble(rowSpacing),
+                                                   Variant::ofDouble(columnSpacing), Variant::ofDouble(levelSpacing)));
     }
 };
 
@@ -141,8 +145,8 @@ private:
     {
         if (!role_) {
             const EntityKind kind = entityKindOf(textOf(*object_.get("ObjectName"), "Entity.ObjectName"));
-            role_ = kind == EntityKind::Other ? std::make_unique<ComEntity<cad::Entity>>(object_, document_)
-                                              : makeEntityOfKind(kind, object_, document_);
+            role_ = kind == EntityKind::Other ? std::make_unique<ComEntity<cad::Entity>>(object_, document_, id_)
+                                              : makeEntityOfKind(kind, object_, document_, id_);
         }
         return *role_;
     }
@@ -153,16 +157,21 @@ private:
 const char* interfaceNameOf(EntityKind kind)
 {
     switch (kind) {
-    case EntityKind::Line: return "Line";
-    case EntityKind::BlockRef: return "BlockReference";
-    case EntityKind::Polyline: return "Polyline";
-    case EntityKind::Text: return "Text";
-    case EntityKind::Other: break;
+    case EntityKind::Line:
+        return "Line";
+    case EntityKind::BlockRef:
+        return "BlockReference";
+    case EntityKind::Polyline:
+        return "Polyline";
+    case EntityKind::Text:
+        return "Text";
+    case EntityKind::Other:
+        break;
     }
     return "Entity";
 }
 
-}  // namespace
+} // namespace
 
 cad::Point DocumentContext::blockOrigin(const std::string& blockName)
 {
@@ -189,17 +198,23 @@ EntityKind entityKindOf(const std::string& objectName)
 }
 
 std::unique_ptr<cad::Entity> makeEntityOfKind(EntityKind kind, Dispatch object,
-                                              std::shared_ptr<DocumentContext> document)
+                                              std::shared_ptr<DocumentContext> document,
+                                              std::optional<cad::ObjectId> id)
 {
     Dispatch typed = Dispatch::borrow(object.sharedSession(), object.raw(), interfaceNameOf(kind));
     switch (kind) {
-    case EntityKind::Line: return std::make_unique<ComLine>(std::move(typed), std::move(document));
-    case EntityKind::BlockRef: return std::make_unique<ComBlockRef>(std::move(typed), std::move(document));
-    case EntityKind::Polyline: return std::make_unique<ComPolyline>(std::move(typed), std::move(document));
-    case EntityKind::Text: return std::make_unique<ComText>(std::move(typed), std::move(document));
-    case EntityKind::Other: break;
+    case EntityKind::Line:
+        return std::make_unique<ComLine>(std::move(typed), std::move(document), id);
+    case EntityKind::BlockRef:
+        return std::make_unique<ComBlockRef>(std::move(typed), std::move(document), id);
+    case EntityKind::Polyline:
+        return std::make_unique<ComPolyline>(std::move(typed), std::move(document), id);
+    case EntityKind::Text:
+        return std::make_unique<ComText>(std::move(typed), std::move(document), id);
+    case EntityKind::Other:
+        break;
     }
-    return std::make_unique<ComEntity<cad::Entity>>(std::move(typed), std::move(document));
+    return std::make_unique<ComEntity<cad::Entity>>(std::move(typed), std::move(document), id);
 }
 
 std::unique_ptr<cad::Entity> makeEntity(Dispatch object, std::shared_ptr<DocumentContext> document)
@@ -209,8 +224,8 @@ std::unique_ptr<cad::Entity> makeEntity(Dispatch object, std::shared_ptr<Documen
 
 std::unique_ptr<cad::Polyline> makePolyline(Dispatch object, std::shared_ptr<DocumentContext> document)
 {
-    return std::make_unique<ComPolyline>(
-        Dispatch::borrow(object.sharedSession(), object.raw(), "Polyline"), std::move(document));
+    return std::make_unique<ComPolyline>(Dispatch::borrow(object.sharedSession(), object.raw(), "Polyline"),
+                                         std::move(document));
 }
 
 std::unique_ptr<cad::Text> makeText(Dispatch object, std::shared_ptr<DocumentContext> document)
@@ -248,4 +263,4 @@ void bringApplicationToFront(const Session& session)
         SetForegroundWindow(reinterpret_cast<HWND>(session.applicationWindow));
 }
 
-}  // namespace torvane::com
+} // namespace torvane::com

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "cad/cad.h"
@@ -27,9 +28,10 @@ EntityKind entityKindOf(const std::string& objectName);
 
 // Wraps an entity; its class name is asked (one ObjectName call) when a role is first asked for.
 std::unique_ptr<cad::Entity> makeEntity(Dispatch object, std::shared_ptr<DocumentContext> document);
-// Wraps an object whose kind is known.
+// Wraps an object whose kind is known (and its id, when read already).
 std::unique_ptr<cad::Entity> makeEntityOfKind(EntityKind kind, Dispatch object,
-                                              std::shared_ptr<DocumentContext> document);
+                                              std::shared_ptr<DocumentContext> document,
+                                              std::optional<cad::ObjectId> id = {});
 std::unique_ptr<cad::Polyline> makePolyline(Dispatch object, std::shared_ptr<DocumentContext> document);
 std::unique_ptr<cad::Text> makeText(Dispatch object, std::shared_ptr<DocumentContext> document);
 std::unique_ptr<cad::Document> makeDocument(Dispatch document);
@@ -42,4 +44,4 @@ Variant objectIdArgument(cad::ObjectId id, const Session& session);
 // Brings the application's main window to the front before an interactive pick.
 void bringApplicationToFront(const Session& session);
 
-}  // namespace torvane::com
+} // namespace torvane::com

@@ -43,4 +43,4 @@ bool drawViewMarker(std::intptr_t mainWindow, double screenWidth)
     return true;
 }
 
-}  // namespace torvane::com
+} // namespace torvane::com

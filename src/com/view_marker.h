@@ -15,8 +15,8 @@ inline constexpr const char* NoViewWindowMessage = "グラフィックウィン�
 
 // The window classes of BricsCAD's drawing views, in the order they are tried. A BricsCAD
 // version with another class needs its name added here.
-inline constexpr std::array<const wchar_t*, 4> ViewWindowClasses = {
-    L"AfxFrameOrView100u", L"AfxFrameOrView110u", L"AfxFrameOrView120u", L"AfxFrameOrView140u"};
+inline constexpr std::array<const wchar_t*, 4> ViewWindowClasses = {L"AfxFrameOrView100u", L"AfxFrameOrView110u",
+                                                                    L"AfxFrameOrView120u", L"AfxFrameOrView140u"};
 
 // The view window under the main window: the first child of the first child of its first child
 // with one of the classes, tried in order; nullptr when there is none.
@@ -30,4 +30,4 @@ POINT markerTip(double screenWidth, int width, int height);
 // no view window (the caller shows NoViewWindowMessage).
 bool drawViewMarker(std::intptr_t mainWindow, double screenWidth);
 
-}  // namespace torvane::com
+} // namespace torvane::com

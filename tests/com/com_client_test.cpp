@@ -25,7 +25,7 @@ testing::TestDrawing sheet(const std::string& number)
     d.line(10, 10, 50, 10).line(50, 10, 50, 40).mark(50, 10).line(50, 10, 90, 10);
     d.wireNumberBlock(30, 10, "R" + number);
     d.line(10, 100, 80, 100).wireNumberBlock(40, 100, "S" + number);
-    d.line(10, 150, 60, 150);  // a net without a wire number
+    d.line(10, 150, 60, 150); // a net without a wire number
     d.terminal(10, 10, "X1-", "7");
     return d;
 }
@@ -316,8 +316,8 @@ TEST_F(ComRoles, OnScreenPickKeepsWhatPassesTheFilter)
 TEST(ComForeground, PicksBringTheApplicationToTheFront)
 {
     const auto topWindow = [](const wchar_t* title) {
-        return CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr,
-                               nullptr, GetModuleHandleW(nullptr), nullptr);
+        return CreateWindowExW(0, L"STATIC", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 100, 100, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
     };
     const HWND cad = topWindow(L"cad");
     const HWND ours = topWindow(L"ours");
@@ -377,5 +377,5 @@ TEST(ComConversions, TextsArraysAndBooleans)
     EXPECT_EQ(com::textOf(*value, "value"), "端子*");
 }
 
-}  // namespace
-}  // namespace torvane
+} // namespace
+} // namespace torvane

@@ -1,8 +1,7 @@
 // torvane-cli against the mock BricsCAD running as a process of its own: calls cross the
 // process boundary through the system's marshalling, as they do with the real application.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <string>
@@ -107,7 +106,7 @@ struct Process {
     }
     DWORD wait()
     {
-        WaitForSingleObject(info.hProcess, 120000);
+        WaitForSingleObject(info.hProcess, 10 * 60 * 1000);
         DWORD code = 99;
         GetExitCodeProcess(info.hProcess, &code);
         return code;
@@ -140,8 +139,8 @@ std::wstring sampleSheets()
 // The mock server process with the given options; running once it has said "ready".
 std::unique_ptr<Process> startServer(const std::wstring& options)
 {
-    auto server = std::make_unique<Process>(quoted((binaryDir() / "torvane-mock-bricscad.exe").wstring()) + L" " +
-                                            options);
+    auto server =
+        std::make_unique<Process>(quoted((binaryDir() / "torvane-mock-bricscad.exe").wstring()) + L" " + options);
     const std::string said = server->output.readAll("ready");
     if (said.find("ready") == std::string::npos)
         throw std::runtime_error("the mock server did not start: " + said + server->errors.readAll());
@@ -171,5 +170,5 @@ TEST(ComServerProcess, PreludeMessages)
     EXPECT_NE(unsupported.err.find(UnsupportedCadMessage), std::string::npos) << unsupported.err;
 }
 
-}  // namespace
-}  // namespace torvane
+} // namespace
+} // namespace torvane

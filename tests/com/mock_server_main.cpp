@@ -1,6 +1,6 @@
 // torvane-mock-bricscad: the mock BricsCAD as a process of its own. Opens the drawings given,
 // registers itself as the running application and answers automation calls until its standard
-// input closes (or two minutes pass).
+// input closes (or a quarter of an hour passes).
 //   torvane-mock-bricscad [--program-id ID] [--ids64] [--no-interface] FILE...
 #include <windows.h>
 
@@ -28,7 +28,7 @@ DWORD WINAPI waitForInputEnd(void*)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -50,7 +50,7 @@ int main(int argc, char** argv)
         com::ComApartment apartment;
         mainThread = GetCurrentThreadId();
         MSG message;
-        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the thread's queue exists from here on
+        PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE); // the thread's queue exists from here on
 
         const std::filesystem::path here = std::filesystem::absolute(argv[0]).parent_path();
         testing::registerApplicationTypeLibrary(here.wstring());
@@ -58,7 +58,7 @@ int main(int argc, char** argv)
         {
             testing::RunningMockServer server(application, programId);
             CloseHandle(CreateThread(nullptr, 0, waitForInputEnd, nullptr, 0, nullptr));
-            SetTimer(nullptr, 0, 120000, nullptr);
+            SetTimer(nullptr, 0, 15 * 60 * 1000, nullptr);
             std::cout << "ready" << std::endl;
             while (GetMessageW(&message, nullptr, 0, 0) > 0) {
                 if (message.message == WM_TIMER)

@@ -1,9 +1,9 @@
 // The marker on a window tree laid out like BricsCAD's: main window, frame, client, view.
-#include "com/view_marker.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "com/view_marker.h"
 
 namespace torvane {
 namespace {
@@ -110,5 +110,5 @@ TEST(ViewMarker, DrawnInvertedAndRemovedByTheSecondDrawing)
     EXPECT_EQ(pixelsNearTip(view, tip, false), before);
 }
 
-}  // namespace
-}  // namespace torvane
+} // namespace
+} // namespace torvane

@@ -81,8 +81,9 @@ private:
         member("Name", [this](const MockArguments&, VARIANT* r) { setText(r, block().name()); });
         member("InsertionPoint", [this](const MockArguments&, VARIANT* r) { setPoint(r, block().insertionPoint()); });
         member("HasAttributes", [this](const MockArguments&, VARIANT* r) { setBool(r, block().hasAttributes()); });
-        member("Rotation", [this](const MockArguments&, VARIANT* r) { setDouble(r, placement().rotation); },
-               [this](const MockArguments& a) { text().setRotation(com::doubleOf(a.putValue(), "Rotation")); });
+        member(
+            "Rotation", [this](const MockArguments&, VARIANT* r) { setDouble(r, placement().rotation); },
+            [this](const MockArguments& a) { text().setRotation(com::doubleOf(a.putValue(), "Rotation")); });
         member("XScaleFactor", [this](const MockArguments&, VARIANT* r) { setDouble(r, placement().scale.x); });
         member("YScaleFactor", [this](const MockArguments&, VARIANT* r) { setDouble(r, placement().scale.y); });
         member("GetAttributes", [this](const MockArguments&, VARIANT* r) {
@@ -101,8 +102,9 @@ private:
 
     void addPolylineMembers()
     {
-        member("Closed", [](const MockArguments&, VARIANT* r) { setBool(r, true); },
-               [this](const MockArguments& a) { polyline().setClosed(com::boolOf(a.putValue(), "Closed")); });
+        member(
+            "Closed", [](const MockArguments&, VARIANT* r) { setBool(r, true); },
+            [this](const MockArguments& a) { polyline().setClosed(com::boolOf(a.putValue(), "Closed")); });
         member("ArrayRectangular", [this](const MockArguments& a, VARIANT* r) {
             polyline().arrayRectangular(a.integer(0), a.integer(1), a.integer(2), a.number(3), a.number(4),
                                         a.number(5));
@@ -113,8 +115,9 @@ private:
     void addTextMembers()
     {
         const auto put = [this](const char* name, auto apply) {
-            member(name, [](const MockArguments&, VARIANT*) { throw CadError("write-only in the mock"); },
-                   [this, apply](const MockArguments& a) { apply(text(), a.putValue()); });
+            member(
+                name, [](const MockArguments&, VARIANT*) { throw CadError("write-only in the mock"); },
+                [this, apply](const MockArguments& a) { apply(text(), a.putValue()); });
         };
         put("HorizontalAlignment", [](cad::Text& t, const VARIANT& v) {
             t.setHorizontalAlignment(static_cast<cad::HorizontalAlignment>(com::integerOf(v, "alignment")));
@@ -216,21 +219,17 @@ IDispatch* makeSelectionSets(MockServerState& state, const DocumentRef& doc)
 IDispatch* makeLayers(MockServerState& state, const DocumentRef& doc)
 {
     auto layers = std::shared_ptr<cad::Layers>(doc->document->layers());
-    return new MockCollection(state, [layers] { return layers->count(); },
-                              [&state, layers](const MockArguments& a) -> IDispatch* {
-                                  auto layer = std::shared_ptr<cad::Layer>(layers->item(a.integer(0)));
-                                  auto* object = new MockObject(state);
-                                  object->member("Name", [layer](const MockArguments&, VARIANT* r) {
-                                      setText(r, layer->name());
-                                  });
-                                  object->member(
-                                      "Lock",
-                                      [layer](const MockArguments&, VARIANT* r) { setBool(r, layer->locked()); },
-                                      [layer](const MockArguments& v) {
-                                          layer->setLocked(com::boolOf(v.putValue(), "Lock"));
-                                      });
-                                  return object;
-                              });
+    return new MockCollection(
+        state, [layers] { return layers->count(); },
+        [&state, layers](const MockArguments& a) -> IDispatch* {
+            auto layer = std::shared_ptr<cad::Layer>(layers->item(a.integer(0)));
+            auto* object = new MockObject(state);
+            object->member("Name", [layer](const MockArguments&, VARIANT* r) { setText(r, layer->name()); });
+            object->member(
+                "Lock", [layer](const MockArguments&, VARIANT* r) { setBool(r, layer->locked()); },
+                [layer](const MockArguments& v) { layer->setLocked(com::boolOf(v.putValue(), "Lock")); });
+            return object;
+        });
 }
 
 IDispatch* makeModelSpace(MockServerState& state, const DocumentRef& doc)
@@ -281,15 +280,15 @@ public:
         : MockDispatch(state), data_(std::make_shared<DocumentData>(DocumentData{std::move(document), {}}))
     {
         member("Name", [this](const MockArguments&, VARIANT* r) { setText(r, doc().name()); });
-        member("GetVariable", [this](const MockArguments& a, VARIANT* r) {
-            setVariable(r, doc().getVariable(a.text(0)));
-        });
+        member("GetVariable",
+               [this](const MockArguments& a, VARIANT* r) { setVariable(r, doc().getVariable(a.text(0))); });
         member("Regen", [this](const MockArguments& a, VARIANT*) { doc().regen(a.integer(0)); });
         member("Activate", [this](const MockArguments&, VARIANT*) { doc().activate(); });
         member("ObjectIdToObject", [this](const MockArguments& a, VARIANT* r) {
             setObject(r, new MockEntity(state_, doc().objectById(a.objectId(0)), data_));
         });
-        member("SelectionSets", [this](const MockArguments&, VARIANT* r) { setObject(r, makeSelectionSets(state_, data_)); });
+        member("SelectionSets",
+               [this](const MockArguments&, VARIANT* r) { setObject(r, makeSelectionSets(state_, data_)); });
         member("Layers", [this](const MockArguments&, VARIANT* r) { setObject(r, makeLayers(state_, data_)); });
         member("ModelSpace", [this](const MockArguments&, VARIANT* r) { setObject(r, makeModelSpace(state_, data_)); });
         member("Blocks", [this](const MockArguments&, VARIANT* r) { setObject(r, makeBlocks(state_, data_)); });
@@ -373,11 +372,11 @@ private:
     std::vector<MockDocument*> documents_;
 };
 
-}  // namespace
+} // namespace
 
 IDispatch* makeMockApplication(engine::EmbeddedApplication& app, MockServerState& state)
 {
     return new MockApplication(state, app);
 }
 
-}  // namespace torvane::testing
+} // namespace torvane::testing

@@ -37,4 +37,4 @@ void registerProgramId(const std::wstring& programId, const CLSID& classId);
 // registers it, so that calls from other processes can ask for that interface.
 void registerApplicationTypeLibrary(const std::wstring& directory);
 
-}  // namespace torvane::testing
+} // namespace torvane::testing

@@ -18,7 +18,7 @@ bool sameName(const std::string& a, const wchar_t* b)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 const VARIANT& MockArguments::raw(std::size_t i) const
 {
@@ -58,12 +58,30 @@ const VARIANT& MockArguments::putValue() const
     return com::dereferenced(params_->rgvarg[0]);
 }
 
-std::string MockArguments::text(std::size_t i) const { return com::textOf(at(i), "argument"); }
-int MockArguments::integer(std::size_t i) const { return static_cast<int>(com::integerOf(at(i), "argument")); }
-double MockArguments::number(std::size_t i) const { return com::doubleOf(at(i), "argument"); }
-bool MockArguments::boolean(std::size_t i) const { return com::boolOf(at(i), "argument"); }
-std::vector<double> MockArguments::doubles(std::size_t i) const { return com::doublesOf(at(i), "argument"); }
-cad::Point MockArguments::point(std::size_t i) const { return com::pointOf(at(i), "argument"); }
+std::string MockArguments::text(std::size_t i) const
+{
+    return com::textOf(at(i), "argument");
+}
+int MockArguments::integer(std::size_t i) const
+{
+    return static_cast<int>(com::integerOf(at(i), "argument"));
+}
+double MockArguments::number(std::size_t i) const
+{
+    return com::doubleOf(at(i), "argument");
+}
+bool MockArguments::boolean(std::size_t i) const
+{
+    return com::boolOf(at(i), "argument");
+}
+std::vector<double> MockArguments::doubles(std::size_t i) const
+{
+    return com::doublesOf(at(i), "argument");
+}
+cad::Point MockArguments::point(std::size_t i) const
+{
+    return com::pointOf(at(i), "argument");
+}
 
 cad::PointList MockArguments::points(std::size_t i) const
 {
@@ -172,7 +190,7 @@ void setObjects(VARIANT* result, const std::vector<IDispatch*>& objects)
     SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, static_cast<ULONG>(objects.size()));
     for (std::size_t i = 0; i < objects.size(); ++i) {
         LONG index = static_cast<LONG>(i);
-        SafeArrayPutElement(array, &index, objects[i]);  // adds a reference of its own
+        SafeArrayPutElement(array, &index, objects[i]); // adds a reference of its own
         objects[i]->Release();
     }
     result->vt = VT_ARRAY | VT_DISPATCH;
@@ -233,7 +251,7 @@ HRESULT STDMETHODCALLTYPE MockDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, U
     for (UINT n = 0; n < count; ++n) {
         ids[n] = DISPID_UNKNOWN;
         if (n > 0) {
-            hr = DISP_E_UNKNOWNNAME;  // no named arguments
+            hr = DISP_E_UNKNOWNNAME; // no named arguments
             continue;
         }
         for (std::size_t i = 0; i < members_.size(); ++i)
@@ -245,8 +263,8 @@ HRESULT STDMETHODCALLTYPE MockDispatch::GetIDsOfNames(REFIID, LPOLESTR* names, U
     return hr;
 }
 
-HRESULT STDMETHODCALLTYPE MockDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params,
-                                               VARIANT* result, EXCEPINFO* exception, UINT*)
+HRESULT STDMETHODCALLTYPE MockDispatch::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                               EXCEPINFO* exception, UINT*)
 {
     if (id < 1 || static_cast<std::size_t>(id) > members_.size())
         return DISP_E_MEMBERNOTFOUND;
@@ -285,4 +303,4 @@ void MockDispatch::member(std::string name, Getter get, Putter put)
     members_.push_back({std::move(name), std::move(get), std::move(put)});
 }
 
-}  // namespace torvane::testing
+} // namespace torvane::testing

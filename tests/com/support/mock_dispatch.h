@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+// after windows.h: the automation types
 #include <oaidl.h>
 
 #include <atomic>
@@ -18,15 +19,15 @@ namespace torvane::testing {
 
 // What every object of one server shares: the switches a test sets and what it reads back.
 struct MockServerState {
-    bool idsAs64Bit = false;           // object ids as VT_I8 instead of VT_I4
+    bool idsAs64Bit = false; // object ids as VT_I8 instead of VT_I4
     bool offerApplicationInterface = true;
-    std::string failingMember;         // this member fails once it has been called failAfter times
+    std::string failingMember; // this member fails once it has been called failAfter times
     int failAfter = -1;
-    std::map<std::string, int> calls;  // per member name
+    std::map<std::string, int> calls; // per member name
     std::atomic<long> liveObjects{0};
-    long serverHeldObjects = 0;        // of those, the ones the server keeps (its documents)
-    std::intptr_t window = 0;          // what Application.HWND answers
-    std::vector<cad::Point> zooms;     // ZoomCenter centres, magnification in z
+    long serverHeldObjects = 0;    // of those, the ones the server keeps (its documents)
+    std::intptr_t window = 0;      // what Application.HWND answers
+    std::vector<cad::Point> zooms; // ZoomCenter centres, magnification in z
 };
 
 // The arguments of one call, in the order the member declares them.
@@ -119,4 +120,4 @@ private:
 #pragma GCC diagnostic pop
 #endif
 
-}  // namespace torvane::testing
+} // namespace torvane::testing

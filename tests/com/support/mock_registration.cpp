@@ -1,6 +1,7 @@
 // Registering the mock as the running application: program identifier, running-object table
 // and the type library that lets other processes ask for the application interface.
 #include <windows.h>
+// after windows.h: the type library calls
 #include <oleauto.h>
 
 #include <string>
@@ -39,7 +40,7 @@ void setKeyValue(const std::wstring& key, const std::wstring& value)
     RegCloseKey(handle);
 }
 
-}  // namespace
+} // namespace
 
 void registerProgramId(const std::wstring& programId, const CLSID& classId)
 {
@@ -90,4 +91,4 @@ RunningMockServer::~RunningMockServer()
     RevokeActiveObject(cookie_, nullptr);
 }
 
-}  // namespace torvane::testing
+} // namespace torvane::testing
