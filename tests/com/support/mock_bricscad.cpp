@@ -285,7 +285,7 @@ public:
         member("Regen", [this](const MockArguments& a, VARIANT*) { doc().regen(a.integer(0)); });
         member("Activate", [this](const MockArguments&, VARIANT*) { doc().activate(); });
         member("ObjectIdToObject", [this](const MockArguments& a, VARIANT* r) {
-            setObject(r, new MockEntity(state_, doc().objectById(a.objectId(0)), data_));
+            setObject(r, new MockEntity(state_, doc().objectById(a.objectId(0, state_.idsAs64Bit)), data_));
         });
         member("SelectionSets",
                [this](const MockArguments&, VARIANT* r) { setObject(r, makeSelectionSets(state_, data_)); });

@@ -121,14 +121,16 @@ cad::Filter MockArguments::filter(std::size_t i) const
     return filter;
 }
 
-cad::ObjectId MockArguments::objectId(std::size_t i) const
+cad::ObjectId MockArguments::objectId(std::size_t i, bool as64Bit) const
 {
+    // Ids come back in the type the server hands them out in.
     const VARIANT& v = at(i);
-    if (v.vt == VT_I8)
+    if (as64Bit && v.vt == VT_I8)
         return v.llVal;
-    if (v.vt == VT_I4)
+    if (!as64Bit && v.vt == VT_I4)
         return v.lVal;
-    throw CadError("an object id is VT_I4 or VT_I8");
+    throw CadError(std::string("an object id is ") + (as64Bit ? "VT_I8" : "VT_I4") + " here, not variant type " +
+                   std::to_string(v.vt));
 }
 
 void setText(VARIANT* result, const std::string& utf8)

@@ -52,7 +52,7 @@ public:
     cad::PointList points(std::size_t i) const;
     // Group codes at i, values at i + 1; both missing: no filter.
     cad::Filter filter(std::size_t i) const;
-    cad::ObjectId objectId(std::size_t i) const;
+    cad::ObjectId objectId(std::size_t i, bool as64Bit) const;
 
 private:
     const VARIANT& raw(std::size_t i) const;
