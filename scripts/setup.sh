@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up a Debian machine for Torvane and builds it.
-#   scripts/setup.sh [PRESET]     PRESET: release (default), debug or asan
+#   scripts/setup.sh [PRESET]     PRESET: release (default), debug, asan or mingw
 # Installs the Debian packages the build, the tests and the benchmarks need (only those that are
 # missing, so a second run takes seconds), then configures and builds the preset into build/PRESET.
 set -euo pipefail
@@ -14,6 +14,12 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-ezdxf librecad-data
 )
+
+# The Windows cross build (preset mingw): MinGW-w64, GoogleTest's sources to build for Windows,
+# and Wine to run the tests.
+if [[ $preset == mingw ]]; then
+  packages+=(g++-mingw-w64-x86-64 googletest wine64 wine)
+fi
 
 source "$root/scripts/packages.sh"
 install_missing_packages "${packages[@]}"

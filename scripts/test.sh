@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test.
-#   scripts/test.sh [PRESET]      PRESET: debug (default) or asan (AddressSanitizer + UBSan)
+#   scripts/test.sh [PRESET]      PRESET: debug (default), asan (AddressSanitizer + UBSan) or
+#                                 mingw (the Windows cross build, its tests under Wine)
 set -euo pipefail
 
 preset="${1:-debug}"

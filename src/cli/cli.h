@@ -35,6 +35,8 @@ void addInfoCommand(CLI::App& app, Context& context);
 void addWiresCommand(CLI::App& app, Context& context);
 void addTerminalsCommand(CLI::App& app, Context& context);
 void addRelaysCommand(CLI::App& app, Context& context);
+// Windows builds: `bricscad wires`, the scan over a running BricsCAD; elsewhere nothing.
+void addBricscadCommand(CLI::App& app, Context& context);
 
 // Options several commands share, declared in one place so that their texts and checks agree:
 // the drawings opened as documents in the given order, --format table|csv|json for a list, and

@@ -1,0 +1,20 @@
+# Header-only libraries of the build machine's Debian packages, offered to the cross build: each
+# folder of /usr/include named here is linked into a folder of the build tree, which the
+# imported target then includes. /usr/include itself stays out of the Windows compiler's way.
+function(torvane_host_headers target)
+  if(TARGET ${target})
+    return()
+  endif()
+  set(staging ${CMAKE_BINARY_DIR}/host-headers)
+  file(MAKE_DIRECTORY ${staging})
+  foreach(folder IN LISTS ARGN)
+    if(NOT EXISTS /usr/include/${folder})
+      message(FATAL_ERROR "/usr/include/${folder} is missing: install its Debian package (scripts/setup.sh mingw)")
+    endif()
+    if(NOT EXISTS ${staging}/${folder})
+      file(CREATE_LINK /usr/include/${folder} ${staging}/${folder} SYMBOLIC)
+    endif()
+  endforeach()
+  add_library(${target} INTERFACE IMPORTED)
+  set_target_properties(${target} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${staging})
+endfunction()

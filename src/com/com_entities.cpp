@@ -1,0 +1,266 @@
+// The entity roles over automation objects: entity, line, block reference with its attributes,
+// polyline and text.
+#include <windows.h>
+
+#include "com/com_roles.h"
+
+namespace torvane::com {
+namespace {
+
+// The members every entity offers, on top of the role it plays.
+template <class Role> class ComEntity : public Role {
+public:
+    ComEntity(Dispatch object, std::shared_ptr<DocumentContext> document, std::optional<cad::ObjectId> id = {})
+        : object_(std::move(object)), document_(std::move(document)), id_(id)
+    {
+    }
+
+    // Ids stay while the document is open: asked once per handle.
+    cad::ObjectId objectId() const override
+    {
+        if (!id_)
+            id_ = objectIdOf(*object_.get("ObjectID"), object_.session());
+        return *id_;
+    }
+    std::string layer() const override { return textOf(*object_.get("Layer"), "Entity.Layer"); }
+    cad::Extents extents() const override
+    {
+        Variant lower;
+        Variant upper;
+        object_.call("GetBoundingBox", arguments(Variant::byReference(lower), Variant::byReference(upper)));
+        return {pointOf(*lower, "GetBoundingBox"), pointOf(*upper, "GetBoundingBox")};
+    }
+
+protected:
+    Dispatch object_;
+    std::shared_ptr<DocumentContext> document_;
+    mutable std::optional<cad::ObjectId> id_;
+};
+
+class ComLine final : public ComEntity<cad::Line> {
+public:
+    using ComEntity::ComEntity;
+    cad::Point startPoint() const override { return pointOf(*object_.get("StartPoint"), "Line.StartPoint"); }
+    cad::Point endPoint() const override { return pointOf(*object_.get("EndPoint"), "Line.EndPoint"); }
+};
+
+class ComAttributeRef final : public cad::AttributeRef {
+public:
+    explicit ComAttributeRef(Dispatch object) : object_(std::move(object)) {}
+    std::string tag() const override { return textOf(*object_.get("TagString"), "Attribute.TagString"); }
+    std::string text() const override { return textOf(*object_.get("TextString"), "Attribute.TextString"); }
+    void setText(const std::string& value) override { object_.put("TextString", Variant::ofText(value)); }
+
+private:
+    Dispatch object_;
+};
+
+class ComBlockRef final : public ComEntity<cad::BlockRef> {
+public:
+    using ComEntity::ComEntity;
+
+    std::string name() const override { return textOf(*object_.get("Name"), "BlockReference.Name"); }
+    cad::Point insertionPoint() const override
+    {
+        return pointOf(*object_.get("InsertionPoint"), "BlockReference.InsertionPoint");
+    }
+    bool hasAttributes() const override
+    {
+        return boolOf(*object_.get("HasAttributes"), "BlockReference.HasAttributes");
+    }
+    std::vector<std::unique_ptr<cad::AttributeRef>> attributes() const override
+    {
+        const Variant list = object_.call("GetAttributes");
+        std::vector<std::unique_ptr<cad::AttributeRef>> out;
+        for (IDispatch* item : borrowedObjectsOf(*list, "BlockReference.GetAttributes"))
+            out.push_back(std::make_unique<ComAttributeRef>(
+                Dispatch::borrow(object_.sharedSession(), item, "AttributeReference")));
+        return out;
+    }
+    std::vector<std::unique_ptr<cad::Entity>> constantAttributes() const override
+    {
+        const Variant list = object_.call("GetConstantAttributes");
+        std::vector<std::unique_ptr<cad::Entity>> out;
+        for (IDispatch* item : borrowedObjectsOf(*list, "BlockReference.GetConstantAttributes"))
+            out.push_back(makeEntityOfKind(
+                EntityKind::Other, Dispatch::borrow(object_.sharedSession(), item, "AttributeDefinition"), document_));
+        return out;
+    }
+    cad::BlockPlacement placement() const override
+    {
+        cad::BlockPlacement p;
+        p.rotation = doubleOf(*object_.get("Rotation"), "BlockReference.Rotation");
+        p.scale.x = doubleOf(*object_.get("XScaleFactor"), "BlockReference.XScaleFactor");
+        p.scale.y = doubleOf(*object_.get("YScaleFactor"), "BlockReference.YScaleFactor");
+        p.basePoint = document_->blockOrigin(name());
+        return p;
+    }
+};
+
+class ComPolyline final : public ComEntity<cad::Polyline> {
+public:
+    using ComEntity::ComEntity;
+    void setClosed(bool closed) override { object_.put("Closed", Variant::ofBool(closed)); }
+    void arrayRectangular(int rows, int columns, int levels, double rowSpacing, double columnSpacing,
+                          double levelSpacing) override
+    {
+        // The copies come back as an array of objects, released with the result.
+        object_.call("ArrayRectangular", arguments(Variant::ofInt(rows), Variant::ofInt(columns),
+                                                   Variant::ofInt(levels), Variant::ofDouble(rowSpacing),
+                                                   Variant::ofDouble(columnSpacing), Variant::ofDouble(levelSpacing)));
+    }
+};
+
+class ComText final : public ComEntity<cad::Text> {
+public:
+    using ComEntity::ComEntity;
+    void setHorizontalAlignment(cad::HorizontalAlignment alignment) override
+    {
+        object_.put("HorizontalAlignment", Variant::ofInt(static_cast<int>(alignment)));
+    }
+    void setAlignmentPoint(const cad::Point& point) override
+    {
+        object_.put("TextAlignmentPoint", Variant::ofPoint(point));
+    }
+    void setJustification(cad::TextJustification justification) override
+    {
+        object_.put("Alignment", Variant::ofInt(static_cast<int>(justification)));
+    }
+    void setRotation(double radians) override { object_.put("Rotation", Variant::ofDouble(radians)); }
+    void setWidthFactor(double factor) override { object_.put("ScaleFactor", Variant::ofDouble(factor)); }
+};
+
+// An entity whose class is asked only when a role is: many entities of a scan are looked at
+// for their id alone.
+class ComEntityOfUnknownKind final : public ComEntity<cad::Entity> {
+public:
+    using ComEntity::ComEntity;
+    cad::Line* asLine() override { return role().asLine(); }
+    cad::BlockRef* asBlockRef() override { return role().asBlockRef(); }
+    cad::Polyline* asPolyline() override { return role().asPolyline(); }
+    cad::Text* asText() override { return role().asText(); }
+
+private:
+    cad::Entity& role()
+    {
+        if (!role_) {
+            const EntityKind kind = entityKindOf(textOf(*object_.get("ObjectName"), "Entity.ObjectName"));
+            role_ = kind == EntityKind::Other ? std::make_unique<ComEntity<cad::Entity>>(object_, document_, id_)
+                                              : makeEntityOfKind(kind, object_, document_, id_);
+        }
+        return *role_;
+    }
+
+    std::unique_ptr<cad::Entity> role_;
+};
+
+const char* interfaceNameOf(EntityKind kind)
+{
+    switch (kind) {
+    case EntityKind::Line:
+        return "Line";
+    case EntityKind::BlockRef:
+        return "BlockReference";
+    case EntityKind::Polyline:
+        return "Polyline";
+    case EntityKind::Text:
+        return "Text";
+    case EntityKind::Other:
+        break;
+    }
+    return "Entity";
+}
+
+} // namespace
+
+cad::Point DocumentContext::blockOrigin(const std::string& blockName)
+{
+    if (auto it = blockOrigins.find(blockName); it != blockOrigins.end())
+        return it->second;
+    const Dispatch blocks = document.object("Blocks", "Blocks");
+    const Dispatch block = blocks.object("Item", "Block", arguments(Variant::ofText(blockName)));
+    const cad::Point origin = pointOf(*block.get("Origin"), "Block.Origin");
+    blockOrigins.emplace(blockName, origin);
+    return origin;
+}
+
+EntityKind entityKindOf(const std::string& objectName)
+{
+    if (objectName == "AcDbLine")
+        return EntityKind::Line;
+    if (objectName == "AcDbBlockReference" || objectName == "AcDbMInsertBlock")
+        return EntityKind::BlockRef;
+    if (objectName == "AcDbPolyline" || objectName == "AcDb2dPolyline")
+        return EntityKind::Polyline;
+    if (objectName == "AcDbText")
+        return EntityKind::Text;
+    return EntityKind::Other;
+}
+
+std::unique_ptr<cad::Entity> makeEntityOfKind(EntityKind kind, Dispatch object,
+                                              std::shared_ptr<DocumentContext> document,
+                                              std::optional<cad::ObjectId> id)
+{
+    Dispatch typed = Dispatch::borrow(object.sharedSession(), object.raw(), interfaceNameOf(kind));
+    switch (kind) {
+    case EntityKind::Line:
+        return std::make_unique<ComLine>(std::move(typed), std::move(document), id);
+    case EntityKind::BlockRef:
+        return std::make_unique<ComBlockRef>(std::move(typed), std::move(document), id);
+    case EntityKind::Polyline:
+        return std::make_unique<ComPolyline>(std::move(typed), std::move(document), id);
+    case EntityKind::Text:
+        return std::make_unique<ComText>(std::move(typed), std::move(document), id);
+    case EntityKind::Other:
+        break;
+    }
+    return std::make_unique<ComEntity<cad::Entity>>(std::move(typed), std::move(document), id);
+}
+
+std::unique_ptr<cad::Entity> makeEntity(Dispatch object, std::shared_ptr<DocumentContext> document)
+{
+    return std::make_unique<ComEntityOfUnknownKind>(std::move(object), std::move(document));
+}
+
+std::unique_ptr<cad::Polyline> makePolyline(Dispatch object, std::shared_ptr<DocumentContext> document)
+{
+    return std::make_unique<ComPolyline>(Dispatch::borrow(object.sharedSession(), object.raw(), "Polyline"),
+                                         std::move(document));
+}
+
+std::unique_ptr<cad::Text> makeText(Dispatch object, std::shared_ptr<DocumentContext> document)
+{
+    return std::make_unique<ComText>(Dispatch::borrow(object.sharedSession(), object.raw(), "Text"),
+                                     std::move(document));
+}
+
+cad::ObjectId objectIdOf(const VARIANT& value, Session& session)
+{
+    const VARIANT& v = dereferenced(value);
+    if (v.vt == VT_I8)
+        session.idType = IdType::Int64;
+    else if (v.vt != VT_I4)
+        throw CadError("ObjectID: expected a 32- or 64-bit integer, got variant type " + std::to_string(v.vt));
+    return v.vt == VT_I8 ? v.llVal : v.lVal;
+}
+
+Variant objectIdArgument(cad::ObjectId id, const Session& session)
+{
+    if (session.idType == IdType::Int32) {
+        if (id < INT32_MIN || id > INT32_MAX)
+            throw CadError("object id " + std::to_string(id) + " does not fit the server's 32-bit ids");
+        return Variant::ofInt(static_cast<std::int32_t>(id));
+    }
+    Variant v = Variant::ofInt(0);
+    v.get()->vt = VT_I8;
+    v.get()->llVal = id;
+    return v;
+}
+
+void bringApplicationToFront(const Session& session)
+{
+    if (session.applicationWindow != 0)
+        SetForegroundWindow(reinterpret_cast<HWND>(session.applicationWindow));
+}
+
+} // namespace torvane::com

@@ -1,0 +1,123 @@
+// A stand-in for BricsCAD's automation server in tests: the application's object model answered
+// through IDispatch by the embedded engine. Members are found by name (case-insensitive) and
+// called with their arguments as variants, like a late-bound client expects.
+#pragma once
+
+#include <windows.h>
+// after windows.h: the automation types
+#include <oaidl.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "cad/cad.h"
+
+namespace torvane::testing {
+
+// What every object of one server shares: the switches a test sets and what it reads back.
+struct MockServerState {
+    bool idsAs64Bit = false; // object ids as VT_I8 instead of VT_I4
+    bool offerApplicationInterface = true;
+    std::string failingMember; // this member fails once it has been called failAfter times
+    int failAfter = -1;
+    std::map<std::string, int> calls; // per member name
+    std::atomic<long> liveObjects{0};
+    long serverHeldObjects = 0;    // of those, the ones the server keeps (its documents)
+    std::intptr_t window = 0;      // what Application.HWND answers
+    std::vector<cad::Point> zooms; // ZoomCenter centres, magnification in z
+};
+
+// The arguments of one call, in the order the member declares them.
+class MockArguments {
+public:
+    explicit MockArguments(DISPPARAMS* params) : params_(params) {}
+    std::size_t count() const noexcept { return params_->cArgs - params_->cNamedArgs; }
+    // Argument i, by-reference variants followed; throws when it is absent.
+    const VARIANT& at(std::size_t i) const;
+    bool missing(std::size_t i) const;
+    // The variant a by-reference argument points at.
+    VARIANT& out(std::size_t i) const;
+    // The value of a property put.
+    const VARIANT& putValue() const;
+
+    std::string text(std::size_t i) const;
+    int integer(std::size_t i) const;
+    double number(std::size_t i) const;
+    bool boolean(std::size_t i) const;
+    std::vector<double> doubles(std::size_t i) const;
+    cad::Point point(std::size_t i) const;
+    cad::PointList points(std::size_t i) const;
+    // Group codes at i, values at i + 1; both missing: no filter.
+    cad::Filter filter(std::size_t i) const;
+    cad::ObjectId objectId(std::size_t i, bool as64Bit) const;
+
+private:
+    const VARIANT& raw(std::size_t i) const;
+    DISPPARAMS* params_;
+};
+
+// Results.
+void setText(VARIANT* result, const std::string& utf8);
+void setInt(VARIANT* result, int value);
+void setDouble(VARIANT* result, double value);
+void setBool(VARIANT* result, bool value);
+void setDoubles(VARIANT* result, const std::vector<double>& values);
+void setPoint(VARIANT* result, const cad::Point& p);
+void setObjectId(VARIANT* result, cad::ObjectId id, const MockServerState& state);
+// Takes over the reference of object.
+void setObject(VARIANT* result, IDispatch* object);
+// An array of objects (VT_ARRAY | VT_DISPATCH); takes over their references.
+void setObjects(VARIANT* result, const std::vector<IDispatch*>& objects);
+
+// COM interfaces end their objects' lives through Release, never through a base destructor.
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+#endif
+
+// An IDispatch object with named members. Failures thrown by a member come back as
+// DISP_E_EXCEPTION with the text in EXCEPINFO.
+class MockDispatch : public IDispatch {
+public:
+    // put: the member's value when it is set (nullptr: read-only).
+    using Getter = std::function<void(const MockArguments&, VARIANT* result)>;
+    using Putter = std::function<void(const MockArguments&)>;
+
+    explicit MockDispatch(MockServerState& state);
+    virtual ~MockDispatch();
+    MockDispatch(const MockDispatch&) = delete;
+    MockDispatch& operator=(const MockDispatch&) = delete;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo** info) override;
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR* names, UINT count, LCID, DISPID* ids) override;
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result,
+                                     EXCEPINFO* exception, UINT* badArgument) override;
+
+protected:
+    void member(std::string name, Getter get, Putter put = nullptr);
+    // Further interfaces the object answers QueryInterface for, as IDispatch.
+    virtual bool offers(REFIID) const { return false; }
+    MockServerState& state_;
+
+private:
+    struct Member {
+        std::string name;
+        Getter get;
+        Putter put;
+    };
+    std::vector<Member> members_;
+    std::atomic<ULONG> references_{1};
+};
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+} // namespace torvane::testing
