@@ -5,6 +5,7 @@
 #include <QLineF>
 #include <QPainter>
 #include <QPolygonF>
+#include <QStringList>
 
 #include <algorithm>
 #include <cmath>
@@ -25,34 +26,31 @@ double length(QPointF a, QPointF b)
     return std::hypot(b.x() - a.x(), b.y() - a.y());
 }
 
-// The text an MTEXT shows on one line: paragraph breaks as blanks, formatting codes dropped.
-QString displayedText(const std::string& text, bool multiline)
+// The lines an MTEXT shows: paragraph breaks split them, formatting codes are dropped.
+QStringList mtextLines(const std::string& text)
 {
-    QString s = QString::fromStdString(text);
-    if (!multiline)
-        return s;
-    s.replace(QStringLiteral("\\P"), QStringLiteral(" "));
-    QString out;
+    const QString s = QString::fromStdString(text);
+    QStringList lines{QString()};
     for (qsizetype i = 0; i < s.size(); ++i) {
         const QChar c = s[i];
         if (c == u'{' || c == u'}')
             continue;
-        if (c == u'\\' && i + 1 < s.size()) {
-            const QChar code = s[i + 1];
-            if (code == u'\\' || code == u'{' || code == u'}') {
-                out += code;
-                ++i;
-            } else if (QStringLiteral("fFHWQTACcpS").contains(code)) {
-                const qsizetype end = s.indexOf(u';', i);
-                i = end < 0 ? s.size() : end;
-            } else {
-                ++i; // one-letter switches: \L \l \O \o \K \k ...
-            }
+        if (c != u'\\' || i + 1 >= s.size()) {
+            lines.back() += c;
             continue;
         }
-        out += c;
+        const QChar code = s[++i];
+        if (code == u'\\' || code == u'{' || code == u'}') {
+            lines.back() += code;
+        } else if (code == u'P') {
+            lines << QString();
+        } else if (QStringLiteral("fFHWQTACcpS").contains(code)) {
+            const qsizetype end = s.indexOf(u';', i);
+            i = end < 0 ? s.size() : end;
+        }
+        // Other one-letter switches (\L \l \O \o \K \k ...) change only the look.
     }
-    return out;
+    return lines;
 }
 
 // A text fitted into its box: baseline from corner 0 to corner 1, height up to corner 3.
@@ -77,6 +75,29 @@ void drawFittedText(QPainter& painter, const ViewTransform& view, const geom::Qu
     if (advance > 0 && width > 0)
         painter.scale(width / advance, 1.0);
     painter.drawText(QPointF(0, 0), text);
+    painter.restore();
+}
+
+// An MTEXT: its lines from the top-left corner of its box down, each as wide as the font makes it.
+void drawMText(QPainter& painter, const ViewTransform& view, const geom::Quad& box, double height,
+               const QStringList& lines)
+{
+    const QPointF p0 = view.toScreen(box[0]);
+    const QPointF p1 = view.toScreen(box[1]);
+    const QPointF top = view.toScreen(box[3]);
+    const double pixels = height * view.scale;
+    if (pixels < SmallestTextPixels) {
+        painter.drawLine(p0, p1);
+        return;
+    }
+    QFont font = painter.font();
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels * 1.15))));
+    painter.save();
+    painter.setFont(font);
+    painter.translate(top);
+    painter.rotate(std::atan2(p1.y() - p0.y(), p1.x() - p0.x()) * 180.0 / std::numbers::pi);
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        painter.drawText(QPointF(0, pixels * (1.0 + 5.0 / 3.0 * static_cast<double>(i))), lines[i]);
     painter.restore();
 }
 
@@ -291,9 +312,13 @@ void DrawingPainter::paintTexts(QPainter& painter, const ViewTransform& view, st
                                 const geom::Shape& shape) const
 {
     const dxf::EntityKind kind = drawing_.entityKind(entity);
-    if (kind == dxf::EntityKind::Text || kind == dxf::EntityKind::MText || kind == dxf::EntityKind::Attdef) {
-        drawFittedText(painter, view, shape.quads.front(),
-                       displayedText(drawing_.text(entity).text, kind == dxf::EntityKind::MText));
+    if (kind == dxf::EntityKind::MText) {
+        const dxf::TextData text = drawing_.text(entity);
+        drawMText(painter, view, shape.quads.front(), text.height, mtextLines(text.text));
+        return;
+    }
+    if (kind == dxf::EntityKind::Text || kind == dxf::EntityKind::Attdef) {
+        drawFittedText(painter, view, shape.quads.front(), QString::fromStdString(drawing_.text(entity).text));
         return;
     }
     if (kind != dxf::EntityKind::Insert) {

@@ -137,11 +137,13 @@ void DrawingView::paintPickState(QPainter& p) const
         p.setBrush(QColor(window ? 90 : 60, window ? 160 : 200, window ? 255 : 120, 40));
         p.drawRect(QRectF(*dragFrom_, dragTo_).normalized());
     }
-    p.setPen(Qt::white);
     p.setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 10));
     const QString help = mode_ == Mode::Entities ? QStringLiteral("  (Enter / 右クリック: 終了, Esc: 取消)")
                                                  : QStringLiteral("  (Esc: 取消)");
-    p.drawText(QPointF(8, 18), prompt_ + help);
+    const QRect line(0, 0, width(), p.fontMetrics().height() + 8);
+    p.fillRect(line, QColor(0, 0, 0, 200));
+    p.setPen(Qt::white);
+    p.drawText(line.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, prompt_ + help);
     p.restore();
 }
 

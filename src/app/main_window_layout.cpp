@@ -20,9 +20,12 @@
 namespace torvane::app {
 namespace {
 
-// The client area the window opens with, and the tab pages' inside at that size.
+// The client area the controls' places are given for, and the tab pages' inside at that size.
 constexpr QSize ClientSize{524, 181};
 constexpr QSize PageSize{512, 139};
+// The window opens taller than that, so that the column of buttons at the right of the terminal
+// list ("SPACE", "DELETE") is in sight; the grids take the extra height.
+constexpr QSize OpeningClientSize{524, 232};
 
 QPushButton* pushButton(const char* name, const QString& caption)
 {
@@ -84,8 +87,8 @@ void MainWindow::buildWindow()
                   AnchorLeft | AnchorRight | AnchorBottom);
     setCentralWidget(client);
     buildMenus();
-    client->resize(ClientSize);
-    resize(ClientSize.width(), ClientSize.height() + menuBar()->sizeHint().height());
+    client->resize(OpeningClientSize);
+    resize(OpeningClientSize.width(), OpeningClientSize.height() + menuBar()->sizeHint().height());
 }
 
 QWidget* MainWindow::buildWireListPage()

@@ -77,13 +77,18 @@ void LayoutTest::hiddenControlsStayHidden()
     QCOMPARE(f.child<QAbstractButton>(QStringLiteral("SpeedButton7"))->text(), QStringLiteral("シート順ソート"));
     QVERIFY(!f.child<QAbstractButton>(QStringLiteral("Button2"))->isEnabled());
     QCOMPARE(f.window->windowTitle(), QStringLiteral("Torvane 1.3"));
-    QCOMPARE(f.window->centralWidget()->size(), QSize(524, 181));
+    // 181 high as designed, plus the room the DELETE button needs.
+    QCOMPARE(f.window->centralWidget()->size(), QSize(524, 232));
     QCOMPARE(f.child<QLineEdit>(QStringLiteral("Edit1"))->text(), QStringLiteral("1"));
     QCOMPARE(f.child<QLineEdit>(QStringLiteral("Edit2"))->text(), QStringLiteral("1"));
     auto* progress = f.child<QProgressBar>(QStringLiteral("ProgressBar1"));
     QCOMPARE(progress->height(), 12);
     QCOMPARE(progress->width(), 524);
-    QCOMPARE(progress->geometry().bottom(), 180);
+    QCOMPARE(progress->geometry().bottom(), 231);
+    // Every control of the terminal tab is in sight.
+    tabs->setCurrentIndex(1);
+    auto* remove = f.child<QWidget>(QStringLiteral("SpeedButton16"));
+    QVERIFY(remove->parentWidget()->rect().contains(remove->geometry()));
 }
 
 void LayoutTest::gridLayouts_data()

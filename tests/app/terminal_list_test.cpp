@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTabWidget>
 #include <QTest>
 
 #include "app/drawing_view.h"
@@ -92,6 +93,8 @@ void TerminalListTest::upDownAndFree()
     press(f, "SpeedButton11");
     for (int row = 1; row <= 4; ++row)
         QVERIFY(!CommandRunner::terminalRowMarked(f.window->terminalList(), row));
+    clickCell(grid, 4, 2);
+    f.child<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
     saveScreenshot(*f.window, QStringLiteral("tab2_terminal_list_filled"));
 }
 
