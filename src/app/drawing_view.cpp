@@ -104,7 +104,7 @@ void DrawingView::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), Background);
     painter_.paint(p, view_);
-    if (!picked_.empty())
+    if (mode_ == Mode::Entities && !picked_.empty())
         painter_.paintHighlighted(p, view_, picked_);
     paintPickState(p);
     if (markerPending_) {

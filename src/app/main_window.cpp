@@ -19,6 +19,7 @@
 #include "app/grid_view.h"
 #include "app/settings_dialog.h"
 #include "app/small_widgets.h"
+#include "dxf/drawing.h"
 
 namespace torvane::app {
 
@@ -93,6 +94,7 @@ void MainWindow::connectControls()
     connect(button6_, &QPushButton::clicked, this, &MainWindow::tallyRelayContacts);
 
     connect(openDrawing_, &QAction::triggered, this, &MainWindow::chooseDrawingsToOpen);
+    connect(saveDrawings_, &QAction::triggered, this, &MainWindow::saveChangedDrawings);
     connect(csv1_, &QAction::triggered, this, &MainWindow::saveTubeMarkerCsv);
     connect(n3_, &QAction::triggered, this, &QWidget::close);
     connect(n5_, &QAction::triggered, this, &MainWindow::showSettingsDialog);
@@ -127,6 +129,9 @@ void MainWindow::setStartButtonsEnabled(bool enabled)
 {
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{button1_, button4_, button6_, speedButton8_})
         b->setEnabled(enabled);
+    // The documents stay as they are while a command walks them.
+    openDrawing_->setEnabled(enabled);
+    saveDrawings_->setEnabled(enabled);
 }
 
 void MainWindow::refreshLists()
@@ -149,6 +154,7 @@ void MainWindow::stopCommand()
 void MainWindow::tallyRelayContacts()
 {
     runLongCommand([this] { runner_->tallyRelayContacts(relayList_); });
+    drawings_->refreshViews();
 }
 
 void MainWindow::pickTerminals()
@@ -240,8 +246,25 @@ void MainWindow::chooseDrawingsToOpen()
     openDrawings(files);
 }
 
+void MainWindow::saveChangedDrawings()
+{
+    for (int index = 0; index < app_.documentCount(); ++index)
+        runReported([&] { app_.saveIfModified(index); });
+}
+
+bool MainWindow::anyDrawingChanged()
+{
+    for (int index = 0; index < app_.documentCount(); ++index) {
+        if (app_.drawing(index).modified())
+            return true;
+    }
+    return false;
+}
+
 void MainWindow::openDrawings(const QStringList& files)
 {
+    if (busy_)
+        return;
     for (const QString& file : files) {
         runReported([&] {
             const int index = app_.open(std::filesystem::path(file.toStdU16String()));
@@ -312,6 +335,9 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    if (anyDrawingChanged() &&
+        host_->answerer().askYesNo(this, QStringLiteral("変更された図面があります．保存しますか？")))
+        saveChangedDrawings();
     saveSettingsFile();
     drawings_->close();
     event->accept();
@@ -319,7 +345,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
 
 void MainWindow::dragEnterEvent(QDragEnterEvent* event)
 {
-    if (event->mimeData()->hasUrls())
+    if (!busy_ && event->mimeData()->hasUrls())
         event->acceptProposedAction();
 }
 

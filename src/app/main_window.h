@@ -75,6 +75,8 @@ public slots:
     void showSettingsDialog();
     void showAboutBox();
     void chooseDrawingsToOpen();
+    // Writes every drawing a command changed back to its file (the previous one kept as .bak).
+    void saveChangedDrawings();
     void showWire();
     void showWireNumber();
     void showNextRow(bool showWire);
@@ -104,6 +106,7 @@ private:
     void resetEntrySpinners();
     void moveWireListRow(int row, bool showWire);
     void saveSettingsFile();
+    bool anyDrawingChanged();
 
     std::filesystem::path settingsFile_;
     Settings settings_;
@@ -166,6 +169,7 @@ private:
     QAction* n8_ = nullptr;
     QAction* n9_ = nullptr;
     QAction* openDrawing_ = nullptr;
+    QAction* saveDrawings_ = nullptr;
 };
 
 } // namespace torvane::app

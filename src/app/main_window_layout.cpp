@@ -111,6 +111,10 @@ QWidget* MainWindow::buildWireListPage()
     upDown2_->setObjectName(QStringLiteral("UpDown2"));
     for (QLineEdit* e : {edit1_, edit2_})
         e->setFont(tahomaFont(12));
+    edit1_->setAccessibleName(QStringLiteral("配線"));
+    edit2_->setAccessibleName(QStringLiteral("線番"));
+    upDown1_->setAccessibleName(QStringLiteral("配線"));
+    upDown2_->setAccessibleName(QStringLiteral("線番"));
     label1_ = label<PathLabel>("Label1");
     label2_ = label("Label2", Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* l : {static_cast<QLabel*>(label1_), label2_})
@@ -118,6 +122,7 @@ QWidget* MainWindow::buildWireListPage()
     stringGrid1_ = new GridView(wireList_, 2, true);
     stringGrid1_->setObjectName(QStringLiteral("StringGrid1"));
     stringGrid1_->setFont(gothicFont(12));
+    stringGrid1_->setAccessibleName(QStringLiteral("線番"));
 
     page->place(button1_, 8, 0, 75, 25);
     page->place(button2_, 89, 0, 75, 25);
@@ -165,6 +170,8 @@ QWidget* MainWindow::buildTerminalListPage()
         2, new TerminalNumberDelegate(
                [this](int row) { return CommandRunner::terminalRowMarked(terminalList_, row); }, stringGrid2_));
     stringGrid2_->setContextMenuPolicy(Qt::CustomContextMenu);
+    stringGrid2_->setAccessibleName(QStringLiteral("端子番号"));
+    edit3_->setAccessibleName(QStringLiteral("端子番号"));
 
     page->place(button4_, 3, 0, 78, 25);
     page->place(button5_, 87, 0, 75, 25);
@@ -200,6 +207,7 @@ QWidget* MainWindow::buildRelayPage()
     label5_->setFont(tahomaFont(11));
     stringGrid3_ = new GridView(relayList_, 1, false);
     stringGrid3_->setObjectName(QStringLiteral("StringGrid3"));
+    stringGrid3_->setAccessibleName(QStringLiteral("リレー接点"));
 
     page->place(button6_, 3, 0, 75, 25);
     page->place(button7, 202, 0, 75, 25);
@@ -224,6 +232,8 @@ void MainWindow::buildMenus()
     file->setObjectName(QStringLiteral("N1"));
     openDrawing_ = action(file, "OpenDrawing", QStringLiteral("図面を開く..."));
     openDrawing_->setShortcut(QKeySequence::Open);
+    saveDrawings_ = action(file, "SaveDrawings", QStringLiteral("図面を保存"));
+    saveDrawings_->setShortcut(QKeySequence::Save);
     file->addSeparator();
     csv1_ = action(file, "CSV1", QStringLiteral("Mk2500PC用CSV保存"));
     file->addSeparator()->setObjectName(QStringLiteral("N2"));

@@ -55,6 +55,15 @@ SettingsDialog::SettingsDialog(Answerer& answerer, QWidget* parent) : QDialog(pa
     cancel->setObjectName(QStringLiteral("Button2"));
     cancel->setGeometry(279, 445, 75, 25);
     connect(ok, &QPushButton::clicked, this, &SettingsDialog::acceptIfValid);
+    // Tab runs through the fields in table order, Edit11 right after Edit10.
+    QWidget* previous = nullptr;
+    for (QLineEdit* e : fields_) {
+        if (previous)
+            setTabOrder(previous, e);
+        previous = e;
+    }
+    setTabOrder(previous, ok);
+    setTabOrder(ok, cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

@@ -11,6 +11,7 @@
 #include "app/grid_view.h"
 #include "app_test_support.h"
 #include "app_tests.h"
+#include "dxf/drawing.h"
 
 namespace torvane::app::testing {
 namespace {
@@ -183,6 +184,15 @@ void TerminalListTest::pickTerminalsInTheDrawingView()
     QVERIFY2(f.window->terminalList().rowCount() > 3, qPrintable(f.answerer.messages.join(u'\n')));
     QVERIFY(f.child<QLabel>(QStringLiteral("Label4"))->text().startsWith(QStringLiteral("選択数 = ")));
     QVERIFY(f.child<QAbstractButton>(QStringLiteral("Button4"))->isEnabled());
+
+    // "配列図作成": the same drag ends at the point the diagram is drawn at.
+    const dxf::Drawing& drawing = f.window->application().drawing(0);
+    const std::size_t before = drawing.entityCount();
+    press(f, "SpeedButton8");
+    QVERIFY2(f.answerer.messages.isEmpty(), qPrintable(f.answerer.messages.join(u'\n')));
+    QVERIFY(drawing.entityCount() > before);
+    QVERIFY(drawing.modified());
+    saveScreenshot(*drawings.view(0), QStringLiteral("drawing_view_diagram"));
 }
 
 } // namespace torvane::app::testing
