@@ -18,7 +18,8 @@ QFont fontOf(const QStringList& families, int pixelSize, QFont::StyleHint hint)
 
 QFont tahomaFont(int pixelSize)
 {
-    return fontOf({QStringLiteral("Tahoma"), QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK JP")},
+    // Noto Sans CJK JP's Latin letters are about as narrow as Tahoma's; DejaVu Sans runs wider.
+    return fontOf({QStringLiteral("Tahoma"), QStringLiteral("Noto Sans CJK JP"), QStringLiteral("DejaVu Sans")},
                   pixelSize, QFont::SansSerif);
 }
 

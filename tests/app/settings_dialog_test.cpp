@@ -43,6 +43,7 @@ void SettingsDialogTest::updateAppliesAndWritesTheFile()
         f,
         [&](SettingsDialog& dialog) {
             shown = dialog.fieldTexts();
+            saveScreenshot(dialog, QStringLiteral("settings_dialog"));
             dialog.field(QStringLiteral("Edit1"))->setText(QStringLiteral("配線"));
             dialog.field(QStringLiteral("Edit16"))->setText(QStringLiteral("20"));
             dialog.field(QStringLiteral("Edit19"))->setText(QStringLiteral("RELAY"));
