@@ -73,14 +73,15 @@ void paint(benchmark::State& state, const std::string& view, bool cull)
     state.counters["entities"] = static_cast<double>(scene().drawing->entityCount());
 }
 
-// Keeps the time per iteration of every run for the table of ratios.
+// Keeps the CPU time per iteration of every run for the table of ratios (CPU time: the machines
+// the benchmarks run on are shared).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> seconds;
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
-            seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+            seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -105,7 +106,7 @@ int main(int argc, char** argv)
     scene();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-10s %14s %14s %10s\n", "view", "culled (ms)", "all (ms)", "all/culled");
+    std::printf("\n%-10s %14s %14s %10s\n", "view", "culled (CPU ms)", "all (CPU ms)", "all/culled");
     for (const char* view : {"extents", "sheet", "rung"}) {
         const std::string base = std::string("paint/") + view;
         const auto culled = reporter.seconds.find(base + "/culled");

@@ -19,6 +19,8 @@ namespace {
 constexpr double TwoPi = 2.0 * std::numbers::pi;
 // Texts lower than this many pixels are drawn as their baseline.
 constexpr double SmallestTextPixels = 4.0;
+// Block inserts smaller than this many pixels are drawn as their bounds.
+constexpr double SmallestBlockPixels = 4.0;
 const QColor HighlightColour(255, 160, 0);
 
 double length(QPointF a, QPointF b)
@@ -253,6 +255,8 @@ void DrawingPainter::paint(QPainter& painter, const ViewTransform& view, bool cu
         }
         if (pixels < 1.0)
             painter.drawPoint(view.toScreen({(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2}));
+        else if (pixels < SmallestBlockPixels && drawing_.entityKind(e) == dxf::EntityKind::Insert)
+            painter.drawRect(QRectF(view.toScreen(b.min), view.toScreen(b.max)).normalized());
         else
             paintEntity(painter, view, e, shape);
     }

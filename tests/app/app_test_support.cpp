@@ -19,8 +19,10 @@ std::optional<QString> ScriptedAnswerer::chooseSaveFile(QWidget*, const QString&
 {
     if (saveChoices.empty())
         return std::nullopt;
-    std::optional<QString> choice = saveChoices.front();
+    const QString choice = saveChoices.front();
     saveChoices.pop_front();
+    if (choice.isNull())
+        return std::nullopt;
     return choice;
 }
 

@@ -21,7 +21,8 @@ namespace torvane::app::testing {
 class ScriptedAnswerer : public Answerer {
 public:
     std::deque<bool> answers;
-    std::deque<std::optional<QString>> saveChoices;
+    // Files chosen in the save dialog, in order; a null string (or none left) cancels.
+    std::deque<QString> saveChoices;
     QStringList messages;
     QStringList questions;
 
