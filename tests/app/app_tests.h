@@ -53,6 +53,13 @@ private slots:
     void pickTerminalsInTheDrawingView();
 };
 
+// Tab "リレー接点": the tally through its button.
+class RelayTallyTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tallyThroughTheButton();
+};
+
 // The drawing view: opening, extents, zoom, the picks, painting.
 class DrawingViewTest : public QObject {
     Q_OBJECT
