@@ -207,7 +207,51 @@ void GridView::mousePressEvent(QMouseEvent* event)
     const auto [row, column] = cellAt(event->position().toPoint());
     if (row >= 1)
         emit cellPressed(row, column, event->button() == Qt::LeftButton);
+    if (rowsMovable_ && row >= 1 && column == 0 && event->button() == Qt::LeftButton) {
+        draggedRow_ = row;
+        viewport()->setCursor(Qt::SizeVerCursor);
+        return;
+    }
     QTableView::mousePressEvent(event);
+}
+
+void GridView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (draggedRow_ == 0)
+        QTableView::mouseMoveEvent(event);
+}
+
+void GridView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (draggedRow_ == 0) {
+        QTableView::mouseReleaseEvent(event);
+        return;
+    }
+    const int from = draggedRow_;
+    draggedRow_ = 0;
+    viewport()->unsetCursor();
+    const int to = cellAt(event->position().toPoint()).first;
+    if (to >= 1 && to != from)
+        moveRow(from, to);
+    TextGrid& g = model_->grid();
+    g.setCurrentRow(to >= 1 ? to : from);
+    refresh();
+}
+
+void GridView::moveRow(int from, int to)
+{
+    // The row takes the place of the target; the rows between shift by one towards where it was.
+    TextGrid& g = model_->grid();
+    const int first = std::min(from, to);
+    std::vector<int> order;
+    for (int r = first; r < g.rowCount(); ++r)
+        order.push_back(r);
+    const auto begin = order.begin();
+    if (from < to)
+        std::rotate(begin, begin + 1, begin + (to - first) + 1);
+    else
+        std::rotate(begin, begin + (from - first), begin + (from - first) + 1);
+    g.permuteRows(first, order);
 }
 
 void GridView::resizeEvent(QResizeEvent* event)

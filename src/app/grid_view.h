@@ -62,6 +62,8 @@ public:
     std::pair<int, int> selectedRowRange() const;
     // The grid cell (row, column) at a point of the viewport, or (-1, -1).
     std::pair<int, int> cellAt(const QPoint& viewportPoint) const;
+    // Lets the user move a row whole by dragging its first ("No.") cell onto another row.
+    void setRowsMovable(bool movable) noexcept { rowsMovable_ = movable; }
 
 signals:
     // A mouse button went down on a data cell; grid row numbers (the header row is 0).
@@ -71,6 +73,8 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
@@ -80,8 +84,12 @@ private:
     void noteTopRow(int scrollValue);
     void noteVisibleRows();
 
+    void moveRow(int from, int to);
+
     TextGridModel* model_;
     bool syncing_ = false;
+    bool rowsMovable_ = false;
+    int draggedRow_ = 0;
 };
 
 // Paints the terminal-number cells of the terminal list: a check box for the row's mark, then

@@ -165,7 +165,7 @@ QWidget* MainWindow::buildTerminalListPage()
     label4_ = label("Label4");
     stringGrid2_ = new GridView(terminalList_, 1, false);
     stringGrid2_->setObjectName(QStringLiteral("StringGrid2"));
-    stringGrid2_->setDragDropMode(QAbstractItemView::NoDragDrop);
+    stringGrid2_->setRowsMovable(true);
     stringGrid2_->setItemDelegateForColumn(
         2, new TerminalNumberDelegate(
                [this](int row) { return CommandRunner::terminalRowMarked(terminalList_, row); }, stringGrid2_));

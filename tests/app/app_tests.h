@@ -47,6 +47,7 @@ class TerminalListTest : public QObject {
 private slots:
     void clickingTheTerminalNumberTogglesTheMark();
     void upDownAndFree();
+    void draggingTheNumberMovesTheRow();
     void splitMovesActOnTheSelection();
     void blankRowDeleteAndClearAsk();
     void terminalCsvAsksBeforeReplacing();

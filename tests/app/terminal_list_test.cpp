@@ -99,6 +99,25 @@ void TerminalListTest::upDownAndFree()
     saveScreenshot(*f.window, QStringLiteral("tab2_terminal_list_filled"));
 }
 
+void TerminalListTest::draggingTheNumberMovesTheRow()
+{
+    WindowFixture f;
+    f.window->show();
+    GridView* grid = fillTerminals(f, {"T1", "T2", "T3", "T4"});
+    clickCell(grid, 1, 2);
+    const auto centre = [grid](int row) { return grid->visualRect(grid->model()->index(row - 1, 0)).center(); };
+    // Down: T1 (marked) goes to the third place; up: T4 to the first. "No." travels with its row.
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(1));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(3));
+    QCOMPARE(column(f.window->terminalList(), 2), (QStringList{"T2", "T3", "T1", "T4"}));
+    QCOMPARE(column(f.window->terminalList(), 0), (QStringList{"2", "3", "1", "4"}));
+    QVERIFY(CommandRunner::terminalRowMarked(f.window->terminalList(), 3));
+    QCOMPARE(f.window->terminalList().currentRow(), 3);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(4));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(1));
+    QCOMPARE(column(f.window->terminalList(), 2), (QStringList{"T4", "T2", "T3", "T1"}));
+}
+
 void TerminalListTest::splitMovesActOnTheSelection()
 {
     WindowFixture f;
