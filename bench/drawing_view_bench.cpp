@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -94,9 +93,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication application(argc, argv);
     for (const char* view : {"extents", "sheet", "rung"}) {
-        benchmark::RegisterBenchmark((std::string("paint/") + view + "/culled").c_str(),
-                                     [view](benchmark::State& s) { paint(s, view, true); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark((std::string("paint/") + view + "/culled").c_str(), [view](benchmark::State& s) {
+            paint(s, view, true);
+        })->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark((std::string("paint/") + view + "/all").c_str(),
                                      [view](benchmark::State& s) { paint(s, view, false); })
             ->Unit(benchmark::kMillisecond)

@@ -5,7 +5,6 @@
 
 #include <QSize>
 #include <QWidget>
-
 #include <vector>
 
 namespace torvane::app {

@@ -146,11 +146,11 @@ int CommandRunner::wireListEntryCount(const TextGrid& wireList, bool wireNumbers
     const int row = wireList.currentRow();
     if (row < 1 || row >= wireList.rowCount())
         return 0;
-    return static_cast<int>(splitCommaText(wireList.cell(row, wireNumbers ? WireNumberBlockIds : WireObjectIds)).size());
+    return static_cast<int>(
+        splitCommaText(wireList.cell(row, wireNumbers ? WireNumberBlockIds : WireObjectIds)).size());
 }
 
-void CommandRunner::showWireListEntry(const TextGrid& wireList, bool showWire, int wirePosition,
-                                      int wireNumberPosition)
+void CommandRunner::showWireListEntry(const TextGrid& wireList, bool showWire, int wirePosition, int wireNumberPosition)
 {
     if (!runConnectionPrelude(connector_, host_, std::nullopt))
         return;
@@ -159,8 +159,10 @@ void CommandRunner::showWireListEntry(const TextGrid& wireList, bool showWire, i
         return;
     const bool wireMode = showWire || wireList.cell(row, WireNumberDocIds).empty();
     const std::size_t entry = static_cast<std::size_t>((wireMode ? wirePosition : wireNumberPosition) - 1);
-    const std::vector<std::string> documents = splitCommaText(wireList.cell(row, wireMode ? WireDocIds : WireNumberDocIds));
-    const std::vector<std::string> objects = splitCommaText(wireList.cell(row, wireMode ? WireObjectIds : WireNumberBlockIds));
+    const std::vector<std::string> documents =
+        splitCommaText(wireList.cell(row, wireMode ? WireDocIds : WireNumberDocIds));
+    const std::vector<std::string> objects =
+        splitCommaText(wireList.cell(row, wireMode ? WireObjectIds : WireNumberBlockIds));
     const int documentIndex = entry < documents.size() ? readDocumentIndex(documents[entry]) : -1;
     const cad::ObjectId id = entry < objects.size() ? readObjectId(objects[entry]) : -1;
     if (documentIndex < 0 || id < 1)

@@ -6,7 +6,6 @@
 #include <QPainter>
 #include <QPolygonF>
 #include <QStringList>
-
 #include <algorithm>
 #include <cmath>
 #include <numbers>

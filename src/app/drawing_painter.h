@@ -7,7 +7,6 @@
 #include <QColor>
 #include <QPointF>
 #include <QSize>
-
 #include <cstdint>
 #include <vector>
 

@@ -5,7 +5,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-
 #include <algorithm>
 
 namespace torvane::app {
@@ -148,7 +147,8 @@ void GridView::showCurrentAndTopRow()
 {
     TextGrid& g = model_->grid();
     const QModelIndex current = currentIndex();
-    if (g.currentRow() >= 1 && g.currentRow() < g.rowCount() && (!current.isValid() || current.row() + 1 != g.currentRow())) {
+    if (g.currentRow() >= 1 && g.currentRow() < g.rowCount() &&
+        (!current.isValid() || current.row() + 1 != g.currentRow())) {
         const int column = current.isValid() ? current.column() : std::min(model_->fixedColumns(), g.columnCount() - 1);
         setCurrentIndex(model_->index(g.currentRow() - 1, column));
         emit currentRowChanged(g.currentRow());

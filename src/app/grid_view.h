@@ -6,7 +6,6 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
-
 #include <cstdint>
 #include <functional>
 #include <utility>

@@ -11,7 +11,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
-
 #include <exception>
 
 #include "app/about_box.h"
@@ -24,8 +23,8 @@
 namespace torvane::app {
 
 MainWindow::MainWindow(std::filesystem::path settingsFile, QWidget* parent)
-    : QMainWindow(parent), settingsFile_(std::move(settingsFile)),
-      drawings_(std::make_unique<DrawingWorkspace>(app_)), app_(drawings_.get())
+    : QMainWindow(parent), settingsFile_(std::move(settingsFile)), drawings_(std::make_unique<DrawingWorkspace>(app_)),
+      app_(drawings_.get())
 {
     CommandRunner::layOutLists(wireList_, terminalList_, relayList_);
     buildWindow();
@@ -85,9 +84,8 @@ void MainWindow::connectControls()
         if (CommandRunner::toggleTerminalMark(terminalList_, row, column, left))
             stringGrid2_->viewport()->update();
     });
-    connect(stringGrid2_, &QAbstractItemView::clicked, this, [this] {
-        runReported([this] { runner_->showCurrentTerminalNumber(terminalList_); });
-    });
+    connect(stringGrid2_, &QAbstractItemView::clicked, this,
+            [this] { runReported([this] { runner_->showCurrentTerminalNumber(terminalList_); }); });
     connect(stringGrid2_, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popupMenu1_->popup(stringGrid2_->viewport()->mapToGlobal(at)); });
 

@@ -167,8 +167,8 @@ QWidget* MainWindow::buildTerminalListPage()
     stringGrid2_->setObjectName(QStringLiteral("StringGrid2"));
     stringGrid2_->setRowsMovable(true);
     stringGrid2_->setItemDelegateForColumn(
-        2, new TerminalNumberDelegate(
-               [this](int row) { return CommandRunner::terminalRowMarked(terminalList_, row); }, stringGrid2_));
+        2, new TerminalNumberDelegate([this](int row) { return CommandRunner::terminalRowMarked(terminalList_, row); },
+                                      stringGrid2_));
     stringGrid2_->setContextMenuPolicy(Qt::CustomContextMenu);
     stringGrid2_->setAccessibleName(QStringLiteral("端子番号"));
     edit3_->setAccessibleName(QStringLiteral("端子番号"));
@@ -256,10 +256,10 @@ HostWidgets MainWindow::hostWidgets()
     HostWidgets w;
     w.window = this;
     w.progress = progressBar1_;
-    w.labels = {{HostLabel::WireScanDocument, label1_},   {HostLabel::WireScanProgress, label2_},
-                {HostLabel::TerminalCount, label3_},      {HostLabel::TerminalSelectionCount, label4_},
-                {HostLabel::RelayItemCounter, label5_},   {HostLabel::RelayScanDocument, label6_},
-                {HostLabel::RelayStage, label7_},         {HostLabel::CurrentTerminalNumber, edit3_}};
+    w.labels = {{HostLabel::WireScanDocument, label1_}, {HostLabel::WireScanProgress, label2_},
+                {HostLabel::TerminalCount, label3_},    {HostLabel::TerminalSelectionCount, label4_},
+                {HostLabel::RelayItemCounter, label5_}, {HostLabel::RelayScanDocument, label6_},
+                {HostLabel::RelayStage, label7_},       {HostLabel::CurrentTerminalNumber, edit3_}};
     w.controls = {{HostControl::WireScanButton, button1_},
                   {HostControl::StopButton, button2_},
                   {HostControl::TerminalPickButton, button4_},

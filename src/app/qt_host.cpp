@@ -8,7 +8,6 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QStringList>
-
 #include <algorithm>
 
 namespace torvane::app {

@@ -6,7 +6,6 @@
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QString>
-
 #include <functional>
 #include <map>
 #include <memory>

@@ -4,7 +4,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QToolButton>
-
 #include <algorithm>
 
 namespace torvane::app {

@@ -25,15 +25,15 @@ QFont tahomaFont(int pixelSize)
 
 QFont gothicFont(int pixelSize)
 {
-    return fontOf({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"), QStringLiteral("Noto Sans Mono CJK JP"),
-                   QStringLiteral("DejaVu Sans Mono")},
+    return fontOf({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                   QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("DejaVu Sans Mono")},
                   pixelSize, QFont::Monospace);
 }
 
 QFont sansSerifFont(int pixelSize)
 {
-    return fontOf({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans"),
-                   QStringLiteral("Noto Sans CJK JP")},
+    return fontOf({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
+                   QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans CJK JP")},
                   pixelSize, QFont::SansSerif);
 }
 

@@ -7,7 +7,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QWidget>
-
 #include <deque>
 #include <filesystem>
 #include <memory>
@@ -41,11 +40,7 @@ struct WindowFixture {
     std::filesystem::path settingsFile() const;
     QString path(const QString& name) const { return folder.filePath(name); }
     // A child of the window (or of its drawing view) by object name; fails the test when missing.
-    template <typename T>
-    T* child(const QString& name) const
-    {
-        return window->findChild<T*>(name);
-    }
+    template <typename T> T* child(const QString& name) const { return window->findChild<T*>(name); }
 };
 
 // The sample drawings shipped with the project.

@@ -2,7 +2,6 @@
 // the remaining arguments go to Qt Test.
 #include <QApplication>
 #include <QTest>
-
 #include <cstring>
 #include <functional>
 #include <memory>

@@ -4,7 +4,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QWheelEvent>
-
 #include <cmath>
 
 #include "app/drawing_view.h"

@@ -97,15 +97,15 @@ void LayoutTest::gridLayouts_data()
     QTest::addColumn<QStringList>("headers");
     QTest::addColumn<QList<int>>("widths");
     QTest::newRow("StringGrid1") << QStringLiteral("StringGrid1")
-                                 << QStringList{"No.", "シート", "線番", "作成数", "１行目", "２行目", "DocID",
-                                                "ObjectID", "DocId", "SenbanID"}
+                                 << QStringList{"No.",    "シート", "線番",     "作成数", "１行目",
+                                                "２行目", "DocID",  "ObjectID", "DocId",  "SenbanID"}
                                  << QList<int>{120, 200, 60, 60, -1, -1, -1, -1, -1, -1};
     QTest::newRow("StringGrid2") << QStringLiteral("StringGrid2")
                                  << QStringList{"No.", "シート", "端子番号", "記名１", "記名２"}
                                  << QList<int>{40, 60, 100, 60, 60};
     QTest::newRow("StringGrid3") << QStringLiteral("StringGrid3")
-                                 << QStringList{"No.", "シート", "リレー名", "A接点", "B接点", "A + B", "C接点",
-                                                "合計", "DocID", "ObjectID", "TYPE", "内訳"}
+                                 << QStringList{"No.",   "シート", "リレー名", "A接点",    "B接点", "A + B",
+                                                "C接点", "合計",   "DocID",    "ObjectID", "TYPE",  "内訳"}
                                  << QList<int>{40, 60, 60, 40, 40, 40, 40, 40, -1, -1, 80, 60};
 }
 
@@ -133,8 +133,8 @@ void LayoutTest::menus()
 {
     WindowFixture f;
     const std::pair<const char*, const char*> items[] = {
-        {"CSV1", "Mk2500PC用CSV保存"}, {"N3", "終了"}, {"N5", "設定"}, {"N7", "バージョン情報"},
-        {"N8", "空白行挿入"},          {"N9", "現在行削除"}};
+        {"CSV1", "Mk2500PC用CSV保存"}, {"N3", "終了"},       {"N5", "設定"},
+        {"N7", "バージョン情報"},      {"N8", "空白行挿入"}, {"N9", "現在行削除"}};
     for (const auto& [name, caption] : items) {
         auto* action = f.child<QAction>(QString::fromLatin1(name));
         QVERIFY2(action, name);

@@ -84,7 +84,8 @@ void SettingsDialogTest::aBadNumberIsNamedAndNothingIsApplied()
         },
         "Button1");
     QCOMPARE(f.answerer.messages.size(), 1);
-    QVERIFY2(f.answerer.messages.front().contains(QStringLiteral("端子配列図の幅")), qPrintable(f.answerer.messages.front()));
+    QVERIFY2(f.answerer.messages.front().contains(QStringLiteral("端子配列図の幅")),
+             qPrintable(f.answerer.messages.front()));
     QVERIFY(f.answerer.messages.front().contains(QStringLiteral("'abc'")));
     QCOMPARE(f.window->settings(), Settings{});
     QVERIFY(!std::filesystem::exists(f.settingsFile()));

@@ -154,8 +154,8 @@ void TerminalListTest::blankRowDeleteAndClearAsk()
     press(f, "Button5");
     QCOMPARE(f.window->terminalList().rowCount(), 2);
     QCOMPARE(grid->model()->rowCount(), 1);
-    QCOMPARE(f.answerer.questions,
-             (QStringList{"空白行を追加しますか？", "空白行を追加しますか？", "現在行を削除しますか？", "クリアしますか？"}));
+    QCOMPARE(f.answerer.questions, (QStringList{"空白行を追加しますか？", "空白行を追加しますか？",
+                                                "現在行を削除しますか？", "クリアしますか？"}));
 }
 
 void TerminalListTest::terminalCsvAsksBeforeReplacing()

@@ -50,8 +50,7 @@ void WireListTest::scanThroughTheButton()
     QCOMPARE(f.window->wireList().rowCount(), 46);
     auto* grid = f.child<GridView>(QStringLiteral("StringGrid1"));
     QCOMPARE(grid->model()->rowCount(), 45);
-    QCOMPARE(grid->model()->index(0, 2).data().toString(),
-             QString::fromStdString(f.window->wireList().cell(1, 2)));
+    QCOMPARE(grid->model()->index(0, 2).data().toString(), QString::fromStdString(f.window->wireList().cell(1, 2)));
     // Idle again: start on, stop off, progress and labels cleared.
     QVERIFY(f.child<QAbstractButton>(QStringLiteral("Button1"))->isEnabled());
     QVERIFY(!f.child<QAbstractButton>(QStringLiteral("Button2"))->isEnabled());
