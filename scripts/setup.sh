@@ -13,6 +13,7 @@ packages=(
   libboost-dev libcli11-dev libfmt-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-ezdxf librecad-data
+  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-noto-cjk
 )
 
 # The Windows cross build (preset mingw): MinGW-w64, GoogleTest's sources to build for Windows,

@@ -1,0 +1,64 @@
+// The one place where the desktop program calls the commands of the core: every button and menu
+// item of the window that does work goes through here, so the window holds no command logic and
+// a change in a command's entry point is met in command_runner.cpp alone.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+
+#include "cad/cad.h"
+#include "cad/connection.h"
+#include "settings/settings.h"
+#include "shell/host.h"
+#include "shell/text_grid.h"
+
+namespace torvane::app {
+
+class CommandRunner {
+public:
+    CommandRunner(cad::Application& app, const Settings& settings, Host& host);
+
+    // Headers, widths and the first empty row of the three lists.
+    static void layOutLists(TextGrid& wireList, TextGrid& terminalList, TextGrid& relayList);
+
+    // "線番取得": the wire-number scan over every open drawing.
+    void scanWireNumbers(TextGrid& wireList);
+    // "集計": the relay contact tally; writes the coil attributes into the drawings.
+    void tallyRelayContacts(TextGrid& relayList);
+    // "追加選択": terminals picked in the drawing view, appended to the list.
+    void pickTerminals(TextGrid& terminalList);
+    // "配列図作成": the arrangement diagram at a point picked in the drawing view.
+    void drawTerminalDiagram(const TextGrid& terminalList);
+    // "Mk2500PC用CSV保存" and "CSV作成". Return the file written, if any.
+    std::optional<std::filesystem::path> saveTubeMarkerCsv(const TextGrid& wireList);
+    std::optional<std::filesystem::path> saveTerminalCsv(const TextGrid& terminalList);
+
+    // The terminal list edits.
+    static bool terminalRowMarked(const TextGrid& terminalList, int row);
+    static bool toggleTerminalMark(TextGrid& terminalList, int row, int column, bool leftButton);
+    static void moveTerminalRowsUp(TextGrid& terminalList);
+    static void moveTerminalRowsDown(TextGrid& terminalList);
+    static void clearTerminalMarks(TextGrid& terminalList);
+    static void moveInscriptionSplitLeft(TextGrid& terminalList, int firstRow, int lastRow);
+    static void moveInscriptionSplitRight(TextGrid& terminalList, int firstRow, int lastRow);
+    void insertBlankTerminalRow(TextGrid& terminalList);
+    void deleteTerminalRow(TextGrid& terminalList);
+    void clearTerminalList(TextGrid& terminalList);
+    void showCurrentTerminalNumber(const TextGrid& terminalList);
+
+    // Wire list navigation: how many nets (wireNumbers false) or wire-number blocks (true) the
+    // current row covers.
+    static int wireListEntryCount(const TextGrid& wireList, bool wireNumbers);
+    // Shows entry position - 1 of the current row in the drawing view: its drawing becomes the
+    // active one and the view zooms onto the entity, where the marker is drawn. showWire false
+    // shows the wire-number block (the wire when the row has none).
+    void showWireListEntry(const TextGrid& wireList, bool showWire, int wirePosition, int wireNumberPosition);
+
+private:
+    cad::Application& app_;
+    const Settings& settings_;
+    Host& host_;
+    FixedConnector connector_;
+};
+
+} // namespace torvane::app

@@ -1,0 +1,296 @@
+#include "app/drawing_view.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+#include "dxf/drawing.h"
+
+namespace torvane::app {
+namespace {
+
+// Half the side of the square a click picks with, in pixels.
+constexpr double PickRadius = 4.0;
+// A press and release further apart than this is a drag.
+constexpr double DragThreshold = 4.0;
+const QColor Background(33, 40, 48);
+
+} // namespace
+
+DrawingView::DrawingView(const dxf::Drawing& drawing, QWidget* parent) : QWidget(parent), painter_(drawing)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(200, 150);
+    setAccessibleName(QString::fromStdString(drawing.fileName()));
+    view_.size = size();
+}
+
+void DrawingView::zoomExtents()
+{
+    painter_.update();
+    view_ = ViewTransform::fitting(painter_.extents(), size());
+    fitted_ = true;
+    update();
+}
+
+void DrawingView::zoomTo(double x, double y, double magnification)
+{
+    view_.size = size();
+    view_.center = {x, y};
+    if (magnification > 0 && std::isfinite(magnification))
+        view_.scale = view_.size.height() / magnification;
+    fitted_ = true;
+    update();
+}
+
+void DrawingView::showMarker()
+{
+    markerPending_ = true;
+    update();
+}
+
+void DrawingView::beginEntityPick(const QString& prompt)
+{
+    if (!fitted_)
+        zoomExtents();
+    mode_ = Mode::Entities;
+    prompt_ = prompt;
+    picked_.clear();
+    setFocus();
+    update();
+}
+
+void DrawingView::beginPointPick(const QString& prompt)
+{
+    if (!fitted_)
+        zoomExtents();
+    mode_ = Mode::Point;
+    prompt_ = prompt;
+    pickedPoint_.reset();
+    setFocus();
+    update();
+}
+
+void DrawingView::cancelPick()
+{
+    if (picking())
+        finishPick(false);
+}
+
+void DrawingView::finishPick(bool accepted)
+{
+    if (!accepted) {
+        picked_.clear();
+        pickedPoint_.reset();
+    }
+    mode_ = Mode::Idle;
+    dragFrom_.reset();
+    update();
+    emit pickFinished(accepted);
+}
+
+void DrawingView::paintEvent(QPaintEvent*)
+{
+    if (!fitted_)
+        zoomExtents();
+    view_.size = size();
+    painter_.update();
+    QPainter p(this);
+    p.fillRect(rect(), Background);
+    painter_.paint(p, view_);
+    if (mode_ == Mode::Entities && !picked_.empty())
+        painter_.paintHighlighted(p, view_, picked_);
+    paintPickState(p);
+    if (markerPending_) {
+        paintMarker(p);
+        markerPending_ = false;
+    }
+}
+
+void DrawingView::paintMarker(QPainter& p) const
+{
+    const int x = width() / 2;
+    const int y = height() / 2;
+    const QPoint corners[3] = {{x, y}, {x - 30, y + 15}, {x - 15, y + 30}};
+    p.save();
+    p.setCompositionMode(QPainter::RasterOp_NotDestination);
+    p.setPen(QPen(Qt::white, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawPolygon(corners, 3);
+    p.restore();
+}
+
+void DrawingView::paintPickState(QPainter& p) const
+{
+    if (mode_ == Mode::Idle)
+        return;
+    p.save();
+    if (dragFrom_) {
+        const bool window = dragTo_.x() >= dragFrom_->x();
+        p.setPen(QPen(window ? QColor(90, 160, 255) : QColor(90, 220, 120), 1, window ? Qt::SolidLine : Qt::DashLine));
+        p.setBrush(QColor(window ? 90 : 60, window ? 160 : 200, window ? 255 : 120, 40));
+        p.drawRect(QRectF(*dragFrom_, dragTo_).normalized());
+    }
+    p.setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 10));
+    const QString help = mode_ == Mode::Entities ? QStringLiteral("  (Enter / 右クリック: 終了, Esc: 取消)")
+                                                 : QStringLiteral("  (Esc: 取消)");
+    const QRect line(0, 0, width(), p.fontMetrics().height() + 8);
+    p.fillRect(line, QColor(0, 0, 0, 200));
+    p.setPen(Qt::white);
+    p.drawText(line.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, prompt_ + help);
+    p.restore();
+}
+
+void DrawingView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    view_.size = size();
+}
+
+void DrawingView::zoomAbout(QPointF at, double factor)
+{
+    const geom::Vec2 before = view_.toWorld(at);
+    view_.scale = std::clamp(view_.scale * factor, 1e-9, 1e9);
+    const geom::Vec2 after = view_.toWorld(at);
+    view_.center.x += before.x - after.x;
+    view_.center.y += before.y - after.y;
+    update();
+}
+
+void DrawingView::wheelEvent(QWheelEvent* event)
+{
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps != 0)
+        zoomAbout(event->position(), std::pow(1.25, steps));
+    event->accept();
+}
+
+void DrawingView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton) {
+        panFrom_ = event->position();
+    } else if (event->button() == Qt::RightButton && mode_ == Mode::Entities) {
+        finishPick(true);
+    } else if (event->button() == Qt::LeftButton && mode_ != Mode::Idle) {
+        dragFrom_ = event->position();
+        dragTo_ = event->position();
+    }
+}
+
+void DrawingView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (panFrom_) {
+        const QPointF delta = event->position() - *panFrom_;
+        view_.center.x -= delta.x() / view_.scale;
+        view_.center.y += delta.y() / view_.scale;
+        panFrom_ = event->position();
+        update();
+    } else if (dragFrom_) {
+        dragTo_ = event->position();
+        update();
+    }
+}
+
+void DrawingView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton) {
+        panFrom_.reset();
+        return;
+    }
+    if (event->button() != Qt::LeftButton || !dragFrom_)
+        return;
+    const QPointF from = *dragFrom_;
+    dragFrom_.reset();
+    const QPointF to = event->position();
+    if (mode_ == Mode::Point) {
+        pickedPoint_ = view_.toWorld(to);
+        finishPick(true);
+    } else if (std::hypot(to.x() - from.x(), to.y() - from.y()) < DragThreshold) {
+        pickAt(to);
+    } else {
+        pickInside(from, to);
+    }
+    update();
+}
+
+void DrawingView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton)
+        zoomExtents();
+    else
+        QWidget::mouseDoubleClickEvent(event);
+}
+
+void DrawingView::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Escape:
+        cancelPick();
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (mode_ == Mode::Entities)
+            finishPick(true);
+        break;
+    case Qt::Key_Home:
+        zoomExtents();
+        break;
+    case Qt::Key_Plus:
+        zoomAbout(QPointF(width() / 2.0, height() / 2.0), 1.25);
+        break;
+    case Qt::Key_Minus:
+        zoomAbout(QPointF(width() / 2.0, height() / 2.0), 0.8);
+        break;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void DrawingView::pickAt(QPointF at)
+{
+    const geom::Vec2 a = view_.toWorld(at - QPointF(PickRadius, PickRadius));
+    const geom::Vec2 b = view_.toWorld(at + QPointF(PickRadius, PickRadius));
+    const std::vector<geom::Vec2> square{{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
+    const dxf::Drawing& drawing = painter_.drawing();
+    std::vector<std::size_t> candidates = painter_.entitiesMeeting(geom::queryBox(square));
+    // The topmost (last drawn) entity under the pointer.
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
+        if (!painter_.layerShown(*it))
+            continue;
+        geom::Shape shape;
+        drawing.appendShape(*it, shape);
+        if (!geom::crossesPolygon(shape, square))
+            continue;
+        const auto known = std::find(picked_.begin(), picked_.end(), *it);
+        if (known != picked_.end())
+            picked_.erase(known);
+        else
+            picked_.insert(std::upper_bound(picked_.begin(), picked_.end(), *it), *it);
+        return;
+    }
+}
+
+void DrawingView::pickInside(QPointF from, QPointF to)
+{
+    const bool window = to.x() >= from.x();
+    geom::Box box;
+    box.extend(view_.toWorld(from));
+    box.extend(view_.toWorld(to));
+    const std::vector<geom::Vec2> outline{box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
+    const dxf::Drawing& drawing = painter_.drawing();
+    for (std::size_t e : painter_.entitiesMeeting(geom::queryBox(outline))) {
+        if (!painter_.layerShown(e) || std::binary_search(picked_.begin(), picked_.end(), e))
+            continue;
+        geom::Shape shape;
+        drawing.appendShape(e, shape);
+        if (window ? geom::insideWindow(shape, box) : geom::crossesPolygon(shape, outline))
+            picked_.insert(std::upper_bound(picked_.begin(), picked_.end(), e), e);
+    }
+}
+
+} // namespace torvane::app

@@ -1,0 +1,83 @@
+// One open drawing on screen, standing in for the CAD's view window: pan (middle button drag),
+// zoom (wheel, about the pointer), zoom to extents (Home or a middle double click), the marker
+// that shows where a list entry lies, and the two picks the commands ask for.
+//
+// Picking entities: a click picks the entity under the pointer (again: drops it), a drag picks
+// by window (left to right: wholly inside) or crossing (right to left: touched); Enter or the
+// right button ends the pick, Esc cancels it. Picking a point: a click; Esc cancels.
+#pragma once
+
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+#include "app/drawing_painter.h"
+
+namespace torvane::dxf {
+class Drawing;
+}
+
+namespace torvane::app {
+
+class DrawingView : public QWidget {
+    Q_OBJECT
+public:
+    explicit DrawingView(const dxf::Drawing& drawing, QWidget* parent = nullptr);
+
+    DrawingPainter& painter() noexcept { return painter_; }
+    const ViewTransform& viewTransform() const noexcept { return view_; }
+
+    void zoomExtents();
+    // Centres the view on (x, y) showing magnification drawing units from top to bottom.
+    void zoomTo(double x, double y, double magnification);
+    // Draws the marker (an inverted triangle, its tip at the middle of the view) with the next
+    // paint; the paint after it leaves it out again.
+    void showMarker();
+
+    void beginEntityPick(const QString& prompt);
+    void beginPointPick(const QString& prompt);
+    // Ends the running pick as Esc does.
+    void cancelPick();
+    bool picking() const noexcept { return mode_ != Mode::Idle; }
+    // What the last pick gave: entity indexes in drawing order, or the point.
+    const std::vector<std::size_t>& pickedEntities() const noexcept { return picked_; }
+    std::optional<geom::Vec2> pickedPoint() const noexcept { return pickedPoint_; }
+
+signals:
+    // The pick ended; accepted false when it was cancelled.
+    void pickFinished(bool accepted);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    enum class Mode { Idle, Entities, Point };
+
+    void zoomAbout(QPointF at, double factor);
+    void finishPick(bool accepted);
+    void pickAt(QPointF at);
+    void pickInside(QPointF from, QPointF to);
+    void paintMarker(QPainter& painter) const;
+    void paintPickState(QPainter& painter) const;
+
+    DrawingPainter painter_;
+    ViewTransform view_;
+    bool fitted_ = false;
+    bool markerPending_ = false;
+    Mode mode_ = Mode::Idle;
+    QString prompt_;
+    std::vector<std::size_t> picked_;
+    std::optional<geom::Vec2> pickedPoint_;
+    std::optional<QPointF> panFrom_;
+    std::optional<QPointF> dragFrom_;
+    QPointF dragTo_;
+};
+
+} // namespace torvane::app

@@ -1,0 +1,107 @@
+// The lists as the user sees them: a table view over the core's TextGrid. What a command writes
+// into the grid is what the view shows after refresh(); the view writes back what the user
+// changes (current row, scroll position, edited cells, the number of rows in sight).
+#pragma once
+
+#include <QAbstractTableModel>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <cstdint>
+#include <functional>
+#include <utility>
+
+#include "shell/text_grid.h"
+
+namespace torvane::app {
+
+// A TextGrid as a Qt table: grid row r + 1 is model row r (grid row 0 is the header).
+class TextGridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    TextGridModel(TextGrid& grid, int fixedColumns, bool editable, QObject* parent = nullptr);
+
+    TextGrid& grid() noexcept { return grid_; }
+    int fixedColumns() const noexcept { return fixedColumns_; }
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+
+    // Tells the view about changes made to the grid since the last call. Returns whether the
+    // shape (rows or columns) changed.
+    bool refresh();
+    // The grid changed only by what the view itself wrote back: nothing to show anew.
+    void acceptOwnChange(std::uint64_t revisionBefore);
+
+private:
+    TextGrid& grid_;
+    int fixedColumns_;
+    bool editable_;
+    std::uint64_t shownRevision_;
+    int shownRows_;
+    int shownColumns_;
+};
+
+// The table view of one list.
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    static constexpr int RowHeight = 19;
+
+    GridView(TextGrid& grid, int fixedColumns, bool editable, QWidget* parent = nullptr);
+
+    TextGrid& grid() noexcept { return model_->grid(); }
+    TextGridModel& gridModel() noexcept { return *model_; }
+    // Shows what commands wrote into the grid: cells, widths, current and top row.
+    void refresh();
+    // The first and last grid rows the selection covers (the current row when nothing is selected).
+    std::pair<int, int> selectedRowRange() const;
+    // The grid cell (row, column) at a point of the viewport, or (-1, -1).
+    std::pair<int, int> cellAt(const QPoint& viewportPoint) const;
+    // Lets the user move a row whole by dragging its first ("No.") cell onto another row.
+    void setRowsMovable(bool movable) noexcept { rowsMovable_ = movable; }
+
+signals:
+    // A mouse button went down on a data cell; grid row numbers (the header row is 0).
+    void cellPressed(int row, int column, bool leftButton);
+    // The current row changed by the user or by a command; grid row number.
+    void currentRowChanged(int row);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+
+private:
+    void applyColumnWidths();
+    void showCurrentAndTopRow();
+    void noteTopRow(int scrollValue);
+    void noteVisibleRows();
+
+    void moveRow(int from, int to);
+
+    TextGridModel* model_;
+    bool syncing_ = false;
+    bool rowsMovable_ = false;
+    int draggedRow_ = 0;
+};
+
+// Paints the terminal-number cells of the terminal list: a check box for the row's mark, then
+// the text, red when the row is marked, on white.
+class TerminalNumberDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using MarkQuery = std::function<bool(int gridRow)>;
+    TerminalNumberDelegate(MarkQuery marked, QObject* parent = nullptr);
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    MarkQuery marked_;
+};
+
+} // namespace torvane::app

@@ -1,0 +1,174 @@
+// The main window: three tabs (wire numbers, terminal numbers, relay contacts), the menu bar,
+// the progress bar along the bottom and the stop button; the drawing view beside it shows the
+// open drawings. Every control carries the name it has always had as its object name.
+#pragma once
+
+#include <QMainWindow>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/command_runner.h"
+#include "app/qt_host.h"
+#include "engine/engine.h"
+#include "settings/settings.h"
+#include "shell/text_grid.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QProgressBar;
+class QPushButton;
+class QTabWidget;
+class QToolButton;
+
+namespace torvane::app {
+
+class AnchoredPage;
+class DrawingWorkspace;
+class GridView;
+class PathLabel;
+class SettingsDialog;
+class UpDown;
+
+class MainWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    // settingsFile: read now, written when "更新" succeeds and when the window closes.
+    explicit MainWindow(std::filesystem::path settingsFile, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    QtHost& host() noexcept { return *host_; }
+    const Settings& settings() const noexcept { return settings_; }
+    engine::EmbeddedApplication& application() noexcept { return app_; }
+    DrawingWorkspace& drawings() noexcept { return *drawings_; }
+    TextGrid& wireList() noexcept { return wireList_; }
+    TextGrid& terminalList() noexcept { return terminalList_; }
+    TextGrid& relayList() noexcept { return relayList_; }
+    // True while a long command (scan, tally, pick, diagram) runs.
+    bool busy() const noexcept { return busy_; }
+    // Replaces the answers to questions, messages and file choices (tests).
+    void setAnswerer(Answerer& answerer) { host_->setAnswerer(answerer); }
+    // Replaces running the settings dialog modally (tests); returns the dialog's result.
+    void setSettingsDialogRunner(std::function<int(SettingsDialog&)> run) { runSettingsDialog_ = std::move(run); }
+    // Opens drawings as documents, each in its tab of the drawing view; errors are reported.
+    void openDrawings(const QStringList& files);
+
+public slots:
+    void scanWireNumbers();
+    void stopCommand();
+    void tallyRelayContacts();
+    void pickTerminals();
+    void drawTerminalDiagram();
+    void saveTubeMarkerCsv();
+    void saveTerminalCsv();
+    void moveMarkedTerminalsUp();
+    void moveMarkedTerminalsDown();
+    void clearTerminalMarks();
+    void moveInscriptionSplitLeft();
+    void moveInscriptionSplitRight();
+    void insertBlankTerminalRow();
+    void deleteTerminalRow();
+    void clearTerminalList();
+    void showSettingsDialog();
+    void showAboutBox();
+    void chooseDrawingsToOpen();
+    // Writes every drawing a command changed back to its file (the previous one kept as .bak).
+    void saveChangedDrawings();
+    void showWire();
+    void showWireNumber();
+    void showNextRow(bool showWire);
+    void showPreviousRow(bool showWire);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // main_window_layout.cpp: the widgets, their places and the menus.
+    void buildWindow();
+    QWidget* buildWireListPage();
+    QWidget* buildTerminalListPage();
+    QWidget* buildRelayPage();
+    void buildMenus();
+    void connectControls();
+    HostWidgets hostWidgets();
+
+    // Runs a command; what it throws is reported in a message box and the window goes on.
+    void runReported(const std::function<void()>& command);
+    // A long command: one at a time, the other start buttons off meanwhile.
+    void runLongCommand(const std::function<void()>& command);
+    void setStartButtonsEnabled(bool enabled);
+    void refreshLists();
+    void resetEntrySpinners();
+    void moveWireListRow(int row, bool showWire);
+    void saveSettingsFile();
+    bool anyDrawingChanged();
+
+    std::filesystem::path settingsFile_;
+    Settings settings_;
+    TextGrid wireList_;
+    TextGrid terminalList_;
+    TextGrid relayList_;
+    DialogAnswerer dialogAnswerer_;
+    std::unique_ptr<DrawingWorkspace> drawings_;
+    engine::EmbeddedApplication app_;
+    std::unique_ptr<QtHost> host_;
+    std::unique_ptr<CommandRunner> runner_;
+    std::function<int(SettingsDialog&)> runSettingsDialog_;
+    bool busy_ = false;
+    bool closeWhenIdle_ = false;
+    bool settingsSaved_ = false;
+
+    // Controls, by their object names.
+    QTabWidget* pageControl1_ = nullptr;
+    QProgressBar* progressBar1_ = nullptr;
+    QPushButton* button1_ = nullptr;
+    QPushButton* button2_ = nullptr;
+    QPushButton* button4_ = nullptr;
+    QPushButton* button5_ = nullptr;
+    QPushButton* button6_ = nullptr;
+    QToolButton* speedButton1_ = nullptr;
+    QToolButton* speedButton2_ = nullptr;
+    QToolButton* speedButton3_ = nullptr;
+    QToolButton* speedButton4_ = nullptr;
+    QToolButton* speedButton5_ = nullptr;
+    QToolButton* speedButton6_ = nullptr;
+    QToolButton* speedButton8_ = nullptr;
+    QToolButton* speedButton9_ = nullptr;
+    QToolButton* speedButton10_ = nullptr;
+    QToolButton* speedButton11_ = nullptr;
+    QToolButton* speedButton12_ = nullptr;
+    QToolButton* speedButton13_ = nullptr;
+    QToolButton* speedButton14_ = nullptr;
+    QToolButton* speedButton15_ = nullptr;
+    QToolButton* speedButton16_ = nullptr;
+    QLineEdit* edit1_ = nullptr;
+    QLineEdit* edit2_ = nullptr;
+    QLineEdit* edit3_ = nullptr;
+    UpDown* upDown1_ = nullptr;
+    UpDown* upDown2_ = nullptr;
+    PathLabel* label1_ = nullptr;
+    QLabel* label2_ = nullptr;
+    QLabel* label3_ = nullptr;
+    QLabel* label4_ = nullptr;
+    QLabel* label5_ = nullptr;
+    QLabel* label6_ = nullptr;
+    QLabel* label7_ = nullptr;
+    GridView* stringGrid1_ = nullptr;
+    GridView* stringGrid2_ = nullptr;
+    GridView* stringGrid3_ = nullptr;
+    QMenu* popupMenu1_ = nullptr;
+    QAction* csv1_ = nullptr;
+    QAction* n3_ = nullptr;
+    QAction* n5_ = nullptr;
+    QAction* n7_ = nullptr;
+    QAction* n8_ = nullptr;
+    QAction* n9_ = nullptr;
+    QAction* openDrawing_ = nullptr;
+    QAction* saveDrawings_ = nullptr;
+};
+
+} // namespace torvane::app

@@ -1,0 +1,144 @@
+#include "app/qt_host.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QStringList>
+#include <algorithm>
+
+namespace torvane::app {
+
+void DialogAnswerer::showMessage(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+bool DialogAnswerer::askYesNo(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Information, QCoreApplication::applicationName(), text,
+                    QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    return box.exec() == QMessageBox::Yes;
+}
+
+std::optional<QString> DialogAnswerer::chooseSaveFile(QWidget* parent, const QString& defaultSuffix,
+                                                      const QString& filter)
+{
+    QFileDialog dialog(parent);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(qtFileFilter(filter));
+    QString suffix = defaultSuffix;
+    if (suffix.startsWith(u'.'))
+        suffix.remove(0, 1);
+    dialog.setDefaultSuffix(suffix);
+    // The command asks before it replaces a file; the dialog must not ask a second time.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().front();
+}
+
+QString qtFileFilter(const QString& filter)
+{
+    const QStringList parts = filter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << QStringLiteral("%1 (%2)").arg(parts[i], QString(parts[i + 1]).replace(u';', u' '));
+    return filters.isEmpty() ? filter : filters.join(QStringLiteral(";;"));
+}
+
+QtHost::QtHost(HostWidgets widgets, Answerer& answerer) : widgets_(std::move(widgets)), answerer_(&answerer)
+{
+    clock_.start();
+}
+
+void QtHost::showMessage(const std::string& text)
+{
+    answerer_->showMessage(widgets_.window, QString::fromStdString(text));
+}
+
+bool QtHost::askYesNo(const std::string& text)
+{
+    return answerer_->askYesNo(widgets_.window, QString::fromStdString(text));
+}
+
+void QtHost::setProgressMaximum(int maximum)
+{
+    if (widgets_.progress)
+        widgets_.progress->setMaximum(maximum);
+}
+
+void QtHost::stepProgress()
+{
+    QProgressBar* bar = widgets_.progress;
+    if (bar && bar->value() < bar->maximum())
+        bar->setValue(std::max(bar->value(), bar->minimum()) + 1);
+}
+
+void QtHost::setProgressPosition(int position)
+{
+    if (widgets_.progress)
+        widgets_.progress->setValue(position);
+}
+
+void QtHost::setLabel(HostLabel label, const std::string& text)
+{
+    const auto it = widgets_.labels.find(label);
+    if (it == widgets_.labels.end())
+        return;
+    const QString value = QString::fromStdString(text);
+    if (auto* l = qobject_cast<QLabel*>(it->second))
+        l->setText(value);
+    else if (auto* edit = qobject_cast<QLineEdit*>(it->second))
+        edit->setText(value);
+}
+
+void QtHost::setControlEnabled(HostControl control, bool enabled)
+{
+    const auto it = widgets_.controls.find(control);
+    if (it != widgets_.controls.end() && it->second)
+        it->second->setEnabled(enabled);
+}
+
+void QtHost::pumpMessages()
+{
+    if (onPump_)
+        onPump_();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+std::optional<std::string> QtHost::chooseSaveFile(const std::string& defaultExtension, const std::string& filter)
+{
+    const std::optional<QString> file = answerer_->chooseSaveFile(
+        widgets_.window, QString::fromStdString(defaultExtension), QString::fromStdString(filter));
+    if (!file)
+        return std::nullopt;
+    return file->toStdString();
+}
+
+void QtHost::bringCadToFront(std::intptr_t)
+{
+    if (onCadToFront_)
+        onCadToFront_();
+}
+
+void QtHost::bringToFront()
+{
+    if (widgets_.window) {
+        widgets_.window->raise();
+        widgets_.window->activateWindow();
+    }
+}
+
+std::uint32_t QtHost::tickCount()
+{
+    return static_cast<std::uint32_t>(clock_.elapsed());
+}
+
+} // namespace torvane::app

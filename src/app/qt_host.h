@@ -1,0 +1,87 @@
+// The Host of the desktop program: message boxes, the progress bar, the window's labels and
+// buttons, the message pump and the save-file dialog. Questions, messages and file choices go
+// through an Answerer, which tests replace to answer without modal boxes.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QString>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "shell/host.h"
+
+class QAbstractButton;
+class QProgressBar;
+class QWidget;
+
+namespace torvane::app {
+
+// Whoever answers the program's questions: the person at the screen through modal boxes, or a test.
+class Answerer {
+public:
+    virtual ~Answerer() = default;
+    virtual void showMessage(QWidget* parent, const QString& text) = 0;
+    // Information box with Yes and No; true only for Yes.
+    virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    // A file to save to; nullopt when cancelled. filter like "*.csv|*.csv".
+    virtual std::optional<QString> chooseSaveFile(QWidget* parent, const QString& defaultSuffix,
+                                                  const QString& filter) = 0;
+};
+
+// Modal message boxes and the file dialog.
+class DialogAnswerer : public Answerer {
+public:
+    void showMessage(QWidget* parent, const QString& text) override;
+    bool askYesNo(QWidget* parent, const QString& text) override;
+    std::optional<QString> chooseSaveFile(QWidget* parent, const QString& defaultSuffix,
+                                          const QString& filter) override;
+};
+
+// "*.csv|*.csv" (description and pattern pairs split by '|') as a Qt file-dialog filter.
+QString qtFileFilter(const QString& filter);
+
+// The widgets a command's output goes to.
+struct HostWidgets {
+    QWidget* window = nullptr;
+    QProgressBar* progress = nullptr;
+    // A QLabel or a QLineEdit per label.
+    std::map<HostLabel, QWidget*> labels;
+    std::map<HostControl, QAbstractButton*> controls;
+};
+
+class QtHost : public Host {
+public:
+    QtHost(HostWidgets widgets, Answerer& answerer);
+
+    void setAnswerer(Answerer& answerer) noexcept { answerer_ = &answerer; }
+    Answerer& answerer() noexcept { return *answerer_; }
+    // Called after every pump and progress step, so the lists show what the command wrote so far.
+    void setOnPump(std::function<void()> onPump) { onPump_ = std::move(onPump); }
+    // Called to bring the drawing view to the front (the CAD window of the embedded engine).
+    void setOnCadToFront(std::function<void()> onCadToFront) { onCadToFront_ = std::move(onCadToFront); }
+
+    void showMessage(const std::string& text) override;
+    bool askYesNo(const std::string& text) override;
+    void setProgressMaximum(int maximum) override;
+    void stepProgress() override;
+    void setProgressPosition(int position) override;
+    void setLabel(HostLabel label, const std::string& text) override;
+    void setControlEnabled(HostControl control, bool enabled) override;
+    void pumpMessages() override;
+    std::optional<std::string> chooseSaveFile(const std::string& defaultExtension, const std::string& filter) override;
+    void bringCadToFront(std::intptr_t windowHandle) override;
+    void bringToFront() override;
+    std::uint32_t tickCount() override;
+
+private:
+    HostWidgets widgets_;
+    Answerer* answerer_;
+    std::function<void()> onPump_;
+    std::function<void()> onCadToFront_;
+    QElapsedTimer clock_;
+};
+
+} // namespace torvane::app

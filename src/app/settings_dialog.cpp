@@ -1,0 +1,181 @@
+#include "app/settings_dialog.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/qt_host.h"
+#include "app/small_widgets.h"
+#include "app/ui_fonts.h"
+#include "settings/decimal_text.h"
+#include "settings/settings.h"
+
+namespace torvane::app {
+namespace {
+
+QGroupBox* addGroup(QWidget* parent, const char* name, const QString& title, int left, int top, int width, int height)
+{
+    auto* g = new QGroupBox(title, parent);
+    g->setObjectName(QString::fromLatin1(name));
+    g->setGeometry(left, top, width, height);
+    return g;
+}
+
+// The caption of the label that names a number field, for the message about its text.
+QString numberFieldCaption(std::string_view dialogField)
+{
+    if (dialogField == "Edit15")
+        return QStringLiteral("端子配列図の高さ");
+    if (dialogField == "Edit16")
+        return QStringLiteral("端子配列図の幅");
+    if (dialogField == "Edit17")
+        return QStringLiteral("端子文字列の高さ");
+    return QStringLiteral("端子文字列の幅");
+}
+
+} // namespace
+
+SettingsDialog::SettingsDialog(Answerer& answerer, QWidget* parent) : QDialog(parent), answerer_(answerer)
+{
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(QStringLiteral("設定"));
+    setFont(tahomaFont(11));
+    setFixedSize(554, 486);
+    fields_.resize(settingFields.size(), nullptr);
+    buildNameGroup();
+    buildDiagramGroup();
+    buildRelayGroup();
+
+    auto* ok = new QPushButton(QStringLiteral("更新"), this);
+    ok->setObjectName(QStringLiteral("Button1"));
+    ok->setGeometry(198, 445, 75, 25);
+    ok->setDefault(true);
+    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    cancel->setObjectName(QStringLiteral("Button2"));
+    cancel->setGeometry(279, 445, 75, 25);
+    connect(ok, &QPushButton::clicked, this, &SettingsDialog::acceptIfValid);
+    // Tab runs through the fields in table order, Edit11 right after Edit10.
+    QWidget* previous = nullptr;
+    for (QLineEdit* e : fields_) {
+        if (previous)
+            setTabOrder(previous, e);
+        previous = e;
+    }
+    setTabOrder(previous, ok);
+    setTabOrder(ok, cancel);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+QLineEdit* SettingsDialog::addEdit(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setGeometry(left, top, width, height);
+    for (std::size_t i = 0; i < settingFields.size(); ++i) {
+        if (settingFields[i].dialogField == name)
+            fields_[i] = e;
+    }
+    return e;
+}
+
+void SettingsDialog::buildNameGroup()
+{
+    QGroupBox* g = addGroup(this, "GroupBox1", {}, 8, 8, 540, 167);
+    placeLabel(g, "Label5", QStringLiteral("画層名"), 110, 8);
+    placeLabel(g, "Label7", QStringLiteral("ブロック名"), 211, 8);
+    placeLabel(g, "Label6", QStringLiteral("図形色／属性名"), 312, 8);
+    struct Row {
+        const char* label;
+        const char* caption;
+        int top;
+        const char* edits[3];
+    };
+    const Row rows[] = {
+        {"Label1", "配線 (LINE)", 30, {"Edit1", nullptr, "Edit2"}},
+        {"Label2", "交点 (INSERT)", 57, {"Edit3", "Edit4", nullptr}},
+        {"Label3", "線番 (INSERT)", 84, {"Edit5", "Edit6", "Edit7"}},
+        {"Label4", "端子 (INSERT)", 111, {"Edit8", "Edit9", "Edit10"}},
+        {"Label8", "シートNo (INSERT)", 138, {"Edit12", "Edit13", "Edit14"}},
+    };
+    const int columns[] = {110, 211, 312};
+    for (const Row& row : rows) {
+        placeLabel(g, row.label, QString::fromUtf8(row.caption), 16, row.top);
+        for (int c = 0; c < 3; ++c) {
+            if (row.edits[c]) {
+                const bool colour = std::string_view(row.edits[c]) == "Edit2";
+                addEdit(g, row.edits[c], columns[c], row.top - 3, colour ? 53 : 95, 21);
+            }
+        }
+    }
+    placeLabel(g, "Label9", QStringLiteral("＋"), 413, 111);
+    addEdit(g, "Edit11", 431, 108, 95, 21);
+}
+
+void SettingsDialog::buildDiagramGroup()
+{
+    QGroupBox* g = addGroup(this, "GroupBox2", {}, 8, 181, 542, 64);
+    placeLabel(g, "Label10", QStringLiteral("端子配列図の高さ"), 16, 12);
+    addEdit(g, "Edit15", 114, 9, 121, 21);
+    placeLabel(g, "Label11", QStringLiteral("端子配列図の幅"), 16, 39);
+    addEdit(g, "Edit16", 114, 36, 121, 21);
+    placeLabel(g, "Label12", QStringLiteral("端子文字列の高さ"), 257, 12);
+    addEdit(g, "Edit17", 355, 9, 121, 21);
+    placeLabel(g, "Label13", QStringLiteral("端子文字列の幅"), 257, 39);
+    addEdit(g, "Edit18", 355, 36, 121, 21);
+}
+
+void SettingsDialog::buildRelayGroup()
+{
+    QGroupBox* g = addGroup(this, "GroupBox3", QStringLiteral("接点数集計"), 8, 251, 540, 174);
+    placeLabel(g, "Label14", QStringLiteral("コイル、接点(INSERT)：画層"), 16, 35);
+    addEdit(g, "Edit19", 187, 32, 95, 22);
+    placeLabel(g, "Label16", QStringLiteral("コイル(INSERT)：ブロック名"), 16, 63);
+    addEdit(g, "Edit20", 187, 60, 214, 21);
+    placeLabel(g, "Label17", QStringLiteral("A接点(INSERT)：ブロック名"), 16, 90);
+    addEdit(g, "Edit23", 187, 87, 214, 21);
+    placeLabel(g, "Label18", QStringLiteral("B接点(INSERT)：ブロック名"), 16, 117);
+    addEdit(g, "Edit24", 187, 114, 214, 21);
+    placeLabel(g, "Label20", QStringLiteral("コイル集計結果：属性名"), 16, 144);
+    addEdit(g, "Edit25", 187, 141, 214, 21);
+}
+
+void SettingsDialog::setFieldTexts(const std::vector<std::string>& texts)
+{
+    for (std::size_t i = 0; i < fields_.size() && i < texts.size(); ++i)
+        fields_[i]->setText(QString::fromStdString(texts[i]));
+}
+
+std::vector<std::string> SettingsDialog::fieldTexts() const
+{
+    std::vector<std::string> texts;
+    texts.reserve(fields_.size());
+    for (const QLineEdit* e : fields_)
+        texts.push_back(e->text().toStdString());
+    return texts;
+}
+
+QLineEdit* SettingsDialog::field(const QString& name) const
+{
+    return findChild<QLineEdit*>(name);
+}
+
+void SettingsDialog::acceptIfValid()
+{
+    const char separator = localeDecimalSeparator();
+    for (std::size_t i = 0; i < settingFields.size(); ++i) {
+        if (!settingFields[i].isNumber())
+            continue;
+        const QString text = fields_[i]->text();
+        if (!parseDecimal(text.toStdString(), separator)) {
+            answerer_.showMessage(this, QStringLiteral("%1: '%2' は有効な数値ではありません")
+                                            .arg(numberFieldCaption(settingFields[i].dialogField), text));
+            fields_[i]->setFocus();
+            fields_[i]->selectAll();
+            return;
+        }
+    }
+    accept();
+}
+
+} // namespace torvane::app

@@ -1,0 +1,55 @@
+#include "app_test_support.h"
+
+#include <QDir>
+#include <QPixmap>
+
+namespace torvane::app::testing {
+
+bool ScriptedAnswerer::askYesNo(QWidget*, const QString& text)
+{
+    questions << text;
+    if (answers.empty())
+        return false;
+    const bool answer = answers.front();
+    answers.pop_front();
+    return answer;
+}
+
+std::optional<QString> ScriptedAnswerer::chooseSaveFile(QWidget*, const QString&, const QString&)
+{
+    if (saveChoices.empty())
+        return std::nullopt;
+    const QString choice = saveChoices.front();
+    saveChoices.pop_front();
+    if (choice.isNull())
+        return std::nullopt;
+    return choice;
+}
+
+WindowFixture::WindowFixture()
+{
+    window = std::make_unique<MainWindow>(settingsFile());
+    window->setAnswerer(answerer);
+}
+
+std::filesystem::path WindowFixture::settingsFile() const
+{
+    return std::filesystem::path(folder.filePath(QStringLiteral("torvane.ini")).toStdU16String());
+}
+
+QStringList sampleDrawings()
+{
+    const QString samples = QStringLiteral(TORVANE_SOURCE_DIR "/samples/");
+    return {samples + QStringLiteral("sheet1.dxf"), samples + QStringLiteral("sheet2.dxf"),
+            samples + QStringLiteral("sheet3.dxf")};
+}
+
+QString saveScreenshot(QWidget& widget, const QString& name)
+{
+    QDir().mkpath(QStringLiteral(TORVANE_SCREENSHOT_DIR));
+    const QString file = QStringLiteral(TORVANE_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
+    widget.grab().save(file);
+    return file;
+}
+
+} // namespace torvane::app::testing

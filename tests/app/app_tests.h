@@ -1,0 +1,76 @@
+// The test classes of the desktop program; each lives in the file named after it.
+#pragma once
+
+#include <QObject>
+
+namespace torvane::app::testing {
+
+// The window as it opens: captions, places, fonts, hidden controls, menus, the grids' layouts.
+class LayoutTest : public QObject {
+    Q_OBJECT
+private slots:
+    void captionsAndPlaces_data();
+    void captionsAndPlaces();
+    void hiddenControlsStayHidden();
+    void gridLayouts_data();
+    void gridLayouts();
+    void menus();
+    void controlsGrowWithTheWindow();
+    void aboutBox();
+    void screenshotsOfTheTabs();
+};
+
+// "設定": OK applies and writes the file, Cancel changes nothing, a bad number changes nothing.
+class SettingsDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void startsWithDefaultsAndWritesThemAtClose();
+    void updateAppliesAndWritesTheFile();
+    void cancelChangesNothing();
+    void aBadNumberIsNamedAndNothingIsApplied();
+};
+
+// Tab "線番": the scan of the sample drawings through the button, navigation, the CSV save.
+class WireListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void scanThroughTheButton();
+    void answeringNoScansNothing();
+    void navigationZoomsToTheEntryAndShowsTheMarker();
+    void tubeMarkerCsvAsksBeforeReplacing();
+    void closingDuringAScanStopsItFirst();
+};
+
+// Tab "端子番号": marks, UP/DOWN/FREE, the split moves, blank rows, delete, clear, the CSV.
+class TerminalListTest : public QObject {
+    Q_OBJECT
+private slots:
+    void clickingTheTerminalNumberTogglesTheMark();
+    void upDownAndFree();
+    void draggingTheNumberMovesTheRow();
+    void splitMovesActOnTheSelection();
+    void blankRowDeleteAndClearAsk();
+    void terminalCsvAsksBeforeReplacing();
+    void pickTerminalsInTheDrawingView();
+};
+
+// Tab "リレー接点": the tally through its button.
+class RelayTallyTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tallyThroughTheButton();
+};
+
+// The drawing view: opening, extents, zoom, the picks, painting.
+class DrawingViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void opensEveryDrawingInATab();
+    void badDrawingIsReportedAndTheWindowGoesOn();
+    void wheelZoomsAboutThePointer();
+    void windowAndCrossingPicks();
+    void pointPickAndCancel();
+    void screenshotOfTheDrawingView();
+};
+
+} // namespace torvane::app::testing

@@ -1,0 +1,146 @@
+#include <QApplication>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QTest>
+#include <QWheelEvent>
+#include <cmath>
+
+#include "app/drawing_view.h"
+#include "app/drawing_workspace.h"
+#include "app_test_support.h"
+#include "app_tests.h"
+#include "dxf/drawing.h"
+
+namespace torvane::app::testing {
+namespace {
+
+// Two lines, A from (0,0) to (10,0) and B from (20,0) to (40,0), on layer 0.
+std::unique_ptr<dxf::Drawing> twoLines()
+{
+    const std::string dxf = "0\nSECTION\n2\nENTITIES\n"
+                            "0\nLINE\n5\n10\n8\n0\n10\n0\n20\n0\n11\n10\n21\n0\n"
+                            "0\nLINE\n5\n11\n8\n0\n10\n20\n20\n0\n11\n40\n21\n0\n"
+                            "0\nENDSEC\n0\nEOF\n";
+    return dxf::Drawing::readBytes(dxf, "two-lines.dxf");
+}
+
+// A view of 400 x 300 pixels, 10 pixels to the unit, the origin at pixel (100, 150).
+void frame(DrawingView& view)
+{
+    view.resize(400, 300);
+    view.zoomTo(10, 0, 30);
+}
+
+void drag(DrawingView& view, QPoint from, QPoint to)
+{
+    QTest::mousePress(&view, Qt::LeftButton, {}, from);
+    QTest::mouseMove(&view, to);
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, to);
+}
+
+} // namespace
+
+void DrawingViewTest::opensEveryDrawingInATab()
+{
+    WindowFixture f;
+    f.window->openDrawings(sampleDrawings());
+    QCOMPARE(f.window->application().documentCount(), 3);
+    QCOMPARE(f.window->drawings().viewCount(), 3);
+    auto* tabs = f.window->drawings().findChild<QTabWidget*>(QStringLiteral("DrawingTabs"));
+    QCOMPARE(tabs->tabText(0), QStringLiteral("sheet1.dxf"));
+    QCOMPARE(tabs->tabText(2), QStringLiteral("sheet3.dxf"));
+    QVERIFY(f.window->drawings().isVisible());
+}
+
+void DrawingViewTest::badDrawingIsReportedAndTheWindowGoesOn()
+{
+    WindowFixture f;
+    const QString bad = f.path(QStringLiteral("bad.dxf"));
+    QFile file(bad);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n0\nENDSEC\n0\nEOF\n");
+    file.close();
+    f.window->openDrawings({bad, sampleDrawings().front()});
+    QCOMPARE(f.answerer.messages.size(), 1);
+    QVERIFY2(f.answerer.messages.front().contains(QStringLiteral("bad.dxf")), qPrintable(f.answerer.messages.front()));
+    QCOMPARE(f.window->drawings().viewCount(), 1);
+}
+
+void DrawingViewTest::wheelZoomsAboutThePointer()
+{
+    const auto drawing = twoLines();
+    DrawingView view(*drawing);
+    frame(view);
+    const QPointF at(300, 100);
+    const geom::Vec2 before = view.viewTransform().toWorld(at);
+    QWheelEvent wheel(at, view.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view, &wheel);
+    QCOMPARE(view.viewTransform().scale, 12.5);
+    const geom::Vec2 after = view.viewTransform().toWorld(at);
+    QVERIFY(std::abs(after.x - before.x) < 1e-9 && std::abs(after.y - before.y) < 1e-9);
+}
+
+void DrawingViewTest::windowAndCrossingPicks()
+{
+    const auto drawing = twoLines();
+    DrawingView view(*drawing);
+    frame(view);
+    QSignalSpy finished(&view, &DrawingView::pickFinished);
+
+    // Left to right: a window takes A (wholly inside), not B (only partly inside).
+    view.beginEntityPick(QStringLiteral("pick"));
+    drag(view, QPoint(90, 140), QPoint(330, 160));
+    QCOMPARE(view.pickedEntities(), (std::vector<std::size_t>{0}));
+    // Right to left over the same box: a crossing takes B as well.
+    drag(view, QPoint(330, 160), QPoint(90, 140));
+    QCOMPARE(view.pickedEntities(), (std::vector<std::size_t>{0, 1}));
+    // A click on A drops it again; Enter ends the pick.
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(150, 150));
+    QCOMPARE(view.pickedEntities(), (std::vector<std::size_t>{1}));
+    QTest::keyClick(&view, Qt::Key_Return);
+    QCOMPARE(finished.size(), 1);
+    QCOMPARE(finished.front().front().toBool(), true);
+    QVERIFY(!view.picking());
+
+    // Esc cancels and gives nothing.
+    view.beginEntityPick(QStringLiteral("pick"));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(150, 150));
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QCOMPARE(finished.size(), 2);
+    QCOMPARE(finished.back().front().toBool(), false);
+    QVERIFY(view.pickedEntities().empty());
+}
+
+void DrawingViewTest::pointPickAndCancel()
+{
+    const auto drawing = twoLines();
+    DrawingView view(*drawing);
+    frame(view);
+    view.beginPointPick(QStringLiteral("作成点を指示 : "));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(150, 100));
+    QVERIFY(view.pickedPoint());
+    QCOMPARE(view.pickedPoint()->x, 5.0);
+    QCOMPARE(view.pickedPoint()->y, 5.0);
+    view.beginPointPick(QStringLiteral("作成点を指示 : "));
+    QTest::keyClick(&view, Qt::Key_Escape);
+    QVERIFY(!view.pickedPoint());
+}
+
+void DrawingViewTest::screenshotOfTheDrawingView()
+{
+    WindowFixture f;
+    f.window->openDrawings(sampleDrawings());
+    DrawingWorkspace& drawings = f.window->drawings();
+    drawings.documentActivated(0);
+    DrawingView* view = drawings.view(0);
+    view->zoomExtents();
+    saveScreenshot(drawings, QStringLiteral("drawing_view_extents"));
+    const geom::Box extents = view->painter().extents();
+    view->zoomTo(extents.min.x + (extents.max.x - extents.min.x) * 0.3,
+                 extents.min.y + (extents.max.y - extents.min.y) * 0.6, (extents.max.y - extents.min.y) / 4);
+    saveScreenshot(drawings, QStringLiteral("drawing_view_zoomed"));
+}
+
+} // namespace torvane::app::testing

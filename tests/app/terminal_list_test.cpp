@@ -1,0 +1,217 @@
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/drawing_view.h"
+#include "app/drawing_workspace.h"
+#include "app/grid_view.h"
+#include "app_test_support.h"
+#include "app_tests.h"
+#include "dxf/drawing.h"
+
+namespace torvane::app::testing {
+namespace {
+
+// Fills the terminal list with one row per terminal number: 記名１ its first three characters,
+// 記名２ the rest.
+GridView* fillTerminals(WindowFixture& f, const QStringList& numbers)
+{
+    TextGrid& list = f.window->terminalList();
+    list.setRowCount(static_cast<int>(numbers.size()) + 1);
+    for (int i = 0; i < numbers.size(); ++i) {
+        const int row = i + 1;
+        list.setCell(row, 0, std::to_string(row));
+        list.setCell(row, 1, "1");
+        list.setCell(row, 2, numbers[i].toStdString());
+        list.setCell(row, 3, numbers[i].left(3).toStdString());
+        list.setCell(row, 4, numbers[i].mid(3).toStdString());
+    }
+    auto* grid = f.child<GridView>(QStringLiteral("StringGrid2"));
+    grid->refresh();
+    return grid;
+}
+
+QStringList column(const TextGrid& list, int column)
+{
+    QStringList texts;
+    for (int row = 1; row < list.rowCount(); ++row)
+        texts << QString::fromStdString(list.cell(row, column));
+    return texts;
+}
+
+void clickCell(GridView* grid, int row, int column, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseClick(grid->viewport(), button, {}, grid->visualRect(grid->model()->index(row - 1, column)).center());
+}
+
+void press(WindowFixture& f, const char* name)
+{
+    f.child<QAbstractButton>(QString::fromLatin1(name))->click();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void TerminalListTest::clickingTheTerminalNumberTogglesTheMark()
+{
+    WindowFixture f;
+    f.window->show();
+    GridView* grid = fillTerminals(f, {"T1", "T2", "T3"});
+    clickCell(grid, 2, 2);
+    QVERIFY(CommandRunner::terminalRowMarked(f.window->terminalList(), 2));
+    QCOMPARE(f.child<QLineEdit>(QStringLiteral("Edit3"))->text(), QStringLiteral("T2"));
+    clickCell(grid, 2, 2);
+    QVERIFY(!CommandRunner::terminalRowMarked(f.window->terminalList(), 2));
+    // Other columns and the right button leave the mark alone.
+    clickCell(grid, 3, 3);
+    QVERIFY(!CommandRunner::terminalRowMarked(f.window->terminalList(), 3));
+    QCOMPARE(f.child<QLineEdit>(QStringLiteral("Edit3"))->text(), QStringLiteral("T3"));
+}
+
+void TerminalListTest::upDownAndFree()
+{
+    WindowFixture f;
+    f.window->show();
+    GridView* grid = fillTerminals(f, {"T1", "T2", "T3", "T4"});
+    clickCell(grid, 2, 2);
+    clickCell(grid, 3, 2);
+    press(f, "SpeedButton9");
+    QCOMPARE(column(f.window->terminalList(), 2), (QStringList{"T2", "T3", "T1", "T4"}));
+    QCOMPARE(column(f.window->terminalList(), 0), (QStringList{"1", "2", "3", "4"}));
+    QCOMPARE(grid->model()->index(0, 2).data().toString(), QStringLiteral("T2"));
+    press(f, "SpeedButton10");
+    press(f, "SpeedButton10");
+    QCOMPARE(column(f.window->terminalList(), 2), (QStringList{"T1", "T4", "T2", "T3"}));
+    press(f, "SpeedButton11");
+    for (int row = 1; row <= 4; ++row)
+        QVERIFY(!CommandRunner::terminalRowMarked(f.window->terminalList(), row));
+    clickCell(grid, 4, 2);
+    f.child<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    saveScreenshot(*f.window, QStringLiteral("tab2_terminal_list_filled"));
+}
+
+void TerminalListTest::draggingTheNumberMovesTheRow()
+{
+    WindowFixture f;
+    f.window->show();
+    GridView* grid = fillTerminals(f, {"T1", "T2", "T3", "T4"});
+    clickCell(grid, 1, 2);
+    const auto centre = [grid](int row) { return grid->visualRect(grid->model()->index(row - 1, 0)).center(); };
+    // Down: T1 (marked) goes to the third place; up: T4 to the first. "No." travels with its row.
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(1));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(3));
+    QCOMPARE(column(f.window->terminalList(), 2), (QStringList{"T2", "T3", "T1", "T4"}));
+    QCOMPARE(column(f.window->terminalList(), 0), (QStringList{"2", "3", "1", "4"}));
+    QVERIFY(CommandRunner::terminalRowMarked(f.window->terminalList(), 3));
+    QCOMPARE(f.window->terminalList().currentRow(), 3);
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(4));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(1));
+    QCOMPARE(column(f.window->terminalList(), 2), (QStringList{"T4", "T2", "T3", "T1"}));
+}
+
+void TerminalListTest::splitMovesActOnTheSelection()
+{
+    WindowFixture f;
+    f.window->show();
+    GridView* grid = fillTerminals(f, {"TB1-12", "TB1-13", "TB2-1"});
+    grid->selectionModel()->select(QItemSelection(grid->model()->index(0, 3), grid->model()->index(1, 4)),
+                                   QItemSelectionModel::ClearAndSelect);
+    press(f, "SpeedButton12");
+    QCOMPARE(column(f.window->terminalList(), 3), (QStringList{"TB1-", "TB1-", "TB2"}));
+    QCOMPARE(column(f.window->terminalList(), 4), (QStringList{"12", "13", "-1"}));
+    press(f, "SpeedButton13");
+    press(f, "SpeedButton13");
+    QCOMPARE(column(f.window->terminalList(), 3), (QStringList{"TB", "TB", "TB2"}));
+    QCOMPARE(column(f.window->terminalList(), 4), (QStringList{"1-12", "1-13", "-1"}));
+}
+
+void TerminalListTest::blankRowDeleteAndClearAsk()
+{
+    WindowFixture f;
+    f.window->show();
+    GridView* grid = fillTerminals(f, {"T1", "T2", "T3"});
+    clickCell(grid, 2, 1);
+    f.answerer.answers = {false, true};
+    press(f, "SpeedButton15");
+    QCOMPARE(column(f.window->terminalList(), 2), (QStringList{"T1", "T2", "T3"}));
+    f.child<QAction>(QStringLiteral("N8"))->trigger();
+    QCOMPARE(column(f.window->terminalList(), 2), (QStringList{"T1", "", "T2", "T3"}));
+    QCOMPARE(grid->model()->rowCount(), 4);
+
+    f.answerer.answers = {true};
+    press(f, "SpeedButton16");
+    QCOMPARE(column(f.window->terminalList(), 2), (QStringList{"T1", "T2", "T3"}));
+    f.answerer.answers = {true};
+    press(f, "Button5");
+    QCOMPARE(f.window->terminalList().rowCount(), 2);
+    QCOMPARE(grid->model()->rowCount(), 1);
+    QCOMPARE(f.answerer.questions, (QStringList{"空白行を追加しますか？", "空白行を追加しますか？",
+                                                "現在行を削除しますか？", "クリアしますか？"}));
+}
+
+void TerminalListTest::terminalCsvAsksBeforeReplacing()
+{
+    WindowFixture f;
+    fillTerminals(f, {"TB1-12", "X"});
+    const QString file = f.path(QStringLiteral("terminals.csv"));
+    f.answerer.saveChoices = {file};
+    press(f, "SpeedButton14");
+    QCOMPARE(fileBytes(file), QByteArray("TB1,-12,, 1\r\nX,,, 1\r\n"));
+    f.answerer.saveChoices = {file};
+    f.answerer.answers = {false};
+    f.window->terminalList().setCell(2, 3, "Y");
+    press(f, "SpeedButton14");
+    QCOMPARE(f.answerer.questions, QStringList{"すでに存在します．上書きしますか？"});
+    QCOMPARE(fileBytes(file), QByteArray("TB1,-12,, 1\r\nX,,, 1\r\n"));
+    f.answerer.saveChoices = {file};
+    f.answerer.answers = {true};
+    press(f, "SpeedButton14");
+    QCOMPARE(fileBytes(file), QByteArray("TB1,-12,, 1\r\nY,,, 1\r\n"));
+}
+
+void TerminalListTest::pickTerminalsInTheDrawingView()
+{
+    WindowFixture f;
+    f.window->show();
+    f.window->openDrawings({sampleDrawings().front()});
+    DrawingWorkspace& drawings = f.window->drawings();
+    // When the pick starts, drag a window over the whole sheet and press Enter, from inside the pick.
+    QObject::connect(
+        &drawings, &DrawingWorkspace::interactionChanged, f.window.get(),
+        [&](bool interacting) {
+            if (!interacting)
+                return;
+            DrawingView* view = drawings.view(0);
+            QTest::mousePress(view, Qt::LeftButton, {}, QPoint(2, 2));
+            QTest::mouseMove(view, QPoint(view->width() - 2, view->height() - 2));
+            QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(view->width() - 2, view->height() - 2));
+            saveScreenshot(*view, QStringLiteral("drawing_view_pick"));
+            QTest::keyClick(view, Qt::Key_Return);
+        },
+        Qt::QueuedConnection);
+    press(f, "Button4");
+    QVERIFY(!f.window->busy());
+    QVERIFY2(f.window->terminalList().rowCount() > 3, qPrintable(f.answerer.messages.join(u'\n')));
+    QVERIFY(f.child<QLabel>(QStringLiteral("Label4"))->text().startsWith(QStringLiteral("選択数 = ")));
+    QVERIFY(f.child<QAbstractButton>(QStringLiteral("Button4"))->isEnabled());
+
+    // "配列図作成": the same drag ends at the point the diagram is drawn at.
+    const dxf::Drawing& drawing = f.window->application().drawing(0);
+    const std::size_t before = drawing.entityCount();
+    press(f, "SpeedButton8");
+    QVERIFY2(f.answerer.messages.isEmpty(), qPrintable(f.answerer.messages.join(u'\n')));
+    QVERIFY(drawing.entityCount() > before);
+    QVERIFY(drawing.modified());
+    saveScreenshot(*drawings.view(0), QStringLiteral("drawing_view_diagram"));
+}
+
+} // namespace torvane::app::testing

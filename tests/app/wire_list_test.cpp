@@ -1,0 +1,167 @@
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTabWidget>
+#include <QTest>
+
+#include "app/drawing_view.h"
+#include "app/drawing_workspace.h"
+#include "app/grid_view.h"
+#include "app/small_widgets.h"
+#include "app_test_support.h"
+#include "app_tests.h"
+#include "dxf/drawing.h"
+#include "shell/grid_layouts.h"
+
+namespace torvane::app::testing {
+namespace {
+
+const QString ScanQuestion = QStringLiteral("BricsCAD から線番情報を取得しますか？");
+const QString OverwriteQuestion = QStringLiteral("すでに存在します．上書きしますか？");
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Opens the three sample sheets and presses "線番取得", answering Yes.
+void scanSamples(WindowFixture& f)
+{
+    f.window->openDrawings(sampleDrawings());
+    f.answerer.answers = {true};
+    QTest::mouseClick(f.child<QAbstractButton>(QStringLiteral("Button1")), Qt::LeftButton);
+}
+
+} // namespace
+
+void WireListTest::scanThroughTheButton()
+{
+    WindowFixture f;
+    f.window->show();
+    scanSamples(f);
+    QCOMPARE(f.answerer.questions, QStringList{ScanQuestion});
+    QCOMPARE(f.answerer.messages.size(), 1);
+    QVERIFY(f.answerer.messages.front().startsWith(QStringLiteral("終了しました．(")));
+    QVERIFY(f.answerer.messages.front().endsWith(QStringLiteral(" sec)")));
+    // The three sheets hold 45 wire numbers once merged; the view shows every grid row.
+    QCOMPARE(f.window->wireList().rowCount(), 46);
+    auto* grid = f.child<GridView>(QStringLiteral("StringGrid1"));
+    QCOMPARE(grid->model()->rowCount(), 45);
+    QCOMPARE(grid->model()->index(0, 2).data().toString(), QString::fromStdString(f.window->wireList().cell(1, 2)));
+    // Idle again: start on, stop off, progress and labels cleared.
+    QVERIFY(f.child<QAbstractButton>(QStringLiteral("Button1"))->isEnabled());
+    QVERIFY(!f.child<QAbstractButton>(QStringLiteral("Button2"))->isEnabled());
+    QCOMPARE(f.child<QProgressBar>(QStringLiteral("ProgressBar1"))->value(), 0);
+    QVERIFY(f.child<QLabel>(QStringLiteral("Label1"))->text().isEmpty());
+    QVERIFY(!f.window->busy());
+    saveScreenshot(*f.window, QStringLiteral("tab1_after_scan"));
+}
+
+void WireListTest::answeringNoScansNothing()
+{
+    WindowFixture f;
+    f.window->openDrawings(sampleDrawings());
+    f.answerer.answers = {false};
+    f.child<QAbstractButton>(QStringLiteral("Button1"))->click();
+    QCOMPARE(f.answerer.questions, QStringList{ScanQuestion});
+    QVERIFY(f.answerer.messages.isEmpty());
+    QCOMPARE(f.window->wireList().rowCount(), 2);
+}
+
+void WireListTest::navigationZoomsToTheEntryAndShowsTheMarker()
+{
+    WindowFixture f;
+    f.window->show();
+    scanSamples(f);
+    auto* grid = f.child<GridView>(QStringLiteral("StringGrid1"));
+    // Find a row of two merged nets: its spinner starts on the second net.
+    for (int row = 0; row < grid->model()->rowCount(); ++row) {
+        grid->setCurrentIndex(grid->model()->index(row, 2));
+        if (CommandRunner::wireListEntryCount(f.window->wireList(), false) == 2)
+            break;
+    }
+    const int current = f.window->wireList().currentRow();
+    auto* upDown1 = f.child<UpDown>(QStringLiteral("UpDown1"));
+    QCOMPARE(upDown1->maximum(), 2);
+    QCOMPARE(upDown1->position(), 2);
+
+    const QStringList documents = QString::fromStdString(f.window->wireList().cell(current, WireDocIds)).split(u',');
+    const QStringList objects = QString::fromStdString(f.window->wireList().cell(current, WireObjectIds)).split(u',');
+    const int document = documents[1].toInt();
+    const std::size_t entity = objects[1].toUInt(nullptr, 16) - 1;
+
+    f.child<QAbstractButton>(QStringLiteral("SpeedButton5"))->click();
+    DrawingView* view = f.window->drawings().view(document);
+    QVERIFY(view->isVisible());
+    const dxf::LineData line = f.window->application().drawing(document).line(entity);
+    QCOMPARE(view->viewTransform().center.x, (line.start.x + line.end.x) / 2);
+    QCOMPARE(view->viewTransform().center.y, (line.start.y + line.end.y) / 2);
+    QCOMPARE(view->viewTransform().scale, view->height() / 220.0);
+    saveScreenshot(*view, QStringLiteral("drawing_view_marker"));
+
+    // ">" on the last row wraps to row 1.
+    grid->setCurrentIndex(grid->model()->index(grid->model()->rowCount() - 1, 2));
+    f.child<QAbstractButton>(QStringLiteral("SpeedButton1"))->click();
+    QCOMPARE(f.window->wireList().currentRow(), 1);
+    QCOMPARE(grid->currentIndex().row(), 0);
+}
+
+void WireListTest::tubeMarkerCsvAsksBeforeReplacing()
+{
+    WindowFixture f;
+    scanSamples(f);
+    const QString file = f.path(QStringLiteral("markers.csv"));
+    const QByteArray golden = fileBytes(QStringLiteral(TORVANE_SOURCE_DIR "/tests/cli/golden/tube-markers-cp932.csv"));
+    QVERIFY(!golden.isEmpty());
+
+    // The extension is added to a name without one.
+    f.answerer.saveChoices = {f.path(QStringLiteral("markers"))};
+    f.child<QAction>(QStringLiteral("CSV1"))->trigger();
+    QCOMPARE(fileBytes(file), golden);
+
+    QFile old(file);
+    QVERIFY(old.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    old.write("old");
+    old.close();
+    f.answerer.questions.clear();
+    f.answerer.saveChoices = {file};
+    f.answerer.answers = {false};
+    f.child<QAction>(QStringLiteral("CSV1"))->trigger();
+    QCOMPARE(f.answerer.questions, QStringList{OverwriteQuestion});
+    QCOMPARE(fileBytes(file), QByteArray("old"));
+
+    f.answerer.saveChoices = {file};
+    f.answerer.answers = {true};
+    f.child<QAction>(QStringLiteral("CSV1"))->trigger();
+    QCOMPARE(fileBytes(file), golden);
+}
+
+void WireListTest::closingDuringAScanStopsItFirst()
+{
+    WindowFixture f;
+    f.window->show();
+    f.window->openDrawings(sampleDrawings());
+    auto* progress = f.child<QProgressBar>(QStringLiteral("ProgressBar1"));
+    bool closeAsked = false;
+    bool closedAtOnce = true;
+    QObject::connect(progress, &QProgressBar::valueChanged, f.window.get(), [&](int value) {
+        if (value > 0 && !closeAsked) {
+            closeAsked = true;
+            closedAtOnce = f.window->close();
+        }
+    });
+    f.answerer.answers = {true};
+    f.child<QAbstractButton>(QStringLiteral("Button1"))->click();
+    QVERIFY(closeAsked);
+    QVERIFY(!closedAtOnce);
+    // The scan wound down (its message still shown), then the window closed and saved the settings.
+    QCOMPARE(f.answerer.messages.size(), 1);
+    QVERIFY(f.window->wireList().rowCount() < 46);
+    QVERIFY(!f.window->isVisible());
+    QVERIFY(std::filesystem::exists(f.settingsFile()));
+}
+
+} // namespace torvane::app::testing
