@@ -358,6 +358,7 @@ def attack_damaged_drawing(case: Case) -> None:
     if case.rng.random() < 0.3:  # a damaged drawing among good ones
         files = [case.copy_in(SAMPLES[0]), damaged]
     outcome = case.run(reading_command(case.rng, files))
+    case.harness.note(case.kind, describe_code(outcome.code))
     if outcome.code == 0:
         case.expect(outcome.stdout.strip() != b"", "exit 0 without output")
     elif outcome.code is not None and outcome.code > 0:
@@ -406,7 +407,7 @@ def reference_save(case: Case, args: list[str], files: list[str]) -> Reference:
     key = (tuple(args), tuple(case.originals[name] for name in files))
     if key in case.harness.references:
         return case.harness.references[key]
-    results, seconds = [], 0.0
+    results, seconds = [], float("inf")
     for attempt in range(2):
         folder = case.harness.root / "references" / f"{case.number:04d}-{attempt}"
         folder.mkdir(parents=True)
@@ -415,7 +416,7 @@ def reference_save(case: Case, args: list[str], files: list[str]) -> Reference:
         started = time.monotonic()
         subprocess.run([str(case.harness.cli), *args], cwd=folder, env=case.harness.env,
                        stdin=subprocess.DEVNULL, capture_output=True, timeout=case.harness.timeout)
-        seconds = max(seconds, time.monotonic() - started)
+        seconds = min(seconds, time.monotonic() - started)
         results.append({name: (folder / name).read_bytes() for name in files})
         shutil.rmtree(folder)
     written = {name: results[0][name] if results[0][name] == results[1][name] else None for name in files}
@@ -454,7 +455,9 @@ def attack_killed_save(case: Case) -> None:
     if all(reference.written[name] == case.originals[name] for name in files):
         case.harness.note(case.kind, "save changes nothing")
     chosen = case.rng.choice(KILL_SIGNALS)
-    delay = case.rng.uniform(0, reference.seconds * 1.2)
+    # The save comes last: most signals land near the end of the run, the others anywhere in it.
+    share = case.rng.uniform(0.3, 0.95) if case.rng.random() < 0.6 else case.rng.uniform(0, 1.1)
+    delay = share * reference.seconds
     case.variant += "-" + chosen.name
     started = time.monotonic()
     process = case.start(args)
@@ -593,10 +596,12 @@ def absurd_coordinates(case: Case) -> tuple[list[str], list[str]]:
 
 def absurd_drawings(case: Case) -> tuple[list[str], list[str]]:
     rng = case.rng
-    command = rng.choice([["wires", "--yes"], ["relays", "--yes"], ["info"]])
     drawing = case.copy_in(rng.choice(SAMPLES))
     case.variant = rng.choice(["missing", "folder", "twice", "twice-by-dot-slash", "twice-by-hard-link",
                                "twice-by-link"])
+    # A drawing given twice would be counted twice by the lists; info may show it twice.
+    lists = [["wires", "--yes"], ["relays", "--yes"]]
+    command = rng.choice(lists + ([["info"]] if case.variant in ("missing", "folder") else []))
     if case.variant == "missing":
         return [*command, drawing, "missing.dxf"], ["missing.dxf"]
     if case.variant == "folder":
@@ -707,10 +712,11 @@ def report(harness: Harness, kinds: list[str], elapsed: float) -> int:
         print(f"{kind}: {good + bad} runs, {good} passed, {bad} failed" + (f" ({notes})" if notes else ""))
     seen: dict[tuple, list[Case]] = {}
     for case in harness.failures:
-        seen.setdefault((case.kind, case.variant, tuple(case.problems)), []).append(case)
-    for (kind, variant, problems), cases in seen.items():
+        problems = tuple(re.sub(r"\d+", "N", problem) for problem in case.problems)
+        seen.setdefault((case.kind, case.variant, problems), []).append(case)
+    for (kind, variant, _), cases in seen.items():
         first = cases[0]
-        print(f"FAILED {kind}/{variant} ({len(cases)}x): {'; '.join(problems)}")
+        print(f"FAILED {kind}/{variant} ({len(cases)}x): {'; '.join(first.problems)}")
         print(f"    # in {harness.failures_dir / failure_folder(first)}")
         for line in first.setup:
             print(f"    {line}")
