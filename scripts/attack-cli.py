@@ -340,13 +340,17 @@ DAMAGES = [truncate, flip_bytes, swap_lines, delete_lines, append_junk, utf16, c
 WHOLE_FILE_DAMAGES = {utf16}
 
 
-def reading_command(rng: random.Random, files: list[str]) -> list[str]:
-    choice = rng.choice(["info", "wires", "relays", "terminals"])
+def damaged_drawing_command(rng: random.Random, files: list[str]) -> tuple[list[str], bool]:
+    """A command over the drawings, and whether it writes them."""
+    choice = rng.choice(["info", "wires", "relays", "relays-write", "terminals", "terminals-write"])
     if choice == "info":
-        return ["info", *files]
-    if choice == "terminals":
-        return ["terminals", "--yes", "--window", WHOLE_PLANE_WINDOW, files[-1]]
-    return [choice, "--yes", "--format", rng.choice(["table", "csv", "json"]), *files]
+        return ["info", *files], False
+    if choice == "relays-write":
+        return ["relays", "--yes", "--write", *files], True
+    if choice.startswith("terminals"):
+        write = ["--diagram", "100,100", "--write"] if choice == "terminals-write" else []
+        return ["terminals", "--yes", "--window", WHOLE_PLANE_WINDOW, *write, files[-1]], bool(write)
+    return [choice, "--yes", "--format", rng.choice(["table", "csv", "json"]), *files], False
 
 
 def attack_damaged_drawing(case: Case) -> None:
@@ -357,16 +361,23 @@ def attack_damaged_drawing(case: Case) -> None:
     files = [damaged]
     if case.rng.random() < 0.3:  # a damaged drawing among good ones
         files = [case.copy_in(SAMPLES[0]), damaged]
-    outcome = case.run(reading_command(case.rng, files))
+    args, writes = damaged_drawing_command(case.rng, files)
+    outcome = case.run(args)
     case.harness.note(case.kind, describe_code(outcome.code))
     if outcome.code == 0:
-        case.expect(outcome.stdout.strip() != b"", "exit 0 without output")
+        case.expect(outcome.stdout.strip() != b"" or writes, "exit 0 without output")
     elif outcome.code is not None and outcome.code > 0:
         case.expect_error(outcome, (1,), [damaged])
         if damage not in WHOLE_FILE_DAMAGES and outcome.code == 1:
             case.expect(re.search(re.escape(damaged).encode() + rb":\d+", outcome.stderr) is not None,
                         "the message gives no line of the drawing")
-    case.expect_unchanged()
+    if writes and outcome.code == 0:  # a drawing the tool could read may be saved
+        for name in files if args[0] == "relays" else files[-1:]:
+            check_saved_drawing(case, name, None)
+    else:
+        case.expect_unchanged()
+        backups = sorted(path.name for path in case.dir.glob("*.bak"))
+        case.expect(not backups, f"a backup was made though nothing was saved: {' '.join(backups)}")
     case.expect_no_leftovers()
 
 
