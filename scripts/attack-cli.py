@@ -460,25 +460,44 @@ def check_saved_drawing(case: Case, name: str, expected: bytes | None) -> None:
                 + check.stderr.decode("utf-8", "replace").strip()[:200])
 
 
+def wait_for_temporary_file(case: Case, process: subprocess.Popen, seconds: float) -> bool:
+    """Watches the case's folder until a temporary file shows up; False when the process ended
+    (or the time was up) first."""
+    deadline = time.monotonic() + seconds
+    while process.poll() is None and time.monotonic() < deadline:
+        if any(name.endswith(".tmp") for name in os.listdir(case.dir)):
+            return True
+        time.sleep(0.0002)
+    return False
+
+
 def attack_killed_save(case: Case) -> None:
     args, files = saving_command(case)
     reference = reference_save(case, args, files)
     if all(reference.written[name] == case.originals[name] for name in files):
         case.harness.note(case.kind, "save changes nothing")
     chosen = case.rng.choice(KILL_SIGNALS)
-    # The save comes last: most signals land near the end of the run, the others anywhere in it.
-    share = case.rng.uniform(0.3, 0.95) if case.rng.random() < 0.6 else case.rng.uniform(0, 1.1)
-    delay = share * reference.seconds
     case.variant += "-" + chosen.name
     started = time.monotonic()
     process = case.start(args)
-    time.sleep(delay)
-    if process.poll() is None:
-        process.send_signal(chosen)
-    else:
+    if case.rng.random() < 0.5:
+        # Anywhere in the run.
+        time.sleep(case.rng.uniform(0, 1.1) * reference.seconds)
+    elif wait_for_temporary_file(case, process, case.harness.timeout):
+        # In the middle of the save: its temporary file has just appeared.
+        case.harness.note(case.kind, "signal during the save")
+        time.sleep(case.rng.uniform(0, 0.004))
+    delay = time.monotonic() - started
+    ended_first = process.poll() is not None
+    if ended_first:
         case.harness.note(case.kind, "ended before the signal")
+    else:
+        process.send_signal(chosen)
     case.commands[-1] += f" & sleep {delay:.3f}; kill -{chosen.name[3:]} $!; wait $!"
     outcome = case.finish(process, started)
+    if ended_first:
+        # The machine got faster: aim the next signals at this run's length.
+        reference.seconds = min(reference.seconds, outcome.seconds)
     case.check_common(outcome, allowed_signal=chosen)
     if outcome.code is None:
         return
