@@ -13,12 +13,15 @@ happens in a new temporary folder; the repository's files are only read. The kin
                     info / wires / relays / terminals: exit 0 with output, or exit 1 with a message
                     naming the file (and the line, for a fault inside the drawing)
   killed-saves      relays --write and terminals --diagram --write killed by SIGKILL, SIGTERM,
-                    SIGINT or SIGHUP after a random delay: each drawing is either untouched or a
-                    complete new one that loads, with the old one kept as .bak; after any signal
-                    but SIGKILL no temporary file is left beside it
+                    SIGINT or SIGHUP at a random moment, or just after the save's temporary file
+                    appears: each drawing is either untouched or the complete new one (as an
+                    unstopped run writes it) that loads, with the old one kept as .bak; after any
+                    signal but SIGKILL no temporary file is left beside it
   special-outputs   wires --csv OUT --force with OUT a FIFO (with and without a reader), a folder,
                     a link to an input, an input by another name, a hard link, a read-only file:
                     an error for anything but a regular file that is no input, and no input changed
+                    (a read-only file with --force may be refused or replaced keeping its mode;
+                    run as root, the tool may write it either way)
   absurd-arguments  NaN, infinite and overflowing coordinates, an empty pick, missing drawings and
                     folders, a drawing given twice, settings files that are missing, binary,
                     UTF-16, huge, a FIFO or with sizes of zero, below zero or NaN: exit 1 or 2 with
