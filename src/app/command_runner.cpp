@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "commands/connection_prelude.h"
 #include "relays/relay_tally.h"
 #include "shell/comma_text.h"
 #include "shell/grid_layouts.h"
@@ -78,12 +79,12 @@ void CommandRunner::drawTerminalDiagram(const TextGrid& terminalList)
 
 std::optional<std::filesystem::path> CommandRunner::saveTubeMarkerCsv(const TextGrid& wireList)
 {
-    return torvane::saveTubeMarkerCsv(host_, wireList);
+    return torvane::exportTubeMarkerCsv(host_, wireList).written;
 }
 
 std::optional<std::filesystem::path> CommandRunner::saveTerminalCsv(const TextGrid& terminalList)
 {
-    return torvane::saveTerminalCsv(host_, terminalList);
+    return torvane::exportTerminalCsv(host_, terminalList).written;
 }
 
 bool CommandRunner::terminalRowMarked(const TextGrid& terminalList, int row)
@@ -152,7 +153,8 @@ int CommandRunner::wireListEntryCount(const TextGrid& wireList, bool wireNumbers
 
 void CommandRunner::showWireListEntry(const TextGrid& wireList, bool showWire, int wirePosition, int wireNumberPosition)
 {
-    if (!runConnectionPrelude(connector_, host_, std::nullopt))
+    CommandEnd end = CommandEnd::Done;
+    if (!runConnectionPrelude(connector_, host_, std::nullopt, end))
         return;
     const int row = wireList.currentRow();
     if (row < 1 || row >= wireList.rowCount())

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "cad/connection.h"
+#include "commands/connection_prelude.h"
 #include "com/automation.h"
 #include "com/com_application.h"
 #include "com/support/mock_bricscad.h"
@@ -150,7 +151,9 @@ TEST(ComConnection, FailuresGiveTheirMessages)
             mock = std::make_unique<MockBricscad>(false, c.offerInterface);
         com::ComConnector connector(c.programId);
         ScriptedHost host;
-        EXPECT_EQ(runConnectionPrelude(connector, host, std::nullopt), nullptr);
+        CommandEnd end = CommandEnd::Done;
+        EXPECT_EQ(runConnectionPrelude(connector, host, std::nullopt, end), nullptr);
+        EXPECT_EQ(end, CommandEnd::NotConnected);
         EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
     }
 }

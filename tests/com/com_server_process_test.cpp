@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cad/connection.h"
+#include "commands/connection_prelude.h"
 #include "com/automation.h"
 
 namespace torvane {
