@@ -48,7 +48,6 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/schematic_generator.h"
 #include "cad/cad.h"
 #include "cad/connection.h"
 #include "engine/engine.h"
@@ -56,6 +55,7 @@
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
 #include "shell/text_grid.h"
+#include "tools/schematic_generator.h"
 #include "wires/wire_scan.h"
 
 namespace {

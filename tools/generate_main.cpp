@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/atomic_file.h"
 #include "tools/project_source.h"
 #include "tools/schematic_generator.h"
-#include "shell/atomic_file.h"
 
 #if __has_include(<iconv.h>)
 #include "tools/iconv_encoder.h"

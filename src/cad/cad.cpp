@@ -41,7 +41,7 @@ private:
     Filter filter_;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<PreparedQuery> Document::prepareQuery(SelectMode mode, const Filter& filter)
 {
@@ -87,4 +87,4 @@ double variableAsDouble(const Variable& value, std::string_view name)
     throw CadError("drawing variable " + std::string(name) + " is not a number");
 }
 
-}  // namespace torvane::cad
+} // namespace torvane::cad

@@ -41,9 +41,9 @@ struct Extents {
 // How a block reference places its block definition in the drawing: a point p of the definition
 // lies at insertionPoint + rotate(rotation, scale * (p - basePoint)), in X and Y.
 struct BlockPlacement {
-    Point basePoint;             // of the block definition, in block coordinates
-    Point scale{1.0, 1.0, 1.0};  // X, Y and Z scale factors
-    double rotation = 0.0;       // radians, counter-clockwise about the insertion point
+    Point basePoint;            // of the block definition, in block coordinates
+    Point scale{1.0, 1.0, 1.0}; // X, Y and Z scale factors
+    double rotation = 0.0;      // radians, counter-clockwise about the insertion point
 };
 
 // Selection filter: parallel arrays of DXF group codes and their values, the values being the
@@ -134,10 +134,23 @@ public:
 
 // Horizontal alignment and justification numbers as the automation model counts them.
 enum class HorizontalAlignment : int { Left = 0, Center = 1, Right = 2, Aligned = 3, Middle = 4, Fit = 5 };
-enum class TextJustification : int { Left = 0, Center = 1, Right = 2, Aligned = 3, Middle = 4, Fit = 5,
-                                      TopLeft = 6, TopCenter = 7, TopRight = 8, MiddleLeft = 9,
-                                      MiddleCenter = 10, MiddleRight = 11, BottomLeft = 12,
-                                      BottomCenter = 13, BottomRight = 14 };
+enum class TextJustification : int {
+    Left = 0,
+    Center = 1,
+    Right = 2,
+    Aligned = 3,
+    Middle = 4,
+    Fit = 5,
+    TopLeft = 6,
+    TopCenter = 7,
+    TopRight = 8,
+    MiddleLeft = 9,
+    MiddleCenter = 10,
+    MiddleRight = 11,
+    BottomLeft = 12,
+    BottomCenter = 13,
+    BottomRight = 14
+};
 
 class Text : public Entity {
 public:
@@ -263,4 +276,4 @@ BlockRef& requireBlockRef(Entity& entity);
 Point variableAsPoint(const Variable& value, std::string_view name);
 double variableAsDouble(const Variable& value, std::string_view name);
 
-}  // namespace torvane::cad
+} // namespace torvane::cad

@@ -7,8 +7,8 @@ namespace torvane {
 
 // Why no application could be had.
 enum class ConnectionFailure {
-    NotFound,     // no running CAD, not registered, or the call refused
-    Unsupported,  // a CAD answered but without the expected interface
+    NotFound,    // no running CAD, not registered, or the call refused
+    Unsupported, // a CAD answered but without the expected interface
 };
 
 class CadConnector {
@@ -28,4 +28,4 @@ private:
     cad::Application& app_;
 };
 
-}  // namespace torvane
+} // namespace torvane

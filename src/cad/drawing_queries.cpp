@@ -38,4 +38,4 @@ void SelectionSetGuard::erase()
         set->erase();
 }
 
-}  // namespace torvane
+} // namespace torvane

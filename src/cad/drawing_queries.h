@@ -30,4 +30,4 @@ private:
     std::unique_ptr<cad::SelectionSet> set_;
 };
 
-}  // namespace torvane
+} // namespace torvane

@@ -23,7 +23,7 @@ enum ExitCode : int {
 // What all commands share: the global options, filled in before a command runs.
 struct Context {
     std::filesystem::path executable;
-    std::string settingsFile;  // --settings; empty: the default location
+    std::string settingsFile; // --settings; empty: the default location
     // The command chosen on the command line; returns the exit code.
     std::function<int()> run;
 
@@ -48,4 +48,4 @@ void addYesFlag(CLI::App& command, bool& yes);
 // The running program's own path.
 std::filesystem::path executablePath(const char* argv0);
 
-}  // namespace torvane::cli
+} // namespace torvane::cli

@@ -29,11 +29,10 @@ extern "C" void onInterrupt(int)
         host->keepRunning.store(false);
 }
 
-}  // namespace
+} // namespace
 
 CliHost::CliHost(bool assumeYes)
-    : assumeYes_(assumeYes), progressOnTerminal_(isatty(fileno(stderr)) != 0),
-      start_(std::chrono::steady_clock::now())
+    : assumeYes_(assumeYes), progressOnTerminal_(isatty(fileno(stderr)) != 0), start_(std::chrono::steady_clock::now())
 {
     static_assert(std::atomic<bool>::is_always_lock_free);
     interrupted = 0;
@@ -144,4 +143,4 @@ void CliHost::clearProgress()
     }
 }
 
-}  // namespace torvane::cli
+} // namespace torvane::cli

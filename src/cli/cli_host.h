@@ -54,4 +54,4 @@ private:
     std::chrono::steady_clock::time_point lastDraw_;
 };
 
-}  // namespace torvane::cli
+} // namespace torvane::cli

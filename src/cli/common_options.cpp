@@ -22,7 +22,8 @@ void addGridFormatOption(CLI::App& command, std::string& format)
 
 void addYesFlag(CLI::App& command, bool& yes)
 {
-    command.add_flag("--yes,-y", yes, "Answer the questions with Yes (needed without a terminal; a No cancels the command)");
+    command.add_flag("--yes,-y", yes,
+                     "Answer the questions with Yes (needed without a terminal; a No cancels the command)");
 }
 
 } // namespace torvane::cli

@@ -43,7 +43,7 @@ std::string csvField(const std::string& text)
     return quoted;
 }
 
-}  // namespace
+} // namespace
 
 std::size_t displayWidth(std::string_view utf8)
 {
@@ -95,4 +95,4 @@ void printGrid(const TextGrid& grid, GridFormat format, std::ostream& out)
     }
 }
 
-}  // namespace torvane::cli
+} // namespace torvane::cli

@@ -21,4 +21,4 @@ void printGrid(const TextGrid& grid, GridFormat format, std::ostream& out);
 // Columns a text takes on a terminal (East Asian wide characters take two).
 std::size_t displayWidth(std::string_view utf8);
 
-}  // namespace torvane::cli
+} // namespace torvane::cli

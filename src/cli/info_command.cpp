@@ -1,13 +1,12 @@
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <iostream>
 #include <map>
 #include <set>
 #include <sstream>
 
-#include "dxf/drawing.h"
 #include "cli/cli.h"
+#include "dxf/drawing.h"
 
 namespace torvane::cli {
 namespace {
@@ -47,8 +46,8 @@ void describe(const dxf::Drawing& d, std::ostream& out)
     out << "  code page   " << (d.codePageName().empty() ? "(none)" : d.codePageName()) << ", texts read as "
         << d.encoding() << '\n';
     const dxf::Vec3 lo = d.limMin(), hi = d.limMax();
-    out << "  limits      (" << number(lo.x) << ", " << number(lo.y) << ") - (" << number(hi.x) << ", "
-        << number(hi.y) << ")\n";
+    out << "  limits      (" << number(lo.x) << ", " << number(lo.y) << ") - (" << number(hi.x) << ", " << number(hi.y)
+        << ")\n";
 
     std::map<std::string, std::size_t> types;
     std::map<std::string, std::map<std::string, std::size_t>> byLayer;
@@ -96,7 +95,7 @@ void describe(const dxf::Drawing& d, std::ostream& out)
     }
 }
 
-}  // namespace
+} // namespace
 
 // `torvane-cli info FILE...`: what a drawing holds, to find the layer, block and tag names
 // that the settings must name.
@@ -121,4 +120,4 @@ void addInfoCommand(CLI::App& app, Context& context)
     });
 }
 
-}  // namespace torvane::cli
+} // namespace torvane::cli

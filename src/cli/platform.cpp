@@ -42,4 +42,4 @@ std::filesystem::path Context::settingsPath() const
     return defaultSettingsPath(executable);
 }
 
-}  // namespace torvane::cli
+} // namespace torvane::cli

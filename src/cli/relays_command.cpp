@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -83,8 +82,9 @@ int runRelays(const Context& context, const RelaysOptions& o)
     listCoilWrites(session, result, o.write);
     if (o.write) {
         session.saveModifiedDrawings([&result](int documentIndex) {
-            const auto count = std::count_if(result.coilWrites.begin(), result.coilWrites.end(),
-                                             [documentIndex](const CoilWrite& w) { return w.documentIndex == documentIndex; });
+            const auto count =
+                std::count_if(result.coilWrites.begin(), result.coilWrites.end(),
+                              [documentIndex](const CoilWrite& w) { return w.documentIndex == documentIndex; });
             return std::to_string(count) + (count == 1 ? " attribute" : " attributes");
         });
     }

@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <memory>
 
@@ -20,9 +19,8 @@ void addSettingsCommand(CLI::App& app, Context& context)
         context.run = [&context, save] {
             const std::filesystem::path file = context.settingsPath();
             const Settings settings = loadSettings(file);
-            std::cout << "; " << pathToUtf8(file)
-                      << (std::filesystem::exists(file) ? "" : " (not there yet: defaults)") << "\n["
-                      << settingsSection << "]\n";
+            std::cout << "; " << pathToUtf8(file) << (std::filesystem::exists(file) ? "" : " (not there yet: defaults)")
+                      << "\n[" << settingsSection << "]\n";
             const std::vector<std::string> texts = settingsFieldTexts(settings);
             for (std::size_t i = 0; i < settingFields.size(); ++i)
                 std::cout << settingFields[i].key << '=' << texts[i] << '\n';
@@ -35,4 +33,4 @@ void addSettingsCommand(CLI::App& app, Context& context)
     });
 }
 
-}  // namespace torvane::cli
+} // namespace torvane::cli

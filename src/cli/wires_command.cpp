@@ -1,5 +1,4 @@
 #include <CLI/CLI.hpp>
-
 #include <memory>
 
 #include "cli/cli.h"
@@ -38,7 +37,7 @@ int runWires(const Context& context, const WiresOptions& o)
     return session.exitCode(result.end);
 }
 
-}  // namespace
+} // namespace
 
 // `torvane-cli wires FILE...`: the wire-number scan over the drawings, in the given order.
 void addWiresCommand(CLI::App& app, Context& context)
@@ -54,4 +53,4 @@ void addWiresCommand(CLI::App& app, Context& context)
     cmd->callback([&context, o] { context.run = [&context, o] { return runWires(context, *o); }; });
 }
 
-}  // namespace torvane::cli
+} // namespace torvane::cli

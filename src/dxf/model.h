@@ -170,7 +170,7 @@ struct Drawing::Model {
     std::vector<detail::Span> layerSpans;
     std::unordered_map<std::string, std::size_t, detail::FoldHash, detail::FoldEqual> layerIndex;
     double activeViewAspect = 0.0;
-    std::string modelSpaceOwner; // handle of the *Model_Space block record (R2000 and later)
+    std::string modelSpaceOwner;              // handle of the *Model_Space block record (R2000 and later)
     std::vector<std::string_view> textStyles; // STYLE table record names as written
 
     // Interned names of entity layers and entity types

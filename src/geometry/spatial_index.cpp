@@ -8,13 +8,13 @@
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic ignored "-Warray-bounds"
 #endif
+#include <algorithm>
 #include <boost/geometry/algorithms/comparable_distance.hpp>
 #include <boost/geometry/algorithms/equals.hpp>
 #include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/geometries/point.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
-#include <algorithm>
 #include <memory>
 
 #include "shell/large_memory.h"
@@ -128,9 +128,9 @@ void SpatialIndex::build(const std::vector<std::pair<Box, std::uint32_t>>& items
         }
     }
     // The range constructor packs the tree (sort-tile-recursive bulk load).
-    impl_ = std::make_unique<Impl>(Impl{Tree(values.begin(), values.end(), bgi::rstar<16>(),
-                                             bgi::indexable<IndexValue>(), bgi::equal_to<IndexValue>(),
-                                             allocatorFor(values.size()))});
+    impl_ =
+        std::make_unique<Impl>(Impl{Tree(values.begin(), values.end(), bgi::rstar<16>(), bgi::indexable<IndexValue>(),
+                                         bgi::equal_to<IndexValue>(), allocatorFor(values.size()))});
 }
 
 void SpatialIndex::build(std::size_t count, const std::function<const Box&(std::uint32_t)>& boxOf)
@@ -144,9 +144,9 @@ void SpatialIndex::build(std::size_t count, const std::function<const Box&(std::
             values.emplace_back(toIndexBox(box), value);
         }
     }
-    impl_ = std::make_unique<Impl>(Impl{Tree(values.begin(), values.end(), bgi::rstar<16>(),
-                                             bgi::indexable<IndexValue>(), bgi::equal_to<IndexValue>(),
-                                             allocatorFor(values.size()))});
+    impl_ =
+        std::make_unique<Impl>(Impl{Tree(values.begin(), values.end(), bgi::rstar<16>(), bgi::indexable<IndexValue>(),
+                                         bgi::equal_to<IndexValue>(), allocatorFor(values.size()))});
 }
 
 void SpatialIndex::insert(const Box& box, std::uint32_t value)

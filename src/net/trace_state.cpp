@@ -9,7 +9,7 @@ namespace {
 // Below this many entries a list is searched directly; its side index is made only beyond.
 constexpr std::size_t smallList = 24;
 
-}  // namespace
+} // namespace
 
 void TraceState::addNetLine(cad::ObjectId id)
 {
@@ -95,4 +95,4 @@ void TraceState::markNetLinesDone()
     }
 }
 
-}  // namespace torvane
+} // namespace torvane

@@ -62,4 +62,4 @@ private:
     LargeVector<std::pair<cad::ObjectId, std::size_t>> firstScanLine_;
 };
 
-}  // namespace torvane
+} // namespace torvane

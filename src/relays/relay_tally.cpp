@@ -72,8 +72,8 @@ class RelayTally {
 public:
     RelayTally(cad::Application& app, const Settings& settings, Host& host, TextGrid& grid, bool writeCoils)
         : app_(app), settings_(settings), host_(host), grid_(grid), writeCoils_(writeCoils),
-          coils_(settings.RYCOIL, "RYCOIL"),
-          aContacts_(settings.RYACON, "RYACON"), bContacts_(settings.RYBCON, "RYBCON")
+          coils_(settings.RYCOIL, "RYCOIL"), aContacts_(settings.RYACON, "RYACON"),
+          bContacts_(settings.RYBCON, "RYBCON")
     {
     }
     RelayTally(const RelayTally&) = delete;
@@ -262,8 +262,8 @@ private:
                     if (old != value) {
                         if (writeCoils_)
                             attribute->setText(value);
-                        result.coilWrites.push_back({documentIndex, document->name(), *coilId,
-                                                      grid_.cell(r, RelayName), tag, std::move(old), value});
+                        result.coilWrites.push_back({documentIndex, document->name(), *coilId, grid_.cell(r, RelayName),
+                                                     tag, std::move(old), value});
                     }
                 }
                 if (tag == "TYPE")
@@ -331,8 +331,8 @@ void readContactWireNumbers(RelayContacts& contacts, DocumentWalks& walks, Host&
                 readWireNumbers(b, walks);
             if (!a.wireNumbersRead)
                 readWireNumbers(a, walks);
-            host.setLabel(HostLabel::RelayStage, "C接点線番取得中... [ " + b.relayName + " ] " + a.wireNumber1 + "," + a.wireNumber2 +
-                                                 " / " + b.wireNumber1 + "," + b.wireNumber2);
+            host.setLabel(HostLabel::RelayStage, "C接点線番取得中... [ " + b.relayName + " ] " + a.wireNumber1 + "," +
+                                                     a.wireNumber2 + " / " + b.wireNumber1 + "," + b.wireNumber2);
         }
     }
 }

@@ -10,10 +10,10 @@
 #include "cad/cad.h"
 #include "cad/connection.h"
 #include "commands/command_outcome.h"
+#include "net/net_walk.h"
 #include "settings/settings.h"
 #include "shell/host.h"
 #include "shell/text_grid.h"
-#include "net/net_walk.h"
 
 namespace torvane {
 
@@ -22,12 +22,12 @@ inline constexpr const char* RelayTallyQuestion = "BricsCAD からリレー情�
 // One contact found by the tally.
 struct RelayContact {
     std::int32_t documentIndex = 0; // index of its document in the collection
-    std::string relayName;    // relay name
+    std::string relayName;          // relay name
     cad::ObjectId objectId = 0;
-    std::string wireNumber1; // wire number at the first connection point ("" until read or when none)
-    std::string wireNumber2; // at the second
-    bool wireNumbersRead = false;   // the wire numbers have been read
-    bool pairedAsC = false;   // paired as one half of a C contact
+    std::string wireNumber1;      // wire number at the first connection point ("" until read or when none)
+    std::string wireNumber2;      // at the second
+    bool wireNumbersRead = false; // the wire numbers have been read
+    bool pairedAsC = false;       // paired as one half of a C contact
 };
 
 // The contacts of one tally, in the order found (documents in collection order, then selection
@@ -80,8 +80,8 @@ struct RelayTallyResult {
 // the scan at the next message pump; the tally then lists what it has but writes no coil.
 // Errors propagate after the buttons are back to idle; the rows so far and coil values written
 // so far stay.
-RelayTallyResult tallyRelayContacts(CadConnector& connector, const Settings& settings, Host& host,
-                                    TextGrid& relayList, const RelayTallyOptions& options = {});
+RelayTallyResult tallyRelayContacts(CadConnector& connector, const Settings& settings, Host& host, TextGrid& relayList,
+                                    const RelayTallyOptions& options = {});
 
 // The relay list's data rows as data.
 std::vector<RelayEntry> relayEntries(const TextGrid& relayList);

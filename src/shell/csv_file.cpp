@@ -56,4 +56,4 @@ std::optional<std::filesystem::path> saveCsvWithDialog(Host& host, const std::st
     return file;
 }
 
-}  // namespace torvane
+} // namespace torvane

@@ -12,7 +12,7 @@
 namespace torvane {
 
 enum class CsvEncoding {
-    Cp932,  // the ANSI code page of the Japanese Windows systems the printer software runs on
+    Cp932, // the ANSI code page of the Japanese Windows systems the printer software runs on
     Utf8,
 };
 
@@ -28,12 +28,12 @@ std::string withCsvExtension(std::string name);
 // Encodes the UTF-8 text and writes it atomically (shell/atomic_file.h): only a regular file is
 // replaced, keeping its owner, group and mode; a read-only file is an IoError. Returns the write's
 // warnings (temporary files an interrupted save left beside it). Throws IoError naming the file.
-std::vector<std::string> writeCsvFile(const std::filesystem::path& file, const std::string& utf8Text, CsvEncoding encoding);
+std::vector<std::string> writeCsvFile(const std::filesystem::path& file, const std::string& utf8Text,
+                                      CsvEncoding encoding);
 
 // The save command: asks for the file (nullopt when cancelled), applies the extension rule,
 // asks before replacing an existing file, then writes, showing the write's warnings as messages.
 // Returns the path written, if any.
-std::optional<std::filesystem::path> saveCsvWithDialog(Host& host, const std::string& utf8Text,
-                                                       CsvEncoding encoding);
+std::optional<std::filesystem::path> saveCsvWithDialog(Host& host, const std::string& utf8Text, CsvEncoding encoding);
 
-}  // namespace torvane
+} // namespace torvane

@@ -3,8 +3,7 @@
 namespace torvane {
 namespace {
 
-std::string describe(const std::string& file, std::int64_t line, std::int32_t groupCode,
-                     const std::string& what)
+std::string describe(const std::string& file, std::int64_t line, std::int32_t groupCode, const std::string& what)
 {
     std::string text = file;
     if (line > 0)
@@ -15,11 +14,11 @@ std::string describe(const std::string& file, std::int64_t line, std::int32_t gr
     return text;
 }
 
-}  // namespace
+} // namespace
 
 DxfError::DxfError(std::string file, std::int64_t line, std::int32_t groupCode, const std::string& what)
     : Error(describe(file, line, groupCode, what)), file_(std::move(file)), line_(line), groupCode_(groupCode)
 {
 }
 
-}  // namespace torvane
+} // namespace torvane

@@ -46,4 +46,4 @@ public:
     using Error::Error;
 };
 
-}  // namespace torvane
+} // namespace torvane

@@ -19,12 +19,20 @@ void layOut(TextGrid& grid, std::initializer_list<std::pair<const char*, int>> c
     grid.setCurrentRow(1);
 }
 
-}  // namespace
+} // namespace
 
 void layOutWireList(TextGrid& grid)
 {
-    layOut(grid, {{"No.", 120}, {"シート", 200}, {"線番", 60}, {"作成数", 60}, {"１行目", -1}, {"２行目", -1},
-                  {"DocID", -1}, {"ObjectID", -1}, {"DocId", -1}, {"SenbanID", -1}});
+    layOut(grid, {{"No.", 120},
+                  {"シート", 200},
+                  {"線番", 60},
+                  {"作成数", 60},
+                  {"１行目", -1},
+                  {"２行目", -1},
+                  {"DocID", -1},
+                  {"ObjectID", -1},
+                  {"DocId", -1},
+                  {"SenbanID", -1}});
 }
 
 void layOutTerminalList(TextGrid& grid)
@@ -34,8 +42,18 @@ void layOutTerminalList(TextGrid& grid)
 
 void layOutRelayList(TextGrid& grid)
 {
-    layOut(grid, {{"No.", 40}, {"シート", 60}, {"リレー名", 60}, {"A接点", 40}, {"B接点", 40}, {"A + B", 40},
-                  {"C接点", 40}, {"合計", 40}, {"DocID", -1}, {"ObjectID", -1}, {"TYPE", 80}, {"内訳", 60}});
+    layOut(grid, {{"No.", 40},
+                  {"シート", 60},
+                  {"リレー名", 60},
+                  {"A接点", 40},
+                  {"B接点", 40},
+                  {"A + B", 40},
+                  {"C接点", 40},
+                  {"合計", 40},
+                  {"DocID", -1},
+                  {"ObjectID", -1},
+                  {"TYPE", 80},
+                  {"内訳", 60}});
 }
 
-}  // namespace torvane
+} // namespace torvane

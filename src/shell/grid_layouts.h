@@ -8,19 +8,43 @@ namespace torvane {
 
 // Wire list, tab "線番".
 enum WireColumn : int {
-    WireNo = 0, WireSheet, WireNumber, WireLabelCount, WireLine1, WireLine2,
-    WireDocIds, WireObjectIds, WireNumberDocIds, WireNumberBlockIds,
+    WireNo = 0,
+    WireSheet,
+    WireNumber,
+    WireLabelCount,
+    WireLine1,
+    WireLine2,
+    WireDocIds,
+    WireObjectIds,
+    WireNumberDocIds,
+    WireNumberBlockIds,
     WireColumnCount
 };
 
 // Terminal list, tab "端子番号".
-enum TerminalColumn : int { TerminalNo = 0, TerminalSheet, TerminalNumber, TerminalInscription1, TerminalInscription2,
-                            TerminalColumnCount };
+enum TerminalColumn : int {
+    TerminalNo = 0,
+    TerminalSheet,
+    TerminalNumber,
+    TerminalInscription1,
+    TerminalInscription2,
+    TerminalColumnCount
+};
 
 // Relay contacts, tab "リレー接点".
 enum RelayColumn : int {
-    RelayNo = 0, RelaySheet, RelayName, RelayA, RelayB, RelayAPlusB, RelayC, RelayTotal,
-    RelayDocIds, RelayObjectIds, RelayType, RelayBreakdown,
+    RelayNo = 0,
+    RelaySheet,
+    RelayName,
+    RelayA,
+    RelayB,
+    RelayAPlusB,
+    RelayC,
+    RelayTotal,
+    RelayDocIds,
+    RelayObjectIds,
+    RelayType,
+    RelayBreakdown,
     RelayColumnCount
 };
 
@@ -28,4 +52,4 @@ void layOutWireList(TextGrid& grid);
 void layOutTerminalList(TextGrid& grid);
 void layOutRelayList(TextGrid& grid);
 
-}  // namespace torvane
+} // namespace torvane

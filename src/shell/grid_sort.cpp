@@ -117,7 +117,7 @@ private:
     std::uint32_t seed_ = 2463534242U;
 };
 
-}  // namespace
+} // namespace
 
 void sortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn)
 {
@@ -191,4 +191,4 @@ void sortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn)
     grid.permuteRows(1, order);
 }
 
-}  // namespace torvane
+} // namespace torvane

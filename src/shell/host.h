@@ -56,4 +56,4 @@ public:
     virtual std::uint32_t tickCount() = 0;
 };
 
-}  // namespace torvane
+} // namespace torvane

@@ -42,4 +42,4 @@ std::uint32_t ScriptedHost::tickCount()
     return now;
 }
 
-}  // namespace torvane
+} // namespace torvane

@@ -51,4 +51,4 @@ public:
     std::uint32_t tickCount() override;
 };
 
-}  // namespace torvane
+} // namespace torvane

@@ -214,4 +214,4 @@ void TextGrid::clearRowTexts(int row)
     ++revision_;
 }
 
-}  // namespace torvane
+} // namespace torvane

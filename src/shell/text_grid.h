@@ -92,4 +92,4 @@ private:
     std::uint64_t revision_ = 0;
 };
 
-}  // namespace torvane
+} // namespace torvane

@@ -67,7 +67,8 @@ std::pair<std::string, std::string> splitInscription(const std::string& terminal
 namespace {
 
 // The picked terminals of the active drawing, in the order of the pick.
-std::vector<PickedTerminal> pickOnScreen(cad::Application& app, cad::Document& document, Host& host, const cad::Filter& filter)
+std::vector<PickedTerminal> pickOnScreen(cad::Application& app, cad::Document& document, Host& host,
+                                         const cad::Filter& filter)
 {
     std::vector<PickedTerminal> picked;
     SelectionSetGuard set(emptySelectionSet(document, "SSTB"));

@@ -11,10 +11,10 @@
 #include "cad/cad.h"
 #include "cad/connection.h"
 #include "commands/command_outcome.h"
+#include "net/net_walk.h"
 #include "settings/settings.h"
 #include "shell/host.h"
 #include "shell/text_grid.h"
-#include "net/net_walk.h"
 
 namespace torvane {
 

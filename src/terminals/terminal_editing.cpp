@@ -200,8 +200,9 @@ std::vector<TerminalEntry> terminalEntries(const TextGrid& grid)
 {
     std::vector<TerminalEntry> entries;
     for (int r = 1; r < grid.rowCount(); ++r) {
-        entries.push_back({r, grid.cell(r, TerminalSheet), grid.cell(r, TerminalNumber), grid.cell(r, TerminalInscription1),
-                           grid.cell(r, TerminalInscription2), isTerminalRowMarked(grid, r)});
+        entries.push_back({r, grid.cell(r, TerminalSheet), grid.cell(r, TerminalNumber),
+                           grid.cell(r, TerminalInscription1), grid.cell(r, TerminalInscription2),
+                           isTerminalRowMarked(grid, r)});
     }
     if (entries.size() == 1) {
         const TerminalEntry& only = entries.front();

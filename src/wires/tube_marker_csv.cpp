@@ -21,4 +21,4 @@ CsvExportResult exportTubeMarkerCsv(Host& host, const TextGrid& grid, const CsvE
     return exportCsv(host, grid.rowCount() - 1, tubeMarkerCsvText(grid), options);
 }
 
-}  // namespace torvane
+} // namespace torvane

@@ -17,4 +17,4 @@ std::string tubeMarkerCsvText(const TextGrid& wireList);
 // save dialog, the extension rule and the overwrite question; then the write.
 CsvExportResult exportTubeMarkerCsv(Host& host, const TextGrid& wireList, const CsvExportOptions& options = {});
 
-}  // namespace torvane
+} // namespace torvane

@@ -96,7 +96,8 @@ public:
                 host_.pumpMessages();
                 if (!host_.keepRunning)
                     break;
-                host_.setLabel(HostLabel::WireScanProgress, std::to_string(k + 1) + " / " + std::to_string(set->count()));
+                host_.setLabel(HostLabel::WireScanProgress,
+                               std::to_string(k + 1) + " / " + std::to_string(set->count()));
                 host_.stepProgress();
                 if (walk.state().scanLineChecked(static_cast<std::size_t>(k)))
                     continue;
@@ -181,7 +182,7 @@ private:
     std::vector<WireNet> nets_;
 };
 
-}  // namespace
+} // namespace
 
 WireScanResult scanWireNumbers(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
 {
@@ -274,4 +275,4 @@ void mergeWireRows(TextGrid& grid)
     }
 }
 
-}  // namespace torvane
+} // namespace torvane

@@ -62,4 +62,4 @@ std::string formatObjectIdHex(cad::ObjectId id);
 // "終了しました．(12.3 sec)" for a number of milliseconds.
 std::string elapsedMessage(std::uint32_t milliseconds, char decimalSeparator);
 
-}  // namespace torvane
+} // namespace torvane

@@ -1,7 +1,6 @@
-#include "cad/drawing_queries.h"
-
 #include <gtest/gtest.h>
 
+#include "cad/drawing_queries.h"
 #include "cad/support/fake_cad.h"
 
 using namespace torvane;
@@ -27,4 +26,4 @@ TEST(emptySelectionSet, ReusesAnExistingSetEmptiedOrAddsANewOne)
     EXPECT_EQ(d->selectionSets.size(), 4u);
 }
 
-}  // namespace
+} // namespace

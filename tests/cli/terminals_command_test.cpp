@@ -6,12 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include "cli/support/cli_runner.h"
 #include "dxf/drawing.h"
 #include "engine/engine.h"
 #include "shell/atomic_file.h"
-#include "cli/support/cli_runner.h"
 #include "support/test_drawing.h"
-
 
 using namespace torvane;
 using torvane::testing::CliResult;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "cad/connection.h"
-#include "commands/connection_prelude.h"
 #include "com/automation.h"
 #include "com/com_application.h"
 #include "com/support/mock_bricscad.h"
+#include "commands/connection_prelude.h"
 #include "settings/settings.h"
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"

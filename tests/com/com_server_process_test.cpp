@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "cad/connection.h"
-#include "commands/connection_prelude.h"
 #include "com/automation.h"
+#include "commands/connection_prelude.h"
 
 namespace torvane {
 namespace {

@@ -9,8 +9,6 @@
 //   all       every model-space entity passing the filter, visible or not
 // Window, crossing and fence ignore entities on layers that are off or frozen. Members come in
 // drawing order, and selecting an entity already in a set does not add it again.
-#include "engine/engine.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -19,6 +17,7 @@
 #include "cad/drawing_queries.h"
 #include "commands/drawing_items.h"
 #include "dxf/drawing.h"
+#include "engine/engine.h"
 #include "support/test_drawing.h"
 
 using namespace torvane;
@@ -117,13 +116,14 @@ TEST(EmbeddedSelection, WindowCrossingAndFenceOnDrawnShapes)
 TEST(EmbeddedSelection, FiltersWithWildcardsLayersAndColours)
 {
     TestDrawing d;
-    d.layer("WIRE-2").layer("W1")
-        .line(0, 0, 1, 0, "WIRE")       // 1
-        .line(0, 1, 1, 1, "WIRE-2")     // 2
-        .line(0, 2, 1, 2, "W1", 1)      // 3, colour 1
-        .line(0, 3, 1, 3, "wire")       // 4, layer name in another case
-        .insert("INCIR1", 5, 5, {}, "0")  // 5
-        .insert("SENBAN", 9, 9, {}, "SENBAN");  // 6
+    d.layer("WIRE-2")
+        .layer("W1")
+        .line(0, 0, 1, 0, "WIRE")              // 1
+        .line(0, 1, 1, 1, "WIRE-2")            // 2
+        .line(0, 2, 1, 2, "W1", 1)             // 3, colour 1
+        .line(0, 3, 1, 3, "wire")              // 4, layer name in another case
+        .insert("INCIR1", 5, 5, {}, "0")       // 5
+        .insert("SENBAN", 9, 9, {}, "SENBAN"); // 6
     Engine e(d);
     struct Case {
         const char* name;
@@ -177,10 +177,21 @@ TEST(EmbeddedSelection, OddQuestionsGetTheProjectsErrorsOrNothing)
         {"negative group code", [&] { return e.all(cad::Filter{}.add(-1, "X")); }, true},
         {"window of NaN", [&] { return e.window(nan, nan, 1, 1); }, false},
         {"window to infinity", [&] { return e.window(-inf, -inf, inf, inf); }, false},
-        {"fence through NaN", [&] { return e.polygon(cad::SelectMode::Fence, {{nan, 0, 0}, {5, nan, 0}}); }, false},
+        {"fence through NaN",
+         [&] {
+             return e.polygon(cad::SelectMode::Fence, {{nan, 0, 0}, {5, nan, 0}});
+         },
+         false},
         {"polygon of one point repeated",
-         [&] { return e.polygon(cad::SelectMode::CrossingPolygon, {{50, 50, 0}, {50, 50, 0}, {50, 50, 0}}); }, false},
-        {"fence of one point", [&] { return e.polygon(cad::SelectMode::Fence, {{1, 1, 0}}); }, true},
+         [&] {
+             return e.polygon(cad::SelectMode::CrossingPolygon, {{50, 50, 0}, {50, 50, 0}, {50, 50, 0}});
+         },
+         false},
+        {"fence of one point",
+         [&] {
+             return e.polygon(cad::SelectMode::Fence, {{1, 1, 0}});
+         },
+         true},
         {"polygon mode for a window", [&] { return e.polygon(cad::SelectMode::Window, square(0, 0, 1)); }, true},
         {"object id 0", [&] { return Ids{e.doc->objectById(0)->objectId()}; }, true},
         {"object id past the end", [&] { return Ids{e.doc->objectById(3)->objectId()}; }, true},
@@ -259,4 +270,4 @@ TEST(EmbeddedDocument, ObjectsVariablesLayersAndAttributes)
     EXPECT_EQ(readSheetNumber(*e.doc, Settings{}), "S-2");
 }
 
-}  // namespace
+} // namespace

@@ -52,15 +52,12 @@ TEST(GridIndexTest, AnswersWhatAScanFindsOrDeclines)
     struct Case {
         const char* name;
         Vec2 extent;
-        double size;      // largest box side
-        int longBoxes;    // boxes across the whole extent
+        double size;   // largest box side
+        int longBoxes; // boxes across the whole extent
     };
     const Case cases[] = {
-        {"sheet", {420, 297}, 20, 0},
-        {"row of sheets", {42000, 297}, 20, 0},
-        {"flat strip", {1000, 0}, 5, 0},
-        {"one point", {0, 0}, 0, 0},
-        {"long boxes", {500, 500}, 10, 40},
+        {"sheet", {420, 297}, 20, 0}, {"row of sheets", {42000, 297}, 20, 0}, {"flat strip", {1000, 0}, 5, 0},
+        {"one point", {0, 0}, 0, 0},  {"long boxes", {500, 500}, 10, 40},
     };
     std::mt19937 random(11);
     for (const Case& c : cases) {
@@ -73,9 +70,9 @@ TEST(GridIndexTest, AnswersWhatAScanFindsOrDeclines)
         for (int i = 0; i < c.longBoxes; ++i)
             items.boxes[static_cast<std::size_t>(i) * 97] = {{-1, -1}, {c.extent.x + 1, c.extent.y + 1}};
         // Not every value is in the grid, and the ones left out must not be found.
-        items.values.erase(std::remove_if(items.values.begin(), items.values.end(),
-                                          [](std::uint32_t v) { return v % 5 == 3; }),
-                           items.values.end());
+        items.values.erase(
+            std::remove_if(items.values.begin(), items.values.end(), [](std::uint32_t v) { return v % 5 == 3; }),
+            items.values.end());
         const GridIndex grid = build(items);
         int answered = 0;
         for (int q = 0; q < 400; ++q) {

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "dxf/drawing.h"
 #include "cad/support/fake_cad.h"
+#include "dxf/drawing.h"
 #include "relays/mask_list.h"
 #include "relays/relay_tally.h"
 #include "shell/grid_layouts.h"

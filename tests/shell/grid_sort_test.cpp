@@ -1,5 +1,3 @@
-#include "shell/grid_sort.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "shell/grid_sort.h"
 #include "shell/text.h"
 
 using namespace torvane;
@@ -37,7 +36,7 @@ TEST(sortGridRows, OrdersByUtf16TextsWithTheExchangeOrderForEqualKeys)
 {
     struct Case {
         const char* name;
-        std::vector<std::pair<std::string, std::string>> rows;  // (tag, key)
+        std::vector<std::pair<std::string, std::string>> rows; // (tag, key)
         std::vector<std::string> expectedTags;
     };
     const Case cases[] = {
@@ -75,7 +74,7 @@ TEST(sortGridRows, TwoKeyColumnsAreConcatenated)
     EXPECT_EQ(column(g, 0), (std::vector<std::string>{"r1", "r3", "r2"}));
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -107,7 +106,7 @@ TEST(sortGridRows, EqualsTheLiteralExchangeSortOnRandomLists)
                 g->setObject(r, 1, r);
             }
         }
-        if (round % 5 == 0)  // already sorted input as well
+        if (round % 5 == 0) // already sorted input as well
             sortGridRows(literal, 1, -1), sortGridRows(fast, 1, -1);
         sortGridRows(fast, 1, -1);
         referenceExchangeSort(literal, 1);
@@ -116,4 +115,4 @@ TEST(sortGridRows, EqualsTheLiteralExchangeSortOnRandomLists)
     }
 }
 
-}  // namespace
+} // namespace

@@ -1,5 +1,3 @@
-#include "shell/text_grid.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +6,7 @@
 
 #include "shell/error.h"
 #include "shell/grid_layouts.h"
+#include "shell/text_grid.h"
 
 using namespace torvane;
 
@@ -73,9 +72,9 @@ TEST(TextGrid, PermutingRemovingAndResizingKeepWholeRows)
     g.reserveRows(1000);
     EXPECT_EQ(g.rowCount(), 6);
     g.removeRows({false, true, false, true});
-    EXPECT_EQ(rowsOf(g), (std::vector<std::string>{"2|" + std::string(40, 'c') + "2|2",
-                                                    "4|" + std::string(40, 'e') + "4|4",
-                                                    "5|" + std::string(40, 'f') + "5|5"}));
+    EXPECT_EQ(rowsOf(g),
+              (std::vector<std::string>{"2|" + std::string(40, 'c') + "2|2", "4|" + std::string(40, 'e') + "4|4",
+                                        "5|" + std::string(40, 'f') + "5|5"}));
     g.setColumnCount(3);
     EXPECT_EQ(g.cell(3, 1), std::string(40, 'f') + "5");
     EXPECT_EQ(g.cell(3, 2), "");

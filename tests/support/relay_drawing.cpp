@@ -46,7 +46,8 @@ RelayDrawing& RelayDrawing::contact(const std::string& block, double x, double y
     if (!bottom.empty())
         drawing.line(x, y, x, y - 10).wireNumberBlock(x, y - 5, bottom, 90);
     if (!top.empty())
-        drawing.line(x, y + ContactHeight, x, y + ContactHeight + 10).wireNumberBlock(x, y + ContactHeight + 5, top, 90);
+        drawing.line(x, y + ContactHeight, x, y + ContactHeight + 10)
+            .wireNumberBlock(x, y + ContactHeight + 5, top, 90);
     return *this;
 }
 

@@ -30,7 +30,7 @@ void point(std::string& out, int code, double x, double y)
     real(out, code + 20, 0.0);
 }
 
-}  // namespace
+} // namespace
 
 TestDrawing::TestDrawing()
 {
@@ -261,4 +261,4 @@ int TestDrawing::openIn(engine::EmbeddedApplication& app, const std::string& nam
     return app.adopt(dxf::Drawing::readBytes(dxf(), name));
 }
 
-}  // namespace torvane::testing
+} // namespace torvane::testing

@@ -19,7 +19,7 @@ struct Attrib {
 struct AttDef {
     std::string tag;
     double x = 0, y = 0, height = 1.0;
-    std::string constantValue;  // non-empty: a constant definition
+    std::string constantValue; // non-empty: a constant definition
     std::string layer = "0";
 };
 
@@ -43,8 +43,7 @@ public:
                        double circleRadius = 0.0, std::string rawEntities = "");
 
     // colour: -1 writes no group 62 (BYLAYER).
-    TestDrawing& line(double x1, double y1, double x2, double y2, const std::string& layer = "WIRE",
-                      int colour = -1);
+    TestDrawing& line(double x1, double y1, double x2, double y2, const std::string& layer = "WIRE", int colour = -1);
     // colour: -1 writes no group 62 (BYLAYER).
     TestDrawing& insert(const std::string& block, double x, double y, std::vector<Attrib> attribs = {},
                         const std::string& layer = "WIRE", double rotationDeg = 0.0, double scale = 1.0,
@@ -65,10 +64,7 @@ public:
     {
         return insert("INCIR1", x, y, {{"NAME", name}, {"NAME1", name1}});
     }
-    TestDrawing& title(const std::string& sheet)
-    {
-        return insert("TITLE", 400, 10, {{"ZSHEET", sheet}}, "TITLE");
-    }
+    TestDrawing& title(const std::string& sheet) { return insert("TITLE", 400, 10, {{"ZSHEET", sheet}}, "TITLE"); }
 
     std::string dxf() const;
     // Opens the drawing in the application as the next document, under the given name.
@@ -95,4 +91,4 @@ private:
     std::string entities_;
 };
 
-}  // namespace torvane::testing
+} // namespace torvane::testing

@@ -7,14 +7,14 @@
 #include <numbers>
 #include <sstream>
 
-#include "dxf/drawing.h"
 #include "cad/support/fake_cad.h"
+#include "commands/connection_prelude.h"
+#include "dxf/drawing.h"
 #include "shell/atomic_file.h"
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
 #include "support/cad_readback.h"
 #include "support/test_drawing.h"
-#include "commands/connection_prelude.h"
 #include "terminals/arrangement_diagram.h"
 
 using namespace torvane;
@@ -239,7 +239,8 @@ TEST(ArrangementDiagram, NoCadShowsThePreludesMessage)
 {
     NoCad connector;
     ScriptedHost host;
-    EXPECT_EQ(drawTerminalDiagram(connector, Settings{}, host, terminalList({"T1", "T2"})).outcome, DiagramOutcome::NotConnected);
+    EXPECT_EQ(drawTerminalDiagram(connector, Settings{}, host, terminalList({"T1", "T2"})).outcome,
+              DiagramOutcome::NotConnected);
     EXPECT_EQ(host.messages, (std::vector<std::string>{UnsupportedCadMessage}));
 }
 

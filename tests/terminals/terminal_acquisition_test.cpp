@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "cad/support/fake_cad.h"
+#include "commands/connection_prelude.h"
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
 #include "support/cad_readback.h"
 #include "support/test_drawing.h"
-#include "commands/connection_prelude.h"
 #include "terminals/terminal_acquisition.h"
 #include "terminals/terminal_editing.h"
 
@@ -328,8 +328,8 @@ TEST(TerminalAcquisition, ACadFailureWhileTracingPropagatesAndDeletesTheSets)
     doc->selector = [](const fake::SelectCall& call) -> std::vector<cad::ObjectId> {
         if (call.mode == cad::SelectMode::CrossingPolygon)
             throw CadError("crossing selection failed");
-        if (call.mode == cad::SelectMode::All && call.filter.values().size() == 3 && call.filter.values()[1] == "INSERT" &&
-            call.filter.values()[2] == "INCIR*,OUTCIR*")
+        if (call.mode == cad::SelectMode::All && call.filter.values().size() == 3 &&
+            call.filter.values()[1] == "INSERT" && call.filter.values()[2] == "INCIR*,OUTCIR*")
             return {2, 1};
         return {};
     };

@@ -1,5 +1,3 @@
-#include "wires/tube_marker_csv.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include "shell/error.h"
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
+#include "wires/tube_marker_csv.h"
 
 using namespace torvane;
 namespace fs = std::filesystem;
@@ -115,10 +114,11 @@ TEST(CsvFileName, ExtensionRule)
         const char* typed;
         const char* used;
     };
-    for (const Case& c : {Case{"wires", "wires.csv"}, Case{"wires.txt", "wires.txt.csv"}, Case{"WIRES.CSV", "WIRES.CSV"},
-                          Case{"a.Csv", "a.Csv"}, Case{"dir.v2/wires", "dir.v2/wires.csv"},
-                          Case{"dir.v2\\wires", "dir.v2\\wires.csv"}, Case{".csv", ".csv"}})
+    for (const Case& c :
+         {Case{"wires", "wires.csv"}, Case{"wires.txt", "wires.txt.csv"}, Case{"WIRES.CSV", "WIRES.CSV"},
+          Case{"a.Csv", "a.Csv"}, Case{"dir.v2/wires", "dir.v2/wires.csv"}, Case{"dir.v2\\wires", "dir.v2\\wires.csv"},
+          Case{".csv", ".csv"}})
         EXPECT_EQ(withCsvExtension(c.typed), c.used) << c.typed;
 }
 
-}  // namespace
+} // namespace

@@ -1,17 +1,16 @@
 // The wire-number scan on small generated drawings: one row per net, sorted by wire number and
 // merged. Each case names the behaviour it pins down.
-#include "wires/wire_scan.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 
 #include "cad/support/fake_cad.h"
+#include "net/trace_state.h"
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
 #include "support/test_drawing.h"
-#include "net/trace_state.h"
+#include "wires/wire_scan.h"
 
 using namespace torvane;
 using torvane::testing::TestDrawing;
@@ -70,37 +69,59 @@ TEST(WireScan, JoinsLinesEndToEndWithinTheTolerance)
         std::vector<Row> expected;
     };
     std::vector<Case> cases;
-    cases.push_back({"gap 0.05 joins", TestDrawing().line(0, 0, 10, 0).line(10.05, 0, 20, 0).wireNumberBlock(5, 0, "101"),
+    cases.push_back({"gap 0.05 joins",
+                     TestDrawing().line(0, 0, 10, 0).line(10.05, 0, 20, 0).wireNumberBlock(5, 0, "101"),
                      {{"1", "", "101", "2"}}});
     cases.push_back({"gap 0.15 does not",
-                     TestDrawing().line(0, 0, 10, 0).line(10.15, 0, 20, 0).wireNumberBlock(5, 0, "101").wireNumberBlock(15, 0, "102"),
+                     TestDrawing()
+                         .line(0, 0, 10, 0)
+                         .line(10.15, 0, 20, 0)
+                         .wireNumberBlock(5, 0, "101")
+                         .wireNumberBlock(15, 0, "102"),
                      {{"1", "", "101", "2"}, {"2", "", "102", "2"}}});
     cases.push_back({"chain traced from its middle line is one net",
                      TestDrawing().line(10, 0, 20, 0).line(0, 0, 10, 0).line(20, 0, 30, 0).wireNumberBlock(25, 0, "7"),
                      {{"1", "", "7", "2"}}});
-    cases.push_back({"T-joint without a mark: two nets",
-                     TestDrawing().line(0, 0, 20, 0).line(10, 0, 10, 10).wireNumberBlock(5, 0, "A").wireNumberBlock(10, 5, "B", 90),
-                     {{"1", "", "A", "2"}, {"2", "", "B", "2"}}});
+    cases.push_back(
+        {"T-joint without a mark: two nets",
+         TestDrawing().line(0, 0, 20, 0).line(10, 0, 10, 10).wireNumberBlock(5, 0, "A").wireNumberBlock(10, 5, "B", 90),
+         {{"1", "", "A", "2"}, {"2", "", "B", "2"}}});
     cases.push_back({"T-joint with a mark: one net, 2 labels more",
                      TestDrawing().line(0, 0, 20, 0).line(10, 0, 10, 10).mark(10, 0).wireNumberBlock(5, 0, "A"),
                      {{"1", "", "A", "4"}}});
-    cases.push_back({"crossing without a mark: two nets",
-                     TestDrawing().line(0, 5, 20, 5).line(10, 0, 10, 10).wireNumberBlock(3, 5, "H").wireNumberBlock(10, 2, "V", 90),
-                     {{"1", "", "H", "2"}, {"2", "", "V", "2"}}});
+    cases.push_back(
+        {"crossing without a mark: two nets",
+         TestDrawing().line(0, 5, 20, 5).line(10, 0, 10, 10).wireNumberBlock(3, 5, "H").wireNumberBlock(10, 2, "V", 90),
+         {{"1", "", "H", "2"}, {"2", "", "V", "2"}}});
     cases.push_back({"crossing with a mark: one net",
                      TestDrawing().line(0, 5, 20, 5).line(10, 0, 10, 10).mark(10, 5).wireNumberBlock(3, 5, "H"),
                      {{"1", "", "H", "4"}}});
     cases.push_back({"closed loop ends the walk",
-                     TestDrawing().line(0, 0, 10, 0).line(10, 0, 10, 10).line(10, 10, 0, 10).line(0, 10, 0, 0)
+                     TestDrawing()
+                         .line(0, 0, 10, 0)
+                         .line(10, 0, 10, 10)
+                         .line(10, 10, 0, 10)
+                         .line(0, 10, 0, 0)
                          .wireNumberBlock(5, 0, "L"),
                      {{"1", "", "L", "2"}}});
     cases.push_back({"other layer, other colour and other types are ignored at a joint",
-                     TestDrawing().line(0, 0, 10, 0).line(10, 0, 20, 0, "OTHER").line(10, 0, 10, 10, "WIRE", 1)
-                         .insert("CMARK", 30, 30).wireNumberBlock(5, 0, "W"),
+                     TestDrawing()
+                         .line(0, 0, 10, 0)
+                         .line(10, 0, 20, 0, "OTHER")
+                         .line(10, 0, 10, 10, "WIRE", 1)
+                         .insert("CMARK", 30, 30)
+                         .wireNumberBlock(5, 0, "W"),
                      {{"1", "", "W", "2"}}});
     cases.push_back({"three marks on a net: 8 labels",
-                     TestDrawing().line(0, 0, 30, 0).line(5, 0, 5, 10).line(15, 0, 15, 10).line(25, 0, 25, 10)
-                         .mark(5, 0).mark(15, 0).mark(25, 0).wireNumberBlock(2, 0, "M"),
+                     TestDrawing()
+                         .line(0, 0, 30, 0)
+                         .line(5, 0, 5, 10)
+                         .line(15, 0, 15, 10)
+                         .line(25, 0, 25, 10)
+                         .mark(5, 0)
+                         .mark(15, 0)
+                         .mark(25, 0)
+                         .wireNumberBlock(2, 0, "M"),
                      {{"1", "", "M", "8"}}});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +137,8 @@ TEST(WireScan, FindsWireNumbersOnTheNet)
         std::string expectedNumber;
     };
     std::vector<Case> cases;
-    cases.push_back({"block on a horizontal wire", TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0, "101"), "101"});
+    cases.push_back(
+        {"block on a horizontal wire", TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0, "101"), "101"});
     cases.push_back({"vertical wire: the fence runs 2.0 to the left",
                      TestDrawing().line(0, 0, 0, 10).wireNumberBlock(0, 5, "V1", 90), "V1"});
     cases.push_back({"45 degree line: the fence runs to the left",
@@ -127,11 +149,13 @@ TEST(WireScan, FindsWireNumbersOnTheNet)
                      TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0.2, "NEAR"), "NEAR"});
     cases.push_back({"insertion point 1.0 beside the middle does not",
                      TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 1.0, "FAR"), ""});
-    cases.push_back({"two numbers on a net, in order found",
-                     TestDrawing().line(0, 0, 10, 0).line(10, 0, 20, 0).wireNumberBlock(5, 0, "101").wireNumberBlock(15, 0, "102"),
-                     "101,102"});
+    cases.push_back(
+        {"two numbers on a net, in order found",
+         TestDrawing().line(0, 0, 10, 0).line(10, 0, 20, 0).wireNumberBlock(5, 0, "101").wireNumberBlock(15, 0, "102"),
+         "101,102"});
     cases.push_back({"same number twice is listed once",
-                     TestDrawing().line(0, 0, 20, 0).wireNumberBlock(5, 0, "101").wireNumberBlock(15, 0, "101"), "101"});
+                     TestDrawing().line(0, 0, 20, 0).wireNumberBlock(5, 0, "101").wireNumberBlock(15, 0, "101"),
+                     "101"});
     cases.push_back({"tag differing in case gives no number",
                      TestDrawing().line(0, 0, 10, 0).insert("SENBAN", 5, 0, {{"senban", "X"}}, "SENBAN"), ""});
     cases.push_back({"empty value is ignored",
@@ -161,9 +185,20 @@ TEST(WireScan, HiddenColumnsNameTheStartLinesAndTheBlocks)
 
 TEST(WireScan, MergesEqualNumbersAcrossNetsAndDrawings)
 {
-    Scan s({TestDrawing().title("3").line(0, 0, 10, 0).wireNumberBlock(5, 0, "101").line(0, 20, 10, 20).wireNumberBlock(5, 20, "9"),
-            TestDrawing().title("1").line(0, 0, 10, 0).wireNumberBlock(5, 0, "101").line(0, 20, 10, 20).mark(5, 20)
-                .line(5, 20, 5, 30).wireNumberBlock(2, 20, "10")});
+    Scan s({TestDrawing()
+                .title("3")
+                .line(0, 0, 10, 0)
+                .wireNumberBlock(5, 0, "101")
+                .line(0, 20, 10, 20)
+                .wireNumberBlock(5, 20, "9"),
+            TestDrawing()
+                .title("1")
+                .line(0, 0, 10, 0)
+                .wireNumberBlock(5, 0, "101")
+                .line(0, 20, 10, 20)
+                .mark(5, 20)
+                .line(5, 20, 5, 30)
+                .wireNumberBlock(2, 20, "10")});
     EXPECT_EQ(s.run(), (std::vector<Row>{{"4", "1", "10", "4"}, {"1,3", "1,3", "101", "2"}, {"2", "3", "9", "2"}}));
     // The exchange sort leaves the second drawing's 101 above the first one's, and the merged
     // lists keep that row order.
@@ -182,9 +217,9 @@ TEST(WireScan, LimitsDecideTheStartLinesNotTheNet)
     TestDrawing d;
     d.limits(0, 0, 100, 100)
         .line(10, 10, 50, 10)
-        .line(50, 10, 150, 10)  // sticks out of the limits: still part of the net
+        .line(50, 10, 150, 10) // sticks out of the limits: still part of the net
         .wireNumberBlock(120, 10, "OUT")
-        .line(200, 200, 210, 200)  // wholly outside: not listed
+        .line(200, 200, 210, 200) // wholly outside: not listed
         .wireNumberBlock(205, 200, "GONE");
     EXPECT_EQ(scan(d), (std::vector<Row>{{"1", "", "OUT", "2"}}));
 }
@@ -255,8 +290,11 @@ TEST(mergeWireRows, JoinsListsAndSumsLabelCounts)
 {
     TextGrid g;
     layOutWireList(g);
-    const char* rows[][4] = {{"9", "3", "101", "4"}, {"5", "1", "101", "4"}, {"2", "3", "101", "4"},
-                             {"7", "2", "", "2"},    {"8", "2", "", "2"}};
+    const char* rows[][4] = {{"9", "3", "101", "4"},
+                             {"5", "1", "101", "4"},
+                             {"2", "3", "101", "4"},
+                             {"7", "2", "", "2"},
+                             {"8", "2", "", "2"}};
     g.setRowCount(6);
     for (int r = 1; r <= 5; ++r) {
         for (int c = 0; c < 4; ++c)
@@ -292,7 +330,7 @@ TEST(ObjectIdText, UpperHexAtLeastEightDigits)
     EXPECT_EQ(elapsedMessage(49, ','), "終了しました．(0,0 sec)");
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 
@@ -349,7 +387,7 @@ TEST(mergeWireRows, EqualsMergingOneRowAtATime)
     }
 }
 
-}  // namespace
+} // namespace
 
 namespace {
 

@@ -75,8 +75,7 @@ private:
     std::size_t index_;
 };
 
-template <class Base>
-class EntityImpl : public Base {
+template <class Base> class EntityImpl : public Base {
 public:
     EntityImpl(Data d, cad::ObjectId id) : d_(std::move(d)), id_(id) {}
     cad::ObjectId objectId() const override { return id_; }
@@ -288,7 +287,7 @@ private:
     const FakeApplication& app_;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<cad::Document> makeDocument(std::shared_ptr<FakeDocumentData> data)
 {
@@ -305,4 +304,4 @@ std::unique_ptr<cad::Documents> FakeApplication::documents()
     return std::make_unique<FakeDocuments>(*this);
 }
 
-}  // namespace torvane::fake
+} // namespace torvane::fake

@@ -21,11 +21,11 @@ struct FakeAttribute {
 
 struct FakeEntity {
     cad::ObjectId id = 0;
-    std::string type;  // "LINE", "INSERT", ...
+    std::string type; // "LINE", "INSERT", ...
     std::string layer = "0";
-    cad::Point start, end;        // LINE
-    std::string blockName;        // INSERT
-    cad::Point insertion;         // INSERT
+    cad::Point start, end; // LINE
+    std::string blockName; // INSERT
+    cad::Point insertion;  // INSERT
     std::vector<FakeAttribute> attributes;
 };
 
@@ -78,4 +78,4 @@ public:
     void zoomCenter(double, double, double) override {}
 };
 
-}  // namespace torvane::fake
+} // namespace torvane::fake

@@ -46,8 +46,8 @@ CliRunner::~CliRunner()
 
 CliResult CliRunner::run(const std::string& arguments) const
 {
-    const std::string command = "cd '" + dir_.string() + "' && '" + program().string() +
-                                "' --settings none.ini " + arguments + " </dev/null >stdout.txt 2>stderr.txt";
+    const std::string command = "cd '" + dir_.string() + "' && '" + program().string() + "' --settings none.ini " +
+                                arguments + " </dev/null >stdout.txt 2>stderr.txt";
     const int status = std::system(command.c_str());
     CliResult result;
 #ifndef _WIN32
@@ -60,4 +60,4 @@ CliResult CliRunner::run(const std::string& arguments) const
     return result;
 }
 
-}  // namespace torvane::testing
+} // namespace torvane::testing

@@ -31,4 +31,4 @@ private:
     std::filesystem::path dir_;
 };
 
-}  // namespace torvane::testing
+} // namespace torvane::testing
