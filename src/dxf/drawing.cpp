@@ -44,18 +44,26 @@ template <class Parser> EntityCommon readObject(const Drawing::Model& model, con
     return common;
 }
 
-// The file's bytes, read in one go into a buffer that asks for huge pages. Any trouble is left
-// to readWholeFile, which reads the file again or reports it with the file's name.
+// The largest drawing read: offsets into it are 32-bit.
+constexpr std::uintmax_t kMaxDrawingBytes = std::numeric_limits<std::uint32_t>::max() - 1;
+
+// The file's bytes, read in one go into a buffer that asks for huge pages. Only a regular file
+// is opened here; anything else (a FIFO, a device, a file too large) is left to readRegularFile,
+// which reads the file again within the limit or reports it with the file's name.
 std::string readDrawingBytes(const std::filesystem::path& path)
 {
+    const auto fallback = [&] { return readRegularFile(path, kMaxDrawingBytes); };
     std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || error) {
+        return fallback();
+    }
     const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size == 0 || size >= std::numeric_limits<std::uint32_t>::max()) {
-        return readWholeFile(path);
+    if (error || size == 0 || size > kMaxDrawingBytes) {
+        return fallback();
     }
     std::FILE* file = std::fopen(path.string().c_str(), "rb");
     if (file == nullptr) {
-        return readWholeFile(path);
+        return fallback();
     }
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(size));
@@ -65,7 +73,7 @@ std::string readDrawingBytes(const std::filesystem::path& path)
     const bool whole = read == bytes.size() && std::fgetc(file) == EOF && std::ferror(file) == 0;
     std::fclose(file);
     if (!whole) {
-        return readWholeFile(path);
+        return fallback();
     }
     return bytes;
 }

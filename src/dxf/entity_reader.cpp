@@ -359,14 +359,14 @@ const geom::Shape& Drawing::Model::blockShape(std::size_t block) const
     return *blockShapes[block];
 }
 
-void Drawing::Model::resolveBlock(std::size_t index, int depth, std::int64_t line)
+bool Drawing::Model::resolveBlock(std::size_t index, int depth, std::int64_t line)
 {
     BlockRecord& block = blocks[index];
     if (block.state == BlockState::Resolved) {
-        return;
+        return true;
     }
-    if (block.state == BlockState::Resolving) {
-        fail(line, 0, "block \"" + block.data.name + "\" inserts itself");
+    if (block.state == BlockState::Resolving || block.state == BlockState::Cyclic) {
+        return false;
     }
     if (depth > DrawingLimits::maxBlockNesting) {
         fail(line, 0, "blocks nested deeper than " + std::to_string(DrawingLimits::maxBlockNesting) + " levels");
@@ -381,7 +381,21 @@ void Drawing::Model::resolveBlock(std::size_t index, int depth, std::int64_t lin
         }
         EntityResult result = rereadEntity(entity, nullptr, true);
         if (result.boundsPending) {
-            resolveBlock(entity.block - 1, depth + 1, entity.line);
+            const BlockRecord& target = blocks[entity.block - 1];
+            const bool loop = target.state == BlockState::Resolving;
+            if (!resolveBlock(entity.block - 1, depth + 1, entity.line)) {
+                // A finding, not an error: a drawing may carry such a block without using it.
+                std::string what = "block \"" + block.data.name + "\" ";
+                if (!loop) {
+                    what += "holds block \"" + target.data.name + "\", which inserts itself";
+                } else {
+                    what +=
+                        &target == &block ? "inserts itself" : "inserts itself through \"" + target.data.name + "\"";
+                }
+                blockCycles.emplace_back(entity.line, what + ": it is not drawn");
+                block.state = BlockState::Cyclic;
+                return false;
+            }
             result = rereadEntity(entity, nullptr, true);
         }
         bounds.extend(entity.bounds);
@@ -395,6 +409,7 @@ void Drawing::Model::resolveBlock(std::size_t index, int depth, std::int64_t lin
     block.bounds = bounds;
     block.primitives = primitives;
     block.state = BlockState::Resolved;
+    return true;
 }
 
 void Drawing::Model::resolveBlocks(const std::vector<std::uint32_t>& pendingInserts)
@@ -403,7 +418,11 @@ void Drawing::Model::resolveBlocks(const std::vector<std::uint32_t>& pendingInse
         resolveBlock(i, 0, blocks[i].data.line);
     }
     for (const std::uint32_t index : pendingInserts) {
-        rereadEntity(entities[index], nullptr, false);
+        EntityRecord& entity = entities[index];
+        if (entity.block != 0 && blocks[entity.block - 1].state == BlockState::Cyclic) {
+            fail(entity.line, 0, "block \"" + blocks[entity.block - 1].data.name + "\" inserts itself");
+        }
+        rereadEntity(entity, nullptr, false);
     }
 }
 

@@ -126,6 +126,8 @@ void auditModel(const Drawing::Model& m, LoadFindings& findings)
     for (const Layer& layer : m.layers)
         if (replacements(layer.name) > 0)
             note(layer.line, "layer name \"" + layer.name + "\" holds bytes that are not " + m.codec->encoding());
+    for (const auto& [line, message] : m.blockCycles)
+        note(line, message);
     for (const BlockRecord& block : m.blocks) {
         checkDecoded(m, block.rawName, block.data.line, "block name", note);
         for (std::uint32_t i = 0; i < block.entityCount; ++i)

@@ -14,6 +14,14 @@ using namespace detail;
 
 constexpr std::string_view kUtf8Bom{"\xEF\xBB\xBF"};
 
+std::string_view trimTrailingBlanks(std::string_view text) noexcept
+{
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
 class Loader {
 public:
     explicit Loader(Drawing::Model& model) : m_(model) {}
@@ -21,6 +29,8 @@ public:
 
 private:
     void detectFormat(std::uint32_t& start);
+    // UTF-16 text and lines ended by CR alone read as one garbled tag: refused by name instead.
+    void refuseUnreadableText(std::uint32_t start);
     void readHeader(TagReader& reader, const Tag& sectionTag);
     void readTables(TagReader& reader, const Tag& sectionTag);
     void readBlocks(TagReader& reader, const Tag& sectionTag);
@@ -58,6 +68,7 @@ void Loader::detectFormat(std::uint32_t& start)
         return;
     }
     start = std::string_view(data).starts_with(kUtf8Bom) ? static_cast<std::uint32_t>(kUtf8Bom.size()) : 0;
+    refuseUnreadableText(start);
     const std::size_t newline = data.find('\n', start);
     m_.format.crlf = newline != std::string::npos && newline > start && data[newline - 1] == '\r';
     // Codes are padded when the first code below 100 starts with a blank ("  0").
@@ -72,6 +83,20 @@ void Loader::detectFormat(std::uint32_t& start)
         }
         const std::size_t valueEnd = end == std::string::npos ? std::string::npos : data.find('\n', end + 1);
         line = valueEnd == std::string::npos ? data.size() : valueEnd + 1;
+    }
+}
+
+void Loader::refuseUnreadableText(std::uint32_t start)
+{
+    const std::string_view data(m_.data);
+    const std::string_view head = data.substr(start, 64);
+    if (data.starts_with("\xFF\xFE") || data.starts_with("\xFE\xFF") || head.find('\0') != std::string_view::npos) {
+        m_.fail(1, -1, "the drawing is UTF-16 text; only ASCII (or UTF-8) and binary DXF files are read");
+    }
+    const std::size_t newline = data.find('\n', start);
+    const std::size_t cr = data.find('\r', start);
+    if (cr != std::string_view::npos && cr < newline && data.find_first_not_of('\r', cr) != newline) {
+        m_.fail(1, -1, "lines end in CR alone (classic Mac); only LF or CR LF line ends are read");
     }
 }
 
@@ -105,7 +130,7 @@ void Loader::run()
         if (tag.code != 2) {
             reader.fail(tag, "0 SECTION without its name");
         }
-        const std::string_view name = tag.value;
+        const std::string_view name = trimTrailingBlanks(tag.value);
         if (name != "HEADER" && !m_.codec) {
             setUpTexts();
         }

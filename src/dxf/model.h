@@ -92,7 +92,9 @@ struct HeaderVar {
     Span value;            // the value tags after the name tag
 };
 
-enum class BlockState : std::uint8_t { Unresolved, Resolving, Resolved };
+// Cyclic: the block inserts itself, directly or through other blocks, or holds such a block; it
+// draws only its own entities, and a model-space reference to it is a load error.
+enum class BlockState : std::uint8_t { Unresolved, Resolving, Resolved, Cyclic };
 
 struct BlockRecord {
     BlockData data;
@@ -196,6 +198,8 @@ struct Drawing::Model {
     std::unordered_map<std::string, std::uint32_t, detail::FoldHash, detail::FoldEqual> blockIndex;
     mutable std::recursive_mutex shapeMutex;
     mutable std::vector<std::unique_ptr<geom::Shape>> blockShapes;
+    // Blocks found to insert themselves while resolving: line of the reference and the finding.
+    std::vector<std::pair<std::int64_t, std::string>> blockCycles;
 
     // Edits: replaced spans by file offset (second: 0 insertion before, 1 replacement)
     std::map<std::pair<std::uint32_t, int>, detail::Replacement> replacements;
@@ -253,7 +257,8 @@ struct Drawing::Model {
     // Bounds, primitive counts and cycle checks of every block; then the bounds of model-space
     // inserts read before their block was resolved.
     void resolveBlocks(const std::vector<std::uint32_t>& pendingInserts);
-    void resolveBlock(std::size_t block, int depth, std::int64_t line);
+    // False when the block is (or reaches) a cycle: it is then marked Cyclic.
+    bool resolveBlock(std::size_t block, int depth, std::int64_t line);
     // Re-reads an entity from its span (its attribute records stay as they are).
     EntityResult rereadEntity(detail::EntityRecord& record, geom::Shape* shape, bool inBlock) const;
     [[noreturn]] void fail(std::int64_t line, int code, const std::string& what) const;

@@ -108,6 +108,11 @@ bool TagReader::nextAscii(Tag& tag)
     if (valueEnd > tag.valueBegin && base[valueEnd - 1] == '\r') {
         --valueEnd;
     }
+    // A structure value (entity type, SECTION, ENDSEC, EOF) is read without the blanks some
+    // writers leave after it; the bytes stay as written.
+    while (code == 0 && valueEnd > tag.valueBegin && (base[valueEnd - 1] == ' ' || base[valueEnd - 1] == '\t')) {
+        --valueEnd;
+    }
     tag.value = std::string_view(base + tag.valueBegin, valueEnd - tag.valueBegin);
     tag.end = pos_;
     line_ += 2;

@@ -76,6 +76,20 @@ inline std::int64_t lineOf(const std::string& text, std::string_view marker)
     return -1;
 }
 
+// Blocks named B0 ... B<count-1>, each inserting the next, each reference marked "link <i>" in
+// its extended data; the last one inserts `last`.
+inline std::string blockChain(int count, std::string_view last)
+{
+    DxfText text;
+    for (int i = 0; i < count; ++i) {
+        const std::string next = i + 1 < count ? "B" + std::to_string(i + 1) : std::string(last);
+        text.tags({{0, "BLOCK"}, {2, "B" + std::to_string(i)}, {10, "0"}, {20, "0"}, {70, "0"}});
+        text.tags({{0, "INSERT"}, {2, next}, {10, "1"}, {20, "0"}, {1000, "link " + std::to_string(i)}});
+        text.tags({{0, "ENDBLK"}});
+    }
+    return text.str();
+}
+
 // An R12 drawing: optional header tags, blocks text and entities text (tags without the section
 // framing), and a LAYER table with "0" and the given extra layers.
 inline std::string r12Drawing(std::string_view entities, std::string_view blocks = {}, std::string_view header = {})

@@ -17,19 +17,6 @@ std::string entities(std::string_view tags)
     return test::r12Drawing(tags);
 }
 
-// Blocks named B0 ... B<count-1>, each inserting the next; the last one inserts `last`.
-std::string blockChain(int count, std::string_view last)
-{
-    DxfText text;
-    for (int i = 0; i < count; ++i) {
-        const std::string next = i + 1 < count ? "B" + std::to_string(i + 1) : std::string(last);
-        text.tags({{0, "BLOCK"}, {2, "B" + std::to_string(i)}, {10, "0"}, {20, "0"}, {70, "0"}});
-        text.tags({{0, "INSERT"}, {2, next}, {10, "1"}, {20, "0"}, {1000, "link " + std::to_string(i)}});
-        text.tags({{0, "ENDBLK"}});
-    }
-    return text.str();
-}
-
 // A drawing whose only entity is a MINSERT of a one-point block with the given columns.
 std::string minsertDrawing(std::string_view columns)
 {
@@ -65,9 +52,12 @@ TEST(DxfMalformed, ErrorsNameTheFileAndTheLine)
         DxfText().tags({{0, "INSERT"}, {2, "B"}, {10, "0"}, {20, "0"}, {41, "1e308"}, {1000, "the insert"}}).str(),
         DxfText().tags({{0, "BLOCK"}, {2, "B"}, {10, "0"}, {20, "0"}, {0, "LINE"}, {10, "0"}, {20, "0"}}).str() +
             DxfText().tags({{11, "1e10"}, {21, "0"}, {0, "ENDBLK"}}).str());
-    const std::string itself = test::r12Drawing("", blockChain(1, "B0"));
-    const std::string cycle = test::r12Drawing("", blockChain(3, "B0"));
-    const std::string deep = test::r12Drawing("", blockChain(40, "NONE"));
+    // A block that inserts itself is refused only where model space places it.
+    const std::string placeB0 =
+        DxfText().tags({{0, "INSERT"}, {2, "B0"}, {10, "0"}, {20, "0"}, {1000, "placed"}}).str();
+    const std::string itself = test::r12Drawing(placeB0, test::blockChain(1, "B0"));
+    const std::string cycle = test::r12Drawing(placeB0, test::blockChain(3, "B0"));
+    const std::string deep = test::r12Drawing("", test::blockChain(40, "NONE"));
     const std::string wide = minsertDrawing("1000000000");
     const std::string cells = minsertDrawing("32767");
     const std::string open = test::r12Drawing("", "  0\nBLOCK\n  2\nOPEN\n");
@@ -88,8 +78,8 @@ TEST(DxfMalformed, ErrorsNameTheFileAndTheLine)
         {"infinite coordinate", huge, lineOf(huge, "1e999") - 1},
         {"colour beyond 16 bits", colour, lineOf(colour, "70000") - 1},
         {"insert scaled beyond the range of numbers", overflow, lineOf(overflow, "INSERT") - 1},
-        {"block that inserts itself", itself, lineOf(itself, "link 0") - 9},
-        {"blocks inserting each other", cycle, lineOf(cycle, "link 2") - 9},
+        {"placed block that inserts itself", itself, lineOf(itself, "placed") - 9},
+        {"placed blocks inserting each other", cycle, lineOf(cycle, "placed") - 9},
         {"blocks nested too deep", deep, lineOf(deep, "link 32") - 9},
         {"MINSERT columns beyond 16 bits", wide, lineOf(wide, "1000000000") - 1},
         {"MINSERT with too many cells", cells, lineOf(cells, "INSERT") - 1},
