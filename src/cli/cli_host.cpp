@@ -6,6 +6,8 @@
 #include <iostream>
 #include <string>
 
+#include "cli/grid_output.h"
+
 #ifdef _WIN32
 #include <io.h>
 #define isatty _isatty
@@ -55,7 +57,7 @@ bool CliHost::stopRequested() const
 void CliHost::showMessage(const std::string& text)
 {
     clearProgress();
-    std::cerr << text << '\n';
+    std::cerr << terminalText(text, true) << '\n';
 }
 
 bool CliHost::askYesNo(const std::string& text)
@@ -64,11 +66,11 @@ bool CliHost::askYesNo(const std::string& text)
     if (assumeYes_)
         return true;
     if (!isatty(fileno(stdin))) {
-        std::cerr << text << "\n(no terminal to answer on: pass --yes to answer Yes)\n";
+        std::cerr << terminalText(text, true) << "\n(no terminal to answer on: pass --yes to answer Yes)\n";
         questionRefused_ = true;
         return false;
     }
-    std::cerr << text << " [y/N] " << std::flush;
+    std::cerr << terminalText(text, true) << " [y/N] " << std::flush;
     std::string answer;
     if (!std::getline(std::cin, answer))
         return false;

@@ -1,5 +1,7 @@
 #include "cli/grid_output.h"
 
+#include <array>
+#include <cstdio>
 #include <vector>
 
 #include "shell/error.h"
@@ -54,6 +56,66 @@ std::size_t displayWidth(std::string_view utf8)
     return width;
 }
 
+namespace {
+
+std::string escaped(const char* format, unsigned value)
+{
+    std::array<char, 12> buffer{};
+    const int length = std::snprintf(buffer.data(), buffer.size(), format, value);
+    return std::string(buffer.data(), static_cast<std::size_t>(length));
+}
+
+constexpr std::string_view kEllipsis{"\xE2\x80\xA6"};
+
+} // namespace
+
+std::string terminalText(std::string_view utf8, bool keepLineBreaks)
+{
+    std::string text;
+    text.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::size_t begin = pos;
+        const char32_t c = decodeUtf8(utf8, pos);
+        const std::string_view bytes = utf8.substr(begin, pos - begin);
+        if (c == U'\n' && keepLineBreaks)
+            text += '\n';
+        else if (c == U'\n')
+            text += "\\n";
+        else if (c == U'\r')
+            text += "\\r";
+        else if (c == U'\t')
+            text += "\\t";
+        else if (c < 0x20 || c == 0x7F)
+            text += escaped("\\x%02x", static_cast<unsigned>(c));
+        else if (c >= 0x80 && c <= 0x9F)
+            text += escaped("\\u%04x", static_cast<unsigned>(c));
+        else if (c == 0xFFFD && bytes != "\xEF\xBF\xBD")
+            for (const char byte : bytes)
+                text += escaped("\\x%02x", static_cast<unsigned char>(byte));
+        else
+            text += bytes;
+    }
+    return text;
+}
+
+std::string fitWidth(const std::string& utf8, std::size_t maxWidth)
+{
+    if (utf8.size() <= maxWidth || displayWidth(utf8) <= maxWidth)
+        return utf8;
+    std::size_t width = 0;
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        std::size_t next = pos;
+        const std::size_t w = wide(decodeUtf8(utf8, next)) ? 2 : 1;
+        if (width + w + 1 > maxWidth)
+            break;
+        width += w;
+        pos = next;
+    }
+    return utf8.substr(0, pos) + std::string(kEllipsis);
+}
+
 void printGrid(const TextGrid& grid, GridFormat format, std::ostream& out)
 {
     const int rows = grid.rowCount();
@@ -64,14 +126,19 @@ void printGrid(const TextGrid& grid, GridFormat format, std::ostream& out)
         for (int c = 0; c < columns; ++c)
             if (!grid.columnHidden(c))
                 visible.push_back(c);
-        std::vector<std::size_t> widths(visible.size(), 0);
+        // The cells as shown: escaped and cut to the widest column.
+        std::vector<std::string> shown;
+        shown.reserve(static_cast<std::size_t>(rows) * visible.size());
         for (int r = 0; r < rows; ++r)
-            for (std::size_t v = 0; v < visible.size(); ++v)
-                widths[v] = std::max(widths[v], displayWidth(grid.cell(r, visible[v])));
+            for (const int c : visible)
+                shown.push_back(fitWidth(terminalText(grid.cell(r, c)), kMaxCellWidth));
+        std::vector<std::size_t> widths(visible.size(), 0);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            widths[i % visible.size()] = std::max(widths[i % visible.size()], displayWidth(shown[i]));
         for (int r = 0; r < rows; ++r) {
             std::string line;
             for (std::size_t v = 0; v < visible.size(); ++v) {
-                const std::string& text = grid.cell(r, visible[v]);
+                const std::string& text = shown[static_cast<std::size_t>(r) * visible.size() + v];
                 line += text;
                 if (v + 1 < visible.size())
                     line.append(widths[v] - displayWidth(text) + 2, ' ');

@@ -21,4 +21,15 @@ void printGrid(const TextGrid& grid, GridFormat format, std::ostream& out);
 // Columns a text takes on a terminal (East Asian wide characters take two).
 std::size_t displayWidth(std::string_view utf8);
 
+// A text from a drawing made safe to print on a terminal: control characters (C0, DEL, C1) are
+// shown escaped ("\r", "\n", "\t", "\x1b", "\u009b") and bytes that are not UTF-8 as "\xNN";
+// with keepLineBreaks, '\n' stays a line break (a message of several lines).
+std::string terminalText(std::string_view utf8, bool keepLineBreaks = false);
+
+// The widest cell a table shows; a longer text is cut and ends in an ellipsis.
+inline constexpr std::size_t kMaxCellWidth = 200;
+
+// The text cut to at most maxWidth display columns, the last one an ellipsis when cut.
+std::string fitWidth(const std::string& utf8, std::size_t maxWidth);
+
 } // namespace torvane::cli
