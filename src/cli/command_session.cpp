@@ -70,8 +70,11 @@ void reportCsvExport(const CsvTarget& target, const CsvExportResult& result, con
 {
     if (result.tooFewRows)
         std::cerr << "fewer than two " << rows << ": no " << kind << " file written\n";
-    else if (result.written)
+    else if (result.written) {
+        for (const std::string& warning : result.warnings)
+            std::cerr << "warning: " << terminalText(warning) << '\n';
         std::cerr << "wrote " << target.name << '\n';
+    }
 }
 
 void printList(const TextGrid& grid, GridFormat format, const nlohmann::ordered_json& data)

@@ -1,8 +1,72 @@
 #include "commands/csv_export.h"
 
-namespace torvane {
+#include <array>
+#include <cstdio>
 
-CsvExportResult exportCsv(Host& host, int dataRows, const std::string& utf8Text, const CsvExportOptions& options)
+#include "shell/code_page.h"
+#include "shell/text.h"
+
+namespace torvane {
+namespace {
+
+// The text as a warning shows it: control characters escaped, cut after 80 bytes.
+std::string shown(std::string_view text)
+{
+    constexpr std::size_t kShown = 80;
+    std::string out = "\"";
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (i >= kShown && (c & 0xC0) != 0x80) {
+            out += "...";
+            break;
+        }
+        if (c == '\r')
+            out += "\\r";
+        else if (c == '\n')
+            out += "\\n";
+        else if (c < 0x20 || c == 0x7F) {
+            std::array<char, 8> buffer{};
+            std::snprintf(buffer.data(), buffer.size(), "\\x%02x", c);
+            out += buffer.data();
+        } else
+            out += static_cast<char>(c);
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+CsvTextCheck::CsvTextCheck(CsvEncoding encoding) : encoding_(encoding)
+{
+    if (encoding == CsvEncoding::Cp932)
+        codePage_ = std::make_unique<CodePage>("CP932");
+}
+
+CsvTextCheck::~CsvTextCheck() = default;
+
+void CsvTextCheck::check(int row, std::string_view what, const std::string& utf8Text)
+{
+    std::string problem;
+    if (codePage_ && !codePage_->canEncode(utf8Text))
+        problem = "holds characters CP932 cannot hold; they are written as \"?\"";
+    else if (!codePage_ && !isValidUtf8(utf8Text))
+        problem = "is not valid UTF-8; it is written with U+FFFD";
+    else if (utf8Text.find_first_of("\r\n") != std::string::npos)
+        problem = "holds a line break; the file is not quoted, so it splits the row";
+    else if (utf8Text.find(',') != std::string::npos)
+        problem = "holds a comma; the file is not quoted, so it splits the field";
+    else if (utf8Text.find('"') != std::string::npos)
+        problem = "holds a double quote, which the file does not escape";
+    else if (encoding_ == CsvEncoding::Utf8 && !utf8Text.empty() &&
+             std::string_view("=+-@").find(utf8Text.front()) != std::string_view::npos)
+        problem = std::string("begins with \"") + utf8Text.front() + "\"; a spreadsheet may read it as a formula";
+    if (!problem.empty())
+        warnings_.push_back("row " + std::to_string(row) + ": " + std::string(what) + " " + shown(utf8Text) + " " +
+                            problem);
+}
+
+CsvExportResult exportCsv(Host& host, int dataRows, const std::string& utf8Text, const CsvExportOptions& options,
+                          std::vector<std::string> warnings)
 {
     CsvExportResult result;
     if (dataRows < 2) {
@@ -12,11 +76,13 @@ CsvExportResult exportCsv(Host& host, int dataRows, const std::string& utf8Text,
     if (options.file) {
         writeCsvFile(*options.file, utf8Text, options.encoding);
         result.written = options.file;
-        return result;
+    } else {
+        result.written = saveCsvWithDialog(host, utf8Text, options.encoding);
     }
-    result.written = saveCsvWithDialog(host, utf8Text, options.encoding);
     if (!result.written)
         result.end = CommandEnd::Cancelled;
+    else
+        result.warnings = std::move(warnings);
     return result;
 }
 

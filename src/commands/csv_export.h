@@ -3,14 +3,19 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "commands/command_outcome.h"
 #include "shell/csv_file.h"
 #include "shell/host.h"
 
 namespace torvane {
+
+class CodePage;
 
 struct CsvExportOptions {
     CsvEncoding encoding = CsvEncoding::Cp932;
@@ -25,9 +30,34 @@ struct CsvExportResult {
     // The list had fewer than two data rows: nothing to export, nothing asked or written.
     bool tooFewRows = false;
     std::optional<std::filesystem::path> written;
+    // Texts the file holds otherwise than the list shows them, or that another program may
+    // misread, one warning per text naming its row; for the caller to show once.
+    std::vector<std::string> warnings;
 };
 
-// Exports the UTF-8 text made from a list of dataRows data rows.
-CsvExportResult exportCsv(Host& host, int dataRows, const std::string& utf8Text, const CsvExportOptions& options);
+// Checks the texts of a marker or terminal file as they are written, with no quoting: what the
+// file cannot hold as it is (a character the code page lacks, a comma, a double quote, a line
+// break) and, in a UTF-8 file for a spreadsheet, a text a spreadsheet reads as a formula.
+class CsvTextCheck {
+public:
+    explicit CsvTextCheck(CsvEncoding encoding);
+    ~CsvTextCheck();
+    CsvTextCheck(const CsvTextCheck&) = delete;
+    CsvTextCheck& operator=(const CsvTextCheck&) = delete;
+
+    // what names the text ("wire number"); row is the list's row number.
+    void check(int row, std::string_view what, const std::string& utf8Text);
+    std::vector<std::string> take() { return std::move(warnings_); }
+
+private:
+    CsvEncoding encoding_;
+    std::unique_ptr<CodePage> codePage_;
+    std::vector<std::string> warnings_;
+};
+
+// Exports the UTF-8 text made from a list of dataRows data rows; warnings (from a CsvTextCheck)
+// are handed back with a written file.
+CsvExportResult exportCsv(Host& host, int dataRows, const std::string& utf8Text, const CsvExportOptions& options,
+                          std::vector<std::string> warnings = {});
 
 } // namespace torvane

@@ -19,7 +19,12 @@ std::string terminalCsvText(const TextGrid& grid)
 
 CsvExportResult exportTerminalCsv(Host& host, const TextGrid& grid, const CsvExportOptions& options)
 {
-    return exportCsv(host, grid.rowCount() - 1, terminalCsvText(grid), options);
+    CsvTextCheck check(options.encoding);
+    for (int r = 1; r < grid.rowCount(); ++r) {
+        check.check(r, "terminal text", grid.cell(r, TerminalInscription1));
+        check.check(r, "terminal text", grid.cell(r, TerminalInscription2));
+    }
+    return exportCsv(host, grid.rowCount() - 1, terminalCsvText(grid), options, check.take());
 }
 
 } // namespace torvane

@@ -18,7 +18,10 @@ std::string tubeMarkerCsvText(const TextGrid& grid)
 
 CsvExportResult exportTubeMarkerCsv(Host& host, const TextGrid& grid, const CsvExportOptions& options)
 {
-    return exportCsv(host, grid.rowCount() - 1, tubeMarkerCsvText(grid), options);
+    CsvTextCheck check(options.encoding);
+    for (int r = 1; r < grid.rowCount(); ++r)
+        check.check(r, "wire number", grid.cell(r, WireNumber));
+    return exportCsv(host, grid.rowCount() - 1, tubeMarkerCsvText(grid), options, check.take());
 }
 
 } // namespace torvane

@@ -92,4 +92,17 @@ TEST_F(TerminalCsv, NothingForOneRowACancelledDialogOrTheAnswerNo)
     EXPECT_EQ(host.questions, (std::vector<std::string>{OverwriteQuestion, OverwriteQuestion}));
 }
 
+// Both inscriptions are checked, each warning naming its row.
+TEST_F(TerminalCsv, InscriptionsTheFileCannotHoldAreWarnedAboutByRow)
+{
+    rows({{"TB1", "12"}, {"X,1", "€"}, {"端子", "台"}});
+    const CsvExportResult result = exportTerminalCsv(host, grid, {CsvEncoding::Cp932, dir / "t.csv"});
+    ASSERT_TRUE(result.written);
+    ASSERT_EQ(result.warnings.size(), 2U);
+    EXPECT_EQ(result.warnings[0].rfind("row 2: terminal text \"X,1\" holds a comma", 0), 0U) << result.warnings[0];
+    EXPECT_EQ(result.warnings[1].rfind("row 2: terminal text \"€\" holds characters CP932", 0), 0U)
+        << result.warnings[1];
+    EXPECT_EQ(readWholeFile(dir / "t.csv"), "TB1,12,, 1\r\nX,1,?,, 1\r\n\x92\x5b\x8e\x71,\x91\xe4,, 1\r\n");
+}
+
 } // namespace

@@ -108,6 +108,50 @@ TEST_F(TubeMarkerCsv, AFailedWriteLeavesNoFile)
     EXPECT_FALSE(fs::exists(dir / "missing-folder"));
 }
 
+// The file keeps the printer's layout (no quoting); what it cannot hold as the list shows it is
+// named in a warning with its row, and the text is written all the same.
+TEST_F(TubeMarkerCsv, TextsTheFileCannotHoldAsTheyAreAreWarnedAbout)
+{
+    struct Case {
+        const char* number;
+        CsvEncoding encoding;
+        const char* warning; // "" for none
+    };
+    const Case cases[] = {
+        {"A12", CsvEncoding::Cp932, ""},
+        {"線番", CsvEncoding::Cp932, ""},
+        {"=1", CsvEncoding::Cp932, ""},
+        {"€5", CsvEncoding::Cp932, "row 1: wire number \"€5\" holds characters CP932 cannot hold"},
+        {"R1,R2", CsvEncoding::Cp932, "row 1: wire number \"R1,R2\" holds a comma"},
+        {"R\"1", CsvEncoding::Utf8, "row 1: wire number \"R\"1\" holds a double quote"},
+        {"A\r\nB", CsvEncoding::Cp932, "row 1: wire number \"A\\r\\nB\" holds a line break"},
+        {"R1,\x1b[2J", CsvEncoding::Utf8, "row 1: wire number \"R1,\\x1b[2J\" holds a comma"},
+        {"=1+2", CsvEncoding::Utf8, "row 1: wire number \"=1+2\" begins with \"=\"; a spreadsheet"},
+        {"+1", CsvEncoding::Utf8, "begins with \"+\""},
+        {"-1", CsvEncoding::Utf8, "begins with \"-\""},
+        {"@A", CsvEncoding::Utf8, "begins with \"@\""},
+        {"€5", CsvEncoding::Utf8, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.number);
+        rows({{c.number, "2"}, {"B", "4"}});
+        const fs::path file = dir / "w.csv";
+        const CsvExportResult result = exportTubeMarkerCsv(host, grid, {c.encoding, file});
+        ASSERT_EQ(result.written, file);
+        if (*c.warning == '\0') {
+            EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+            continue;
+        }
+        ASSERT_EQ(result.warnings.size(), 1U);
+        EXPECT_NE(result.warnings[0].find(c.warning), std::string::npos) << result.warnings[0];
+        EXPECT_TRUE(host.messages.empty());
+    }
+    // The text is written as it is, never dropped: "?" stands where CP932 has no character.
+    rows({{"€5", "2"}, {"B", "4"}});
+    exportTubeMarkerCsv(host, grid, {CsvEncoding::Cp932, dir / "w.csv"});
+    EXPECT_EQ(readWholeFile(dir / "w.csv"), "?5,,,2\r\nB,,,4\r\n");
+}
+
 TEST(CsvFileName, ExtensionRule)
 {
     struct Case {
