@@ -121,7 +121,7 @@ void Loader::run()
             break;
         }
         if (tag.value != "SECTION") {
-            reader.fail(tag, "expected 0 SECTION, found 0 " + std::string(tag.value.substr(0, 40)));
+            reader.fail(tag, "expected 0 SECTION, found 0 " + quoted(tag.value));
         }
         const Tag sectionTag = tag;
         if (!reader.next(tag)) {
@@ -357,7 +357,7 @@ void Loader::readBlocks(TagReader& reader, const Tag& sectionTag)
             missingEndsec(reader, sectionTag, "BLOCKS", &tag);
         }
         if (tag.value != "BLOCK") {
-            reader.fail(tag, "expected 0 BLOCK, found 0 " + std::string(tag.value.substr(0, 40)));
+            reader.fail(tag, "expected 0 BLOCK, found 0 " + quoted(tag.value));
         }
         BlockRecord block;
         block.data.line = tag.line;

@@ -44,18 +44,28 @@ template <class T> void store(std::string& out, T value)
     out.append(buffer, sizeof(T));
 }
 
+} // namespace
+
 std::string quoted(std::string_view value)
 {
     constexpr std::size_t shown = 40;
     std::string text = "\"";
-    text.append(value.substr(0, shown));
+    for (const char c : value.substr(0, shown)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F) {
+            constexpr std::string_view digits = "0123456789abcdef";
+            text += "\\x";
+            text += digits[byte >> 4];
+            text += digits[byte & 15];
+        } else {
+            text += c;
+        }
+    }
     if (value.size() > shown) {
         text += "...";
     }
     return text + "\"";
 }
-
-} // namespace
 
 ValueType valueType(int code) noexcept
 {

@@ -121,6 +121,10 @@ private:
     const TagFormat& format_;
 };
 
+// A value for an error message: in double quotes, control characters escaped ("\x1b"), cut
+// after 40 bytes.
+std::string quoted(std::string_view value);
+
 // Shortest text that reads back as the same double, always with a decimal point or exponent.
 std::string formatReal(double value);
 // Upper-case hex without leading zeros ("0" for zero).

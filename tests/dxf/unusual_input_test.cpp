@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -110,6 +111,8 @@ TEST(DxfUnusualInput, TextThatIsNotDxfIsNamed)
         {"UTF-16 BE", utf16be, "UTF-16"},
         {"UTF-16 without a byte order mark", utf16noBom, "UTF-16"},
         {"CR line ends", mac, "CR alone"},
+        {"control characters in a structure value", "  0\nSECT\x1b[2J\a\n", "found 0 \"SECT\\x1b[2J\\x07\""},
+        {"control characters in a group code", "\x1b]0;x\a\n0\n", "invalid group code \"\\x1b]0;x\\x07\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -118,7 +121,9 @@ TEST(DxfUnusualInput, TextThatIsNotDxfIsNamed)
             ADD_FAILURE() << "no error";
         } catch (const DxfError& error) {
             EXPECT_EQ(error.file(), "odd.dxf");
-            EXPECT_NE(std::string(error.what()).find(c.message), std::string::npos) << error.what();
+            const std::string what = error.what();
+            EXPECT_NE(what.find(c.message), std::string::npos) << what;
+            EXPECT_TRUE(std::none_of(what.begin(), what.end(), [](char ch) { return ch >= 0 && ch < 0x20; }));
         }
     }
 }
