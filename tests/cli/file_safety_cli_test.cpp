@@ -138,6 +138,20 @@ TEST_F(FileSafetyCli, RelaysWriteEveryDrawingOrNone)
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
+TEST_F(FileSafetyCli, ASaveThatFailsMidwayNamesWhatWasWritten)
+{
+    fs::create_directory(dir / "sheet2.dxf.bak"); // the second save cannot keep its backup
+    const CliResult r = runner.run("relays --yes --write sheet1.dxf sheet2.dxf");
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    EXPECT_NE(r.err.find("\nwritten:\n  sheet1.dxf (the previous file kept as sheet1.dxf.bak)\nnot written:\n  "
+                         "sheet2.dxf\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(r.err.find("coil attributes written"), std::string::npos) << r.err;
+    EXPECT_EQ(readWholeFile(dir / "sheet1.dxf.bak"), sheet1);
+    EXPECT_EQ(readWholeFile(dir / "sheet2.dxf"), sheet2);
+}
+
 TEST_F(FileSafetyCli, AReadOnlyCsvIsReplacedOnlyWithForce)
 {
     writeFileAtomically(dir / "ro.csv", "old");
