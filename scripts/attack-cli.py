@@ -25,7 +25,8 @@ happens in a new temporary folder; the repository's files are only read. The kin
   absurd-arguments  NaN, infinite and overflowing coordinates, an empty pick, missing drawings and
                     folders, a drawing given twice, settings files that are missing, binary,
                     UTF-16, huge, a FIFO or with sizes of zero, below zero or NaN: exit 1 or 2 with
-                    a message, never a list
+                    a message, never a list (diagram sizes are checked where a diagram is drawn,
+                    and NaN or infinite ones read as the default)
 
 Every run must also end by itself within the timeout, not die of a signal, print no sanitizer
 report and let no foreign exception reach the top. One summary line per kind follows, then each
@@ -677,13 +678,26 @@ def absurd_settings(case: Case) -> tuple[list[str], list[str]]:
     ]
     if kind != "missing":  # saving to a new file is what --save is for
         commands.append(["settings", "--save"])
-    return ["--settings", name, *rng.choice(commands)], [name]
+    command = rng.choice(commands)
+    # The diagram sizes are checked where a diagram is drawn; "nan" and "inf" are no numbers to
+    # the settings reader and give the default size. Elsewhere such a file is a good one.
+    case.may_succeed = kind in ("nan-size", "infinite-size") or (
+        kind in ("zero-size", "negative-size") and "--diagram" not in command)
+    return ["--settings", name, *command], [name]
 
 
 def attack_absurd_arguments(case: Case) -> None:
     make = case.rng.choice([absurd_coordinates, absurd_drawings, absurd_settings])
+    case.may_succeed = False
     args, named = make(case)
     outcome = case.run(args)
+    if case.may_succeed:
+        if outcome.code is not None and outcome.code >= 0:  # a hang or a crash is counted already
+            case.expect(outcome.code in (0, 1, 2), f"{describe_code(outcome.code)} where 0, 1 or 2 was expected")
+        if "--save" not in args:  # --save rewrites the settings file with every key
+            case.expect_unchanged()
+        case.expect_no_leftovers()
+        return
     case.expect_error(outcome, (1, 2), named)
     case.expect_unchanged()
     case.expect_no_leftovers()

@@ -3,6 +3,11 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "cli/file_checks.h"
+#include "dxf/drawing.h"
+#include "shell/atomic_file.h"
+#include "shell/csv_file.h"
+
 namespace torvane::cli {
 
 void addCsvFileOptions(CLI::App& command, CsvFileOptions& options, const std::string& description)
@@ -10,24 +15,86 @@ void addCsvFileOptions(CLI::App& command, CsvFileOptions& options, const std::st
     command.add_option("--csv", options.file, description);
     command.add_option("--encoding", options.encoding, "Encoding of that file: cp932 (default) or utf-8")
         ->check(CLI::IsMember({"cp932", "utf-8", "utf8", "shift_jis", "sjis"}, CLI::ignore_case));
-    command.add_flag("--force", options.force, "Replace an existing file without asking");
+    command.add_flag("--force", options.force, "Replace an existing file without asking (a read-only one too)");
+}
+
+Settings loadContextSettings(const Context& context)
+{
+    return loadSettings(context.settingsPath(),
+                        context.settingsFile.empty() ? SettingsFileRule::MayBeAbsent : SettingsFileRule::MustExist);
 }
 
 DrawingSession::DrawingSession(const Context& context, const std::vector<std::string>& files, bool assumeYes)
-    : settings(loadSettings(context.settingsPath())), host(assumeYes), files_(files)
+    : settings(loadContextSettings(context)), host(assumeYes), files_(files), settingsFile_(context.settingsPath())
 {
+    rejectRepeatedDrawings(files);
     for (const std::string& file : files)
         app.open(std::filesystem::u8path(file));
 }
 
-void DrawingSession::saveModifiedDrawings(const std::function<std::string(int documentIndex)>& whatChanged)
+void DrawingSession::saveModifiedDrawings(bool overwriteReadOnly,
+                                          const std::function<std::string(int documentIndex)>& whatChanged,
+                                          const std::function<void()>& afterWriting)
 {
+    std::vector<DrawingToSave> toSave;
+    for (std::size_t i = 0; i < files_.size(); ++i)
+        if (const dxf::Drawing& d = app.drawing(static_cast<int>(i)); d.modified())
+            toSave.push_back({files_[i], d.writeBytes().size()});
+    checkDrawingsReplaceable(toSave, overwriteReadOnly);
+
+    std::vector<std::pair<int, std::vector<std::string>>> written;
     for (std::size_t i = 0; i < files_.size(); ++i) {
         const int index = static_cast<int>(i);
-        if (app.saveIfModified(index))
-            std::cerr << "wrote " << files_[i] << " (" << whatChanged(index) << "; the previous file kept as "
-                      << files_[i] << ".bak)\n";
+        std::vector<std::string> warnings;
+        try {
+            if (app.saveIfModified(index, overwriteReadOnly, &warnings))
+                written.emplace_back(index, std::move(warnings));
+        } catch (const Error& e) {
+            throw Error(e.what() + partialSaveReport(written, index));
+        }
     }
+    if (afterWriting)
+        afterWriting();
+    for (const auto& [index, warnings] : written) {
+        const std::string& file = files_[static_cast<std::size_t>(index)];
+        std::cerr << "wrote " << file << " (" << whatChanged(index) << "; the previous file kept as "
+                  << backupName(file) << ")\n";
+        printWarnings(warnings);
+    }
+    if (!written.empty() && host.stopRequested())
+        std::cerr << "stopped after saving: the drawings above were written\n";
+}
+
+std::string DrawingSession::partialSaveReport(const std::vector<std::pair<int, std::vector<std::string>>>& written,
+                                              int failed) const
+{
+    std::string report = "\nwritten:";
+    for (const auto& [index, warnings] : written) {
+        const std::string& file = files_[static_cast<std::size_t>(index)];
+        report += "\n  " + file + " (the previous file kept as " + backupName(file) + ")";
+    }
+    if (written.empty())
+        report += " none";
+    report += "\nnot written:";
+    for (std::size_t i = static_cast<std::size_t>(failed); i < files_.size(); ++i)
+        if (app.drawing(static_cast<int>(i)).modified())
+            report += "\n  " + files_[i];
+    return report;
+}
+
+void DrawingSession::throwNamingSetting(const CadError& error) const
+{
+    const std::string message = error.what();
+    const std::vector<std::string> texts = settingsFieldTexts(settings);
+    for (std::size_t i = 0; i < settingFields.size(); ++i) {
+        const std::string_view key = settingFields[i].key;
+        // The colour is the only number a filter reads; the patterns are quoted in the message.
+        const bool colour = key == "WICO" && message.find("colour") != std::string::npos;
+        const bool pattern = message.find("pattern \"" + texts[i] + "\"") != std::string::npos;
+        if (colour || pattern)
+            throw SettingsError(message + " (setting " + std::string(key) + " in " + pathToUtf8(settingsFile_) + ")");
+    }
+    throw error;
 }
 
 int DrawingSession::exitCode(CommandEnd end) const
@@ -46,13 +113,15 @@ int DrawingSession::exitCode(CommandEnd end) const
     return host.stopRequested() ? ExitStopped : ExitDone;
 }
 
-std::optional<CsvTarget> csvTarget(const CsvFileOptions& options, Host* askFirst, CommandEnd& end)
+std::optional<CsvTarget> csvTarget(const CsvFileOptions& options, const std::vector<std::string>& drawings,
+                                   Host* askFirst, CommandEnd& end)
 {
     const std::optional<CsvEncoding> encoding = parseCsvEncoding(options.encoding);
     if (!encoding)
         throw Error("unknown encoding \"" + options.encoding + "\" (cp932 or utf-8)");
     if (options.file.empty())
         return std::nullopt;
+    checkOutputFile(options.file, drawings, options.force);
     const std::filesystem::path file = std::filesystem::u8path(options.file);
     if (!options.force && std::filesystem::exists(file)) {
         if (!askFirst)
@@ -62,19 +131,27 @@ std::optional<CsvTarget> csvTarget(const CsvFileOptions& options, Host* askFirst
             return std::nullopt;
         }
     }
-    return CsvTarget{options.file, CsvExportOptions{*encoding, file}};
+    return CsvTarget{options.file, CsvExportOptions{*encoding, file}, options.force};
 }
 
-void reportCsvExport(const CsvTarget& target, const CsvExportResult& result, const std::string& rows,
-                     const std::string& kind)
+void writeCsvList(const CsvTarget& target, const TextGrid& list, const std::string& utf8Text,
+                  const std::vector<std::string>& textWarnings, const std::string& rows, const std::string& kind)
 {
-    if (result.tooFewRows)
+    if (list.rowCount() - 1 < 2) {
         std::cerr << "fewer than two " << rows << ": no " << kind << " file written\n";
-    else if (result.written) {
-        for (const std::string& warning : result.warnings)
-            std::cerr << "warning: " << terminalText(warning) << '\n';
-        std::cerr << "wrote " << target.name << '\n';
+        return;
     }
+    printWarnings(textWarnings);
+    const std::vector<std::string> warnings = writeCsvFile(*target.options.file, utf8Text, target.options.encoding,
+                                                           {.overwriteReadOnly = target.overwriteReadOnly});
+    std::cerr << "wrote " << target.name << '\n';
+    printWarnings(warnings);
+}
+
+void printWarnings(const std::vector<std::string>& warnings)
+{
+    for (const std::string& warning : warnings)
+        std::cerr << "warning: " << terminalText(warning) << '\n';
 }
 
 void printList(const TextGrid& grid, GridFormat format, const nlohmann::ordered_json& data)

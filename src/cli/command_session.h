@@ -3,6 +3,7 @@
 // the modified drawings saved, and how the command ended mapped to the exit code.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -33,6 +34,10 @@ struct CsvFileOptions {
 };
 void addCsvFileOptions(CLI::App& command, CsvFileOptions& options, const std::string& description);
 
+// The settings in force: the file given with --settings, which must exist, or the default one,
+// which may be absent (the defaults). Throws SettingsError naming the file.
+Settings loadContextSettings(const Context& context);
+
 class DrawingSession {
 public:
     // Loads the settings and opens the files in order; assumeYes answers the questions.
@@ -42,13 +47,30 @@ public:
 
     const std::vector<std::string>& files() const noexcept { return files_; }
 
-    // Saves each modified drawing atomically, the previous file kept as .bak, and says so:
-    // "wrote FILE (<what the drawing got>; the previous file kept as FILE.bak)".
-    void saveModifiedDrawings(const std::function<std::string(int documentIndex)>& whatChanged);
+    // Saves each modified drawing atomically, the previous file kept as .bak (a read-only one
+    // only with overwriteReadOnly). Before writing any, checks that every one can be replaced
+    // (cli/file_checks.h): when one cannot, none is written. A save that fails all the same is an
+    // Error listing the drawings written (with their .bak) and those not written. Once all are
+    // written, afterWriting runs and each is reported with the write's warnings: "wrote FILE
+    // (<what the drawing got>; the previous file kept as FILE.bak)".
+    void saveModifiedDrawings(bool overwriteReadOnly, const std::function<std::string(int documentIndex)>& whatChanged,
+                              const std::function<void()>& afterWriting = {});
 
     // The exit code for how the command ended: "cancelled" on stderr for a refused question,
     // 130 when stopped.
     int exitCode(CommandEnd end) const;
+
+    // Runs part of the command; a CadError that a setting's value caused (a colour that is no
+    // number, a malformed wildcard pattern) leaves as a SettingsError naming the key and the
+    // settings file.
+    template <typename Body> auto namingSettings(Body body) -> decltype(body())
+    {
+        try {
+            return body();
+        } catch (const CadError& e) {
+            throwNamingSetting(e);
+        }
+    }
 
     Settings settings;
     engine::ScriptedPort port;
@@ -57,7 +79,12 @@ public:
     CliHost host;
 
 private:
+    [[noreturn]] void throwNamingSetting(const CadError& error) const;
+    std::string partialSaveReport(const std::vector<std::pair<int, std::vector<std::string>>>& written,
+                                  int failed) const;
+
     std::vector<std::string> files_;
+    std::filesystem::path settingsFile_;
 };
 
 // Where --csv writes: nullopt without --csv. An existing file needs --force or, when
@@ -66,13 +93,21 @@ private:
 struct CsvTarget {
     std::string name;
     CsvExportOptions options;
+    bool overwriteReadOnly = false; // --force
 };
-std::optional<CsvTarget> csvTarget(const CsvFileOptions& options, Host* askFirst, CommandEnd& end);
+// Before that, refuses (Error) a target that is one of the drawings, is no regular file, or is
+// read-only without --force.
+std::optional<CsvTarget> csvTarget(const CsvFileOptions& options, const std::vector<std::string>& drawings,
+                                   Host* askFirst, CommandEnd& end);
 
-// Says on stderr what the export did; rows and kind name them: "fewer than two <rows>: no
-// <kind> file written".
-void reportCsvExport(const CsvTarget& target, const CsvExportResult& result, const std::string& rows,
-                     const std::string& kind);
+// Writes the list's CSV text to the target and says so on stderr, with the texts the file cannot
+// hold as they are (textWarnings) and the write's own warnings; a
+// list of fewer than two data rows is not written: "fewer than two <rows>: no <kind> file written".
+void writeCsvList(const CsvTarget& target, const TextGrid& list, const std::string& utf8Text,
+                  const std::vector<std::string>& textWarnings, const std::string& rows, const std::string& kind);
+
+// Each warning on stderr as "warning: <text>".
+void printWarnings(const std::vector<std::string>& warnings);
 
 // The list on stdout: table and csv from the grid, json as the command's data.
 void printList(const TextGrid& grid, GridFormat format, const nlohmann::ordered_json& data);

@@ -6,9 +6,7 @@ namespace torvane::cli {
 
 void addDrawingsOption(CLI::App& command, std::vector<std::string>& files)
 {
-    command.add_option("files", files, "DXF drawings, opened as documents in this order")
-        ->required()
-        ->check(CLI::ExistingFile);
+    command.add_option("files", files, "DXF drawings, opened as documents in this order")->required();
 }
 
 void addGridFormatOption(CLI::App& command, std::string& format)

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/file_checks.h"
 #include "dxf/drawing.h"
 
 namespace torvane::cli {
@@ -104,9 +105,10 @@ void addInfoCommand(CLI::App& app, Context& context)
     CLI::App* cmd = app.add_subcommand("info", "Show version, code page, entity counts by type and layer, "
                                                "block names with their attribute tags, and limits");
     auto files = std::make_shared<std::vector<std::string>>();
-    cmd->add_option("files", *files, "DXF drawings")->required()->check(CLI::ExistingFile);
+    cmd->add_option("files", *files, "DXF drawings")->required();
     cmd->callback([&context, files] {
         context.run = [files] {
+            rejectRepeatedDrawings(*files);
             for (std::size_t i = 0; i < files->size(); ++i) {
                 if (i > 0)
                     std::cout << '\n';

@@ -3,7 +3,6 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <set>
 
 #include "cli/cli.h"
 #include "cli/command_session.h"
@@ -19,6 +18,7 @@ struct RelaysOptions {
     std::vector<std::string> files;
     std::string format = "table";
     bool write = false;
+    bool force = false;
     bool yes = false;
 };
 
@@ -35,19 +35,6 @@ std::string coilPlace(const engine::EmbeddedApplication& app, const CoilWrite& w
     return place + "line " + std::to_string(d.entityLine(entity));
 }
 
-void rejectRepeatedFiles(const std::vector<std::string>& files)
-{
-    std::set<std::filesystem::path> seen;
-    for (const std::string& file : files) {
-        std::error_code ec;
-        std::filesystem::path key = std::filesystem::weakly_canonical(std::filesystem::u8path(file), ec);
-        if (ec)
-            key = std::filesystem::u8path(file);
-        if (!seen.insert(key).second)
-            throw Error(file + ": given twice (its contacts would be counted twice)");
-    }
-}
-
 void listCoilWrites(const DrawingSession& session, const RelayTallyResult& result, bool written)
 {
     std::cerr << (written ? "coil attributes written:\n"
@@ -61,12 +48,12 @@ void listCoilWrites(const DrawingSession& session, const RelayTallyResult& resul
 int runRelays(const Context& context, const RelaysOptions& o)
 {
     const GridFormat format = parseGridFormat(o.format);
-    rejectRepeatedFiles(o.files);
     DrawingSession session(context, o.files, o.yes);
     TextGrid grid;
     layOutRelayList(grid);
-    const RelayTallyResult result =
-        tallyRelayContacts(session.connector, session.settings, session.host, grid, {.writeCoils = o.write});
+    const RelayTallyResult result = session.namingSettings([&] {
+        return tallyRelayContacts(session.connector, session.settings, session.host, grid, {.writeCoils = o.write});
+    });
     if (result.end == CommandEnd::Cancelled)
         return session.exitCode(result.end);
 
@@ -79,15 +66,19 @@ int runRelays(const Context& context, const RelaysOptions& o)
         std::cerr << "no coil attribute changes\n";
         return ExitDone;
     }
-    listCoilWrites(session, result, o.write);
-    if (o.write) {
-        session.saveModifiedDrawings([&result](int documentIndex) {
+    if (!o.write) {
+        listCoilWrites(session, result, false);
+        return session.exitCode(result.end);
+    }
+    session.saveModifiedDrawings(
+        o.force,
+        [&result](int documentIndex) {
             const auto count =
                 std::count_if(result.coilWrites.begin(), result.coilWrites.end(),
                               [documentIndex](const CoilWrite& w) { return w.documentIndex == documentIndex; });
             return std::to_string(count) + (count == 1 ? " attribute" : " attributes");
-        });
-    }
+        },
+        [&] { listCoilWrites(session, result, true); });
     return session.exitCode(result.end);
 }
 
@@ -104,6 +95,7 @@ void addRelaysCommand(CLI::App& app, Context& context)
     cmd->add_flag("--write", o->write,
                   "Write the breakdown into the coils' attributes: each changed drawing is saved in place (atomically, "
                   "the previous file kept as .bak); without it nothing is written and the changes are listed");
+    cmd->add_flag("--force", o->force, "With --write: replace a read-only drawing too")->needs("--write");
     addYesFlag(*cmd, o->yes);
     cmd->footer("The changes (drawing, coil, old and new value) are listed on stderr. Ctrl-C stops the tally: the "
                 "relays found so far are printed and no drawing is written (exit 130).");

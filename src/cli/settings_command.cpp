@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "cli/cli.h"
+#include "cli/command_session.h"
 #include "settings/settings.h"
 #include "shell/atomic_file.h"
 
@@ -18,15 +19,18 @@ void addSettingsCommand(CLI::App& app, Context& context)
     cmd->callback([&context, save] {
         context.run = [&context, save] {
             const std::filesystem::path file = context.settingsPath();
-            const Settings settings = loadSettings(file);
+            // --save creates a file named with --settings; anything else needs it to be there.
+            const Settings settings = *save ? loadSettings(file) : loadContextSettings(context);
             std::cout << "; " << pathToUtf8(file) << (std::filesystem::exists(file) ? "" : " (not there yet: defaults)")
                       << "\n[" << settingsSection << "]\n";
             const std::vector<std::string> texts = settingsFieldTexts(settings);
             for (std::size_t i = 0; i < settingFields.size(); ++i)
                 std::cout << settingFields[i].key << '=' << texts[i] << '\n';
+            std::cout.flush();
             if (*save) {
-                saveSettings(settings, file);
+                const std::vector<std::string> warnings = saveSettings(settings, file);
                 std::cerr << "saved " << pathToUtf8(file) << '\n';
+                printWarnings(warnings);
             }
             return static_cast<int>(ExitDone);
         };

@@ -1,5 +1,7 @@
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <memory>
@@ -22,6 +24,7 @@ namespace {
 
 struct TerminalsOptions {
     std::string file;
+    std::string pickText; // --pick as given
     std::vector<std::string> pick;
     std::string window;
     std::string format = "table";
@@ -31,7 +34,8 @@ struct TerminalsOptions {
     bool yes = false;
 };
 
-// "x,y,..." as exactly `count` numbers (C locale, "." for the decimal point); empty on failure.
+// "x,y,..." as exactly `count` finite numbers (C locale, "." for the decimal point); empty on
+// failure, also for NaN, an infinity or a number too large for a double.
 std::vector<double> parseNumbers(const std::string& text, std::size_t count)
 {
     std::vector<double> numbers;
@@ -44,12 +48,28 @@ std::vector<double> parseNumbers(const std::string& text, std::size_t count)
         const char* first = text.data() + start;
         const char* last = text.data() + end;
         auto [p, ec] = std::from_chars(first, last, value);
-        if (first == last || ec != std::errc() || p != last)
+        if (first == last || ec != std::errc() || p != last || !std::isfinite(value))
             return {};
         numbers.push_back(value);
         start = end + 1;
     }
     return numbers.size() == count ? numbers : std::vector<double>{};
+}
+
+// "A1,B2,..." as the handles; empty when a handle is empty (also for "" and ",").
+std::vector<std::string> splitHandles(const std::string& text)
+{
+    std::vector<std::string> handles;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = std::min(text.find(',', start), text.size());
+        if (end == start)
+            return {};
+        handles.push_back(text.substr(start, end - start));
+        if (end == text.size())
+            return handles;
+        start = end + 1;
+    }
 }
 
 CLI::Validator numberList(std::size_t count, const std::string& shape)
@@ -136,7 +156,7 @@ int drawDiagram(DrawingSession& session, const TerminalsOptions& o, const TextGr
         if (session.host.stopRequested())
             return ExitStopped;
         if (o.write)
-            session.saveModifiedDrawings([](int) { return std::string("the arrangement diagram"); });
+            session.saveModifiedDrawings(o.csv.force, [](int) { return std::string("the arrangement diagram"); });
         else
             std::cerr << "drawing not saved: pass --write to save it into " << o.file << '\n';
         break;
@@ -152,26 +172,33 @@ int runTerminals(const Context& context, const TerminalsOptions& o)
         return ExitUsage;
     }
     DrawingSession session(context, {o.file}, o.yes);
+    if (!o.diagram.empty())
+        checkDiagramSizes(session.settings, context.settingsPath());
     CommandEnd end = CommandEnd::Done;
-    const std::optional<CsvTarget> csv = csvTarget(o.csv, &session.host, end);
+    const std::optional<CsvTarget> csv = csvTarget(o.csv, {o.file}, &session.host, end);
     if (end == CommandEnd::Cancelled)
         return session.exitCode(end);
 
-    session.port.entityPicks.push_back(scriptedPick(session.app, o, session.settings));
     TextGrid grid;
     layOutTerminalList(grid);
-    const TerminalPickResult picked = pickTerminals(session.connector, session.settings, session.host, grid);
-    printList(grid, format, terminalsJson(terminalEntries(grid)));
+    const TerminalPickResult picked = session.namingSettings([&] {
+        session.port.entityPicks.push_back(scriptedPick(session.app, o, session.settings));
+        return pickTerminals(session.connector, session.settings, session.host, grid);
+    });
+    // The list keeps one data row without any text when nothing was picked: no terminal.
+    const std::vector<TerminalEntry> entries = terminalEntries(grid);
+    printList(grid, format, terminalsJson(entries));
     if (picked.terminalCount)
         std::cerr << TerminalCountLabel << *picked.terminalCount << '\n';
-    std::cerr << SelectionCountLabel << picked.listRows << '\n';
+    std::cerr << SelectionCountLabel << entries.size() << '\n';
     if (session.host.stopRequested())
         return ExitStopped;
 
     if (csv)
-        reportCsvExport(*csv, exportTerminalCsv(session.host, grid, csv->options), "terminals", "terminal");
+        writeCsvList(*csv, grid, terminalCsvText(grid), terminalCsvWarnings(grid, csv->options.encoding), "terminals",
+                     "terminal");
     if (!o.diagram.empty())
-        if (const int code = drawDiagram(session, o, grid); code != ExitDone)
+        if (const int code = session.namingSettings([&] { return drawDiagram(session, o, grid); }); code != ExitDone)
             return code;
     return session.exitCode(picked.end);
 }
@@ -184,13 +211,17 @@ void addTerminalsCommand(CLI::App& app, Context& context)
     auto o = std::make_shared<TerminalsOptions>();
     CLI::App* cmd = app.add_subcommand("terminals", "Pick terminal blocks of a drawing: print the terminal list, "
                                                     "write the terminal CSV, draw the arrangement diagram");
-    cmd->add_option("file", o->file, "DXF drawing")->required()->check(CLI::ExistingFile);
+    cmd->add_option("file", o->file, "DXF drawing")->required();
     CLI::Option* pick =
-        cmd->add_option("--pick", o->pick,
+        cmd->add_option("--pick", o->pickText,
                         "Handles of the terminal blocks (separated by commas), in the order they are picked "
                         "(the list orders them along the sheet)")
-            ->delimiter(',')
-            ->type_name("HANDLE");
+            ->type_name("HANDLE,...")
+            ->check(CLI::Validator(
+                [](std::string& text) -> std::string {
+                    return splitHandles(text).empty() ? "expected handles separated by commas, none empty" : "";
+                },
+                ""));
     CLI::Option* window =
         cmd->add_option("--window", o->window,
                         "Pick the terminal blocks lying wholly inside this window (use --window=X1,... for a "
@@ -204,11 +235,16 @@ void addTerminalsCommand(CLI::App& app, Context& context)
                                            "Draw the arrangement diagram with its first box centred on this point")
                                ->type_name("X,Y")
                                ->check(numberList(2, "X,Y"));
-    cmd->add_flag("--write", o->write, "Save the drawing with the diagram (atomic; the previous file is kept as .bak)")
+    cmd->add_flag("--write", o->write,
+                  "Save the drawing with the diagram (atomic; the previous file is kept as .bak; a read-only "
+                  "drawing only with --force)")
         ->needs(diagram);
     addYesFlag(*cmd, o->yes);
     cmd->footer("Exactly one of --pick and --window is needed. Without --write the diagram is only described.");
-    cmd->callback([&context, o] { context.run = [&context, o] { return runTerminals(context, *o); }; });
+    cmd->callback([&context, o] {
+        o->pick = splitHandles(o->pickText);
+        context.run = [&context, o] { return runTerminals(context, *o); };
+    });
 }
 
 } // namespace torvane::cli

@@ -22,18 +22,20 @@ int runWires(const Context& context, const WiresOptions& o)
 {
     const GridFormat format = parseGridFormat(o.format);
     CommandEnd end = CommandEnd::Done;
-    const std::optional<CsvTarget> csv = csvTarget(o.csv, nullptr, end);
+    const std::optional<CsvTarget> csv = csvTarget(o.csv, o.files, nullptr, end);
 
     DrawingSession session(context, o.files, o.yes);
     TextGrid grid;
     layOutWireList(grid);
-    const WireScanResult result = scanWireNumbers(session.connector, session.settings, session.host, grid);
+    const WireScanResult result = session.namingSettings(
+        [&] { return scanWireNumbers(session.connector, session.settings, session.host, grid); });
     if (result.end == CommandEnd::Cancelled)
         return session.exitCode(result.end);
 
     printList(grid, format, wiresJson(result.wires));
     if (csv)
-        reportCsvExport(*csv, exportTubeMarkerCsv(session.host, grid, csv->options), "wires", "tube-marker");
+        writeCsvList(*csv, grid, tubeMarkerCsvText(grid), tubeMarkerCsvWarnings(grid, csv->options.encoding), "wires",
+                     "tube-marker");
     return session.exitCode(result.end);
 }
 

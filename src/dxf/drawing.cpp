@@ -165,13 +165,15 @@ std::vector<EntityChange> Drawing::boundsChangesSince(std::uint64_t revision) co
     return {first, changes.end()};
 }
 
-void Drawing::save(const std::filesystem::path& path)
+std::vector<std::string> Drawing::save(const std::filesystem::path& path, bool overwriteReadOnly)
 {
-    writeFileAtomically(path, writeBytes(), {.keepBackup = true});
+    std::vector<std::string> warnings =
+        writeFileAtomically(path, writeBytes(), {.keepBackup = true, .overwriteReadOnly = overwriteReadOnly});
     m_->path = path;
     m_->fileName = path.filename().string();
     m_->file = path.string();
     m_->modified = false;
+    return warnings;
 }
 
 // --- Header --------------------------------------------------------------------------------------

@@ -199,8 +199,10 @@ public:
     // The whole drawing in its own format; identical to the input when nothing was edited.
     std::string writeBytes() const;
     // Writes atomically (temporary file, sync, rename), keeping the previous file as
-    // "<name>.bak"; the drawing then belongs to that path and is no longer modified.
-    void save(const std::filesystem::path& path);
+    // "<name>.bak"; the drawing then belongs to that path and is no longer modified. A read-only
+    // file is replaced only with overwriteReadOnly. Returns the write's warnings
+    // (shell/atomic_file.h) for the caller to show.
+    std::vector<std::string> save(const std::filesystem::path& path, bool overwriteReadOnly = false);
 
     // --- Header variables --------------------------------------------------------------------
     // name with or without the leading '$', case-insensitive. Empty when the header lacks it;

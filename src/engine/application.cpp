@@ -87,14 +87,16 @@ const dxf::Drawing& EmbeddedApplication::drawing(int documentIndex) const
     return *state(documentIndex).drawing;
 }
 
-bool EmbeddedApplication::saveIfModified(int documentIndex)
+bool EmbeddedApplication::saveIfModified(int documentIndex, bool overwriteReadOnly, std::vector<std::string>* warnings)
 {
     DocumentState& doc = state(documentIndex);
     doc.applyLockFlags();
     dxf::Drawing& d = *doc.drawing;
     if (!d.modified())
         return false;
-    d.save(d.path());
+    std::vector<std::string> written = d.save(d.path(), overwriteReadOnly);
+    if (warnings)
+        warnings->insert(warnings->end(), written.begin(), written.end());
     return true;
 }
 

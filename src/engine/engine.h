@@ -103,8 +103,11 @@ public:
     const dxf::Drawing& drawing(int documentIndex) const;
     // Writes the document back to its file when it was modified (atomic, previous file kept as
     // .bak). Layer lock flags changed through the CAD interface count only when they differ
-    // from the drawing's at this point. Returns whether it wrote.
-    bool saveIfModified(int documentIndex);
+    // from the drawing's at this point. Returns whether it wrote. A read-only file is replaced
+    // only with overwriteReadOnly; the write's warnings (shell/atomic_file.h) are added to
+    // `warnings` when given.
+    bool saveIfModified(int documentIndex, bool overwriteReadOnly = false,
+                        std::vector<std::string>* warnings = nullptr);
     // The object id of the model-space entity with that handle (hex, any case), if any.
     std::optional<cad::ObjectId> findByHandle(int documentIndex, const std::string& handle) const;
     // For benchmarks: answer spatial selections by testing every entity instead of the index.

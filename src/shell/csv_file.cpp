@@ -34,12 +34,12 @@ std::string withCsvExtension(std::string name)
 }
 
 std::vector<std::string> writeCsvFile(const std::filesystem::path& file, const std::string& utf8Text,
-                                      CsvEncoding encoding)
+                                      CsvEncoding encoding, AtomicWriteOptions options)
 {
     if (encoding == CsvEncoding::Utf8)
-        return writeFileAtomically(file, utf8Text);
+        return writeFileAtomically(file, utf8Text, options);
     const CodePage cp932("CP932");
-    return writeFileAtomically(file, cp932.fromUtf8(utf8Text));
+    return writeFileAtomically(file, cp932.fromUtf8(utf8Text), options);
 }
 
 std::optional<std::filesystem::path> saveCsvWithDialog(Host& host, const std::string& utf8Text, CsvEncoding encoding)

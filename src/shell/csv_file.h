@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/atomic_file.h"
 #include "shell/host.h"
 
 namespace torvane {
@@ -26,10 +27,11 @@ inline constexpr const char* OverwriteQuestion = "すでに存在します．上
 std::string withCsvExtension(std::string name);
 
 // Encodes the UTF-8 text and writes it atomically (shell/atomic_file.h): only a regular file is
-// replaced, keeping its owner, group and mode; a read-only file is an IoError. Returns the write's
-// warnings (temporary files an interrupted save left beside it). Throws IoError naming the file.
+// replaced, keeping its owner, group and mode; a read-only file is an IoError unless
+// options.overwriteReadOnly. Returns the write's warnings (temporary files an interrupted save
+// left beside it). Throws IoError naming the file.
 std::vector<std::string> writeCsvFile(const std::filesystem::path& file, const std::string& utf8Text,
-                                      CsvEncoding encoding);
+                                      CsvEncoding encoding, AtomicWriteOptions options = {});
 
 // The save command: asks for the file (nullopt when cancelled), applies the extension rule,
 // asks before replacing an existing file, then writes, showing the write's warnings as messages.

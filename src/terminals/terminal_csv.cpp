@@ -17,14 +17,20 @@ std::string terminalCsvText(const TextGrid& grid)
     return text;
 }
 
-CsvExportResult exportTerminalCsv(Host& host, const TextGrid& grid, const CsvExportOptions& options)
+std::vector<std::string> terminalCsvWarnings(const TextGrid& grid, CsvEncoding encoding)
 {
-    CsvTextCheck check(options.encoding);
+    CsvTextCheck check(encoding);
     for (int r = 1; r < grid.rowCount(); ++r) {
         check.check(r, "terminal text", grid.cell(r, TerminalInscription1));
         check.check(r, "terminal text", grid.cell(r, TerminalInscription2));
     }
-    return exportCsv(host, grid.rowCount() - 1, terminalCsvText(grid), options, check.take());
+    return check.take();
+}
+
+CsvExportResult exportTerminalCsv(Host& host, const TextGrid& grid, const CsvExportOptions& options)
+{
+    return exportCsv(host, grid.rowCount() - 1, terminalCsvText(grid), options,
+                     terminalCsvWarnings(grid, options.encoding));
 }
 
 } // namespace torvane

@@ -16,12 +16,18 @@ std::string tubeMarkerCsvText(const TextGrid& grid)
     return text;
 }
 
-CsvExportResult exportTubeMarkerCsv(Host& host, const TextGrid& grid, const CsvExportOptions& options)
+std::vector<std::string> tubeMarkerCsvWarnings(const TextGrid& grid, CsvEncoding encoding)
 {
-    CsvTextCheck check(options.encoding);
+    CsvTextCheck check(encoding);
     for (int r = 1; r < grid.rowCount(); ++r)
         check.check(r, "wire number", grid.cell(r, WireNumber));
-    return exportCsv(host, grid.rowCount() - 1, tubeMarkerCsvText(grid), options, check.take());
+    return check.take();
+}
+
+CsvExportResult exportTubeMarkerCsv(Host& host, const TextGrid& grid, const CsvExportOptions& options)
+{
+    return exportCsv(host, grid.rowCount() - 1, tubeMarkerCsvText(grid), options,
+                     tubeMarkerCsvWarnings(grid, options.encoding));
 }
 
 } // namespace torvane

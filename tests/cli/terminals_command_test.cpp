@@ -102,6 +102,16 @@ TEST_F(TerminalsCommand, PrintsThePickedTerminalsInSheetOrder)
 )");
 }
 
+TEST_F(TerminalsCommand, AnEmptyPickListsNoTerminal)
+{
+    for (const char* arguments :
+         {"--window 500,500,600,600 --format json strip.dxf", "--pick A1 --format json strip.dxf"}) {
+        ASSERT_EQ(run(arguments), 0) << arguments << "\n" << err;
+        EXPECT_EQ(out, "{\n  \"format\": 1,\n  \"terminals\": []\n}\n") << arguments;
+        EXPECT_NE(err.find("選択数 = 0\n"), std::string::npos) << arguments << "\n" << err;
+    }
+}
+
 TEST_F(TerminalsCommand, WritesTheCsvAndSavesTheDiagramOnlyWithWrite)
 {
     const std::string original = readWholeFile(drawing);
@@ -144,7 +154,13 @@ TEST_F(TerminalsCommand, BadInput)
           Case{"--pick A1,A2 --write strip.dxf", 2, "--write requires --diagram"},
           Case{"--pick A1,FF strip.dxf", 1, "strip.dxf: no entity with handle FF"},
           Case{"--pick A1,A2 --csv old.csv strip.dxf", 1, "--yes to answer Yes)\ncancelled\n"},
-          Case{"--pick A1,A2 missing.dxf", 2, "missing.dxf"}}) {
+          Case{"--pick A1,A2 missing.dxf", 1, "missing.dxf"}, Case{"--pick A1,A2 .", 1, "."},
+          Case{"--window 0,90,nan,110 strip.dxf", 2, "X1,Y1,X2,Y2"},
+          Case{"--window=-inf,90,40,110 strip.dxf", 2, "X1,Y1,X2,Y2"},
+          Case{"--window 0,90,1e400,110 strip.dxf", 2, "X1,Y1,X2,Y2"},
+          Case{"--pick A1 --diagram Infinity,50 strip.dxf", 2, "X,Y"},
+          Case{"--pick A1 --diagram 100,NaN strip.dxf", 2, "X,Y"}, Case{"--pick , strip.dxf", 2, "--pick"},
+          Case{"--pick '' strip.dxf", 2, "--pick"}, Case{"--pick A1,,A2 strip.dxf", 2, "--pick"}}) {
         EXPECT_EQ(run(c.arguments), c.exit) << c.arguments << "\n" << err;
         EXPECT_EQ(out, "") << c.arguments;
         EXPECT_NE(err.find(c.message), std::string::npos) << c.arguments << "\n" << err;

@@ -34,6 +34,7 @@ CliRunner::CliRunner()
     dir_ = fs::temp_directory_path() / name;
     fs::remove_all(dir_);
     fs::create_directories(dir_);
+    writeFileAtomically(dir_ / "settings.ini", "");
 }
 
 CliRunner::~CliRunner()
@@ -44,10 +45,10 @@ CliRunner::~CliRunner()
     }
 }
 
-CliResult CliRunner::run(const std::string& arguments) const
+CliResult CliRunner::run(const std::string& arguments, const std::string& settingsFile) const
 {
-    const std::string command = "cd '" + dir_.string() + "' && '" + program().string() + "' --settings none.ini " +
-                                arguments + " </dev/null >stdout.txt 2>stderr.txt";
+    const std::string command = "cd '" + dir_.string() + "' && '" + program().string() + "' --settings '" +
+                                settingsFile + "' " + arguments + " </dev/null >stdout.txt 2>stderr.txt";
     const int status = std::system(command.c_str());
     CliResult result;
 #ifndef _WIN32

@@ -1,5 +1,5 @@
 // Runs the built torvane-cli in a folder of its own, as a script would: no terminal on stdin,
-// stdout and stderr captured, settings from a file that need not exist (the defaults).
+// stdout and stderr captured, settings from an empty file in its folder (the defaults).
 #pragma once
 
 #include <filesystem>
@@ -15,7 +15,8 @@ struct CliResult {
 
 class CliRunner {
 public:
-    // A fresh folder for this test (removed again by the destructor unless the test failed).
+    // A fresh folder for this test with an empty settings.ini (removed again by the destructor
+    // unless the test failed).
     CliRunner();
     ~CliRunner();
     CliRunner(const CliRunner&) = delete;
@@ -24,8 +25,8 @@ public:
     static std::filesystem::path program();
     const std::filesystem::path& dir() const noexcept { return dir_; }
 
-    // `torvane-cli --settings none.ini <arguments>` run in dir().
-    CliResult run(const std::string& arguments) const;
+    // `torvane-cli --settings <settingsFile> <arguments>` run in dir().
+    CliResult run(const std::string& arguments, const std::string& settingsFile = "settings.ini") const;
 
 private:
     std::filesystem::path dir_;

@@ -1,0 +1,36 @@
+// Checks on the files a command reads and writes, made before the command runs: no drawing given
+// twice, no output over an input, only regular files replaced, a read-only file only with
+// --force, and room for every drawing that will be saved.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace torvane::cli {
+
+// Refuses (Error) a drawing that is the same file as an earlier one, by any name: another
+// spelling, a link, a hard link. Files that cannot be examined are left to the reader.
+void rejectRepeatedDrawings(const std::vector<std::string>& files);
+
+// Checks a file that will be replaced, when it exists: it must not be one of the drawings, it
+// must be a regular file (a link is followed), and without force it must be writable by this
+// user and by somebody. Throws Error naming the file and what is wrong.
+void checkOutputFile(const std::string& file, const std::vector<std::string>& drawings, bool force);
+
+// A drawing about to be saved, with the size of its new contents.
+struct DrawingToSave {
+    std::string file;
+    std::uintmax_t newBytes = 0;
+};
+
+// Checks that every drawing can be replaced before any is: a regular file, writable (unless
+// force), its folder writable, and room on its file system for the new file and a margin. Throws
+// Error listing every drawing that cannot be saved.
+void checkDrawingsReplaceable(const std::vector<DrawingToSave>& drawings, bool force);
+
+// Where the previous contents of a saved drawing are kept: "<file>.bak" beside the file a link
+// points at.
+std::string backupName(const std::string& file);
+
+} // namespace torvane::cli
