@@ -27,12 +27,13 @@ int runWires(const Context& context, const WiresOptions& o)
     DrawingSession session(context, o.files, o.yes);
     TextGrid grid;
     layOutWireList(grid);
+    const WireScanOptions options{.listAsData = format == GridFormat::Json};
     const WireScanResult result = session.namingSettings(
-        [&] { return scanWireNumbers(session.connector, session.settings, session.host, grid); });
+        [&] { return scanWireNumbers(session.connector, session.settings, session.host, grid, options); });
     if (result.end == CommandEnd::Cancelled)
         return session.exitCode(result.end);
 
-    printList(grid, format, wiresJson(result.wires));
+    printList(grid, format, format == GridFormat::Json ? wiresJson(result.wires) : nlohmann::ordered_json{});
     if (csv)
         writeCsvList(*csv, grid, tubeMarkerCsvText(grid), tubeMarkerCsvWarnings(grid, csv->options.encoding), "wires",
                      "tube-marker");

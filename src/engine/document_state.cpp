@@ -100,7 +100,7 @@ QueryCache& DocumentState::cacheOf(const cad::Filter& filter)
     constexpr std::size_t kept = 16;
     if (filters.size() >= kept)
         filters.clear();
-    filters.insert(filters.begin(), std::make_shared<QueryCache>(filter));
+    filters.insert(filters.begin(), std::make_shared<QueryCache>(filter, ++caches->queryCachesMade));
     ++caches->statistics.filtersCompiled;
     return *filters.front();
 }
@@ -108,7 +108,7 @@ QueryCache& DocumentState::cacheOf(const cad::Filter& filter)
 std::shared_ptr<QueryCache> DocumentState::preparedCache(const cad::Filter& filter)
 {
     std::erase_if(prepared, [](const auto& weak) { return weak.expired(); });
-    auto cache = std::make_shared<QueryCache>(filter);
+    auto cache = std::make_shared<QueryCache>(filter, ++caches->queryCachesMade);
     ++caches->statistics.filtersCompiled;
     prepared.push_back(cache);
     return cache;

@@ -71,7 +71,9 @@ struct DocumentState;
 
 // What the application keeps for all its documents.
 struct ApplicationCaches {
+    RecentAnswers answers;
     RecentShapes shapes;
+    std::uint64_t queryCachesMade = 0; // gives each query cache its serial
     QueryStatistics statistics;
     // The documents whose filters hold bucket grids, the latest first. A scan works through its
     // documents one after the other: the grids of documents it has left are dropped, so that

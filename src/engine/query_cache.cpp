@@ -29,7 +29,7 @@ bool visible(const dxf::Drawing& drawing, std::size_t entity)
 
 bool SpatialQuestion::operator==(const SpatialQuestion& other) const
 {
-    return revision == other.revision && test == other.test && count == other.count &&
+    return digest == other.digest && revision == other.revision && test == other.test && count == other.count &&
            std::memcmp(points.data(), other.points.data(), count * sizeof(geom::Vec2)) == 0;
 }
 
@@ -80,36 +80,38 @@ bool QueryCache::gridAnswers(const dxf::Drawing& drawing, const geom::Box& box, 
     return grid_.query(box, out);
 }
 
-QueryCache::Answer& QueryCache::slotOf(const SpatialQuestion& question)
-{
-    if (answers_.empty())
-        answers_.resize(answerSlots);
-    return answers_[question.hash() % answerSlots];
-}
-
-const std::vector<std::uint32_t>* QueryCache::answer(const SpatialQuestion& question)
-{
-    if (question.count == 0)
-        return nullptr;
-    const Answer& slot = slotOf(question);
-    return slot.question.count != 0 && slot.question == question ? &slot.hits : nullptr;
-}
-
-void QueryCache::keepAnswer(const SpatialQuestion& question, const std::vector<std::uint32_t>& hits)
-{
-    if (question.count == 0 || hits.size() > keptHits)
-        return;
-    Answer& slot = slotOf(question);
-    slot.question = question;
-    slot.hits.assign(hits.begin(), hits.end());
-}
-
 void QueryCache::drop()
 {
     hasGrid_ = false;
     spatialQueries_ = 0;
     grid_ = geom::GridIndex{};
-    answers_ = {};
+}
+
+// --- Answers of recent queries -----------------------------------------------------------------
+
+std::size_t RecentAnswers::slotIndex(std::uint64_t cache, const SpatialQuestion& question)
+{
+    return ((question.digest ^ cache) * 0x9E3779B97F4A7C15ULL >> 32) % slots;
+}
+
+const std::vector<std::uint32_t>* RecentAnswers::find(std::uint64_t cache, const SpatialQuestion& question) const
+{
+    if (question.count == 0 || slots_.empty())
+        return nullptr;
+    const Slot& slot = slots_[slotIndex(cache, question)];
+    return slot.cache == cache && slot.question == question ? &slot.hits : nullptr;
+}
+
+void RecentAnswers::keep(std::uint64_t cache, const SpatialQuestion& question, const std::vector<std::uint32_t>& hits)
+{
+    if (question.count == 0 || hits.size() > keptHits)
+        return;
+    if (slots_.empty())
+        slots_.resize(slots);
+    Slot& slot = slots_[slotIndex(cache, question)];
+    slot.cache = cache;
+    slot.question = question;
+    slot.hits.assign(hits.begin(), hits.end());
 }
 
 // --- Shapes of recently tested entities --------------------------------------------------------

@@ -1,13 +1,15 @@
 // What the engine keeps from one query for the next. Nothing kept may change an answer: every
 // entry names the drawing's revision it was made at and counts only at that revision.
 //
-// QueryCache belongs to one filter in one document: the filter compiled, a bucket grid over the
-// entities it takes once it has been asked often enough, and the answers of its recent small
-// queries. A prepared query owns one; plain selections share those of a short list the document
-// keeps, found by the filter's content.
+// QueryCache belongs to one filter in one document: the filter compiled and a bucket grid over the
+// entities it takes once it has been asked often enough. A prepared query owns one; plain
+// selections share those of a short list the document keeps, found by the filter's content.
 //
-// RecentShapes belongs to the application: the drawn shapes of inserts recently tested, for all
-// its documents (a net's junction marks are tested again for each of its lines).
+// RecentAnswers and RecentShapes belong to the application and serve all its documents: the
+// answers of recent small queries by their exact question (a net walk asks the same fence of each
+// of its lines twice), and the drawn shapes of inserts recently tested (a net's junction marks are
+// tested again for each of its lines). Their slots are made once and reused from one document to
+// the next, so a scan through many drawings does not make and free tables for each.
 #pragma once
 
 #include <array>
@@ -34,16 +36,23 @@ struct SpatialQuestion {
     SpatialTest test = SpatialTest::Window;
     std::uint32_t count = 0; // 0: not a question whose answer is kept
     std::array<geom::Vec2, 4> points{};
+    // The hash of the terms above, set by seal() once they are filled in; questions are
+    // compared and kept by it first.
+    std::uint64_t digest = 0;
 
+    void seal() { digest = hash(); }
     bool operator==(const SpatialQuestion& other) const;
     std::uint64_t hash() const;
 };
 
 class QueryCache {
 public:
-    explicit QueryCache(const cad::Filter& filter) : filter_(filter), compiled_(filter) {}
+    // serial: names this cache among all the application has made (never reused), so that the
+    // answers kept for it are found by it alone.
+    QueryCache(const cad::Filter& filter, std::uint64_t serial) : filter_(filter), compiled_(filter), serial_(serial) {}
 
     const cad::Filter& filter() const noexcept { return filter_; }
+    std::uint64_t serial() const noexcept { return serial_; }
     bool matches(const dxf::Drawing& drawing, std::size_t entity) { return compiled_.matches(drawing, entity); }
 
     // --- Bucket grid ----------------------------------------------------------------------------
@@ -60,35 +69,40 @@ public:
     bool gridAnswers(const dxf::Drawing& drawing, const geom::Box& box, std::vector<std::uint32_t>& out,
                      bool& madeGrid);
 
-    // --- Recent answers -------------------------------------------------------------------------
-    // Answers with more entities than this are not kept (a window over a whole sheet).
-    static constexpr std::size_t keptHits = 64;
-
-    // The entities that passed the exact test when the same question was last asked, in drawing
-    // order; nullptr when it is not known.
-    const std::vector<std::uint32_t>* answer(const SpatialQuestion& question);
-    // Keeps an answer (the caller passes at most keptHits entities).
-    void keepAnswer(const SpatialQuestion& question, const std::vector<std::uint32_t>& hits);
-
-    // Frees the grid and the answers (a document left behind, or closed); they are made again
-    // when enough queries follow.
+    // Frees the grid (a document left behind, or closed); it is made again when enough queries
+    // follow.
     void drop();
 
 private:
-    struct Answer {
-        SpatialQuestion question;
-        std::vector<std::uint32_t> hits;
-    };
-    static constexpr std::size_t answerSlots = 1024;
-    Answer& slotOf(const SpatialQuestion& question);
-
     cad::Filter filter_;
     CompiledFilter compiled_;
+    std::uint64_t serial_;
     std::size_t spatialQueries_ = 0;
     bool hasGrid_ = false;
     std::uint64_t gridRevision_ = 0; // of the drawing when the grid was made
     geom::GridIndex grid_;
-    std::vector<Answer> answers_;
+};
+
+class RecentAnswers {
+public:
+    // Answers with more entities than this are not kept (a window over a whole sheet).
+    static constexpr std::size_t keptHits = 64;
+
+    // The entities that passed the exact test when the same question was last asked of that
+    // query cache, in drawing order; nullptr when it is not known.
+    const std::vector<std::uint32_t>* find(std::uint64_t cache, const SpatialQuestion& question) const;
+    // Keeps an answer; one with more than keptHits entities is not kept.
+    void keep(std::uint64_t cache, const SpatialQuestion& question, const std::vector<std::uint32_t>& hits);
+
+private:
+    struct Slot {
+        std::uint64_t cache = 0; // 0: empty
+        SpatialQuestion question;
+        std::vector<std::uint32_t> hits;
+    };
+    static constexpr std::size_t slots = 1024;
+    static std::size_t slotIndex(std::uint64_t cache, const SpatialQuestion& question);
+    std::vector<Slot> slots_;
 };
 
 class RecentShapes {

@@ -20,6 +20,7 @@ SpatialQuestion questionOf(const dxf::Drawing& drawing, SpatialTest test, const 
         q.points = {window.min, window.max, geom::Vec2{}, geom::Vec2{}};
     else
         std::transform(polygon.begin(), polygon.end(), q.points.begin(), xy);
+    q.seal();
     return q;
 }
 
@@ -28,7 +29,7 @@ bool answeredBefore(DocumentState& doc, SetData& set, QueryCache& cache, const S
 {
     QueryStatistics& statistics = doc.caches->statistics;
     ++statistics.spatialQueries;
-    const std::vector<std::uint32_t>* known = cache.answer(question);
+    const std::vector<std::uint32_t>* known = doc.caches->answers.find(cache.serial(), question);
     if (known == nullptr)
         return false;
     ++statistics.keptAnswers;
@@ -92,7 +93,7 @@ void answerAnew(DocumentState& doc, SetData& set, QueryCache& cache, const Spati
     testCandidates(doc, cache, filtered, outline, window);
     for (std::uint32_t entity : doc.hits)
         set.add(entity);
-    cache.keepAnswer(question, doc.hits);
+    doc.caches->answers.keep(cache.serial(), question, doc.hits);
 }
 
 } // namespace

@@ -59,12 +59,16 @@ void sortNoCase(std::vector<std::string>& entries)
                      [](const std::string& a, const std::string& b) { return compareTextNoCase(a, b) < 0; });
 }
 
-// One run of the scan: the grid is its working store; nets keeps, per scanned net (grid row n
-// before the sort), where it is and which blocks gave its number. A row carries its net's
-// index + 1 in the object slot of its ObjectID cell through the sort.
+// One run of the scan: the grid is its working store. When the list is wanted as data, nets_
+// keeps, per scanned net (grid row n before the sort), where it is and which blocks gave its
+// number (a span of blocks_), and a row carries its net's index + 1 in the object slot of its
+// ObjectID cell through the sort.
 class WireScan {
 public:
-    WireScan(const Settings& settings, Host& host, TextGrid& grid) : settings_(settings), host_(host), grid_(grid) {}
+    WireScan(const Settings& settings, Host& host, TextGrid& grid, bool listAsData)
+        : settings_(settings), host_(host), grid_(grid), listAsData_(listAsData)
+    {
+    }
 
     // Scans one document into the grid: rows n+1 onwards, one per net. A stop request ends
     // the line loop; the set is still emptied and deleted.
@@ -118,11 +122,16 @@ public:
     std::vector<WireEntry> finish()
     {
         sortGridRows(grid_, WireNumber, -1);
+        if (!listAsData_ || n_ == 0) {
+            mergeWireRows(grid_);
+            return {};
+        }
         std::vector<std::size_t> netOrder;
+        netOrder.reserve(static_cast<std::size_t>(n_));
         for (int r = 1; r <= n_; ++r)
             netOrder.push_back(static_cast<std::size_t>(grid_.object(r, WireObjectIds) - 1));
         mergeWireRows(grid_);
-        return n_ == 0 ? std::vector<WireEntry>{} : wireEntries(netOrder);
+        return wireEntries(netOrder);
     }
 
 private:
@@ -138,7 +147,6 @@ private:
         grid_.setCell(n_, WireLabelCount, std::to_string(2 * state.netMarks.size() + 2));
         grid_.setCell(n_, WireDocIds, std::to_string(i));
         grid_.setCell(n_, WireObjectIds, formatObjectIdHex(lineId));
-        grid_.setObject(n_, WireObjectIds, n_);
         std::string docIds, blockIds;
         for (std::size_t s = 0; s < state.netWireNumberBlocks.size(); ++s) {
             if (s > 0) {
@@ -150,13 +158,18 @@ private:
         }
         grid_.setCell(n_, WireNumberDocIds, docIds);
         grid_.setCell(n_, WireNumberBlockIds, blockIds);
-        nets_.push_back({i, lineId, state.netWireNumberBlocks});
+        if (listAsData_) {
+            grid_.setObject(n_, WireObjectIds, n_);
+            nets_.push_back({i, lineId, blocks_.size(), state.netWireNumberBlocks.size()});
+            blocks_.insert(blocks_.end(), state.netWireNumberBlocks.begin(), state.netWireNumberBlocks.end());
+        }
     }
 
     // Every merged row holds one DocID entry per net, its nets in their sorted order.
     std::vector<WireEntry> wireEntries(const std::vector<std::size_t>& netOrder)
     {
         std::vector<WireEntry> entries;
+        entries.reserve(static_cast<std::size_t>(grid_.rowCount()));
         std::size_t next = 0;
         for (int r = 1; r < grid_.rowCount(); ++r) {
             WireEntry entry;
@@ -165,26 +178,44 @@ private:
             for (const std::string& row : splitCommaText(grid_.cell(r, WireNo)))
                 entry.rows.push_back(static_cast<int>(cellNumber(row)));
             entry.markers = cellNumber(grid_.cell(r, WireLabelCount));
-            const std::size_t nets = splitCommaText(grid_.cell(r, WireDocIds)).size();
-            for (std::size_t k = 0; k < nets && next < netOrder.size(); ++k)
-                entry.nets.push_back(nets_.at(netOrder[next++]));
+            // The DocID cell holds one plain number per net.
+            const std::string& docIds = grid_.cell(r, WireDocIds);
+            const std::size_t nets = static_cast<std::size_t>(std::count(docIds.begin(), docIds.end(), ',')) + 1;
+            entry.nets.reserve(nets);
+            for (std::size_t k = 0; k < nets && next < netOrder.size(); ++k) {
+                const ScannedNet& net = nets_.at(netOrder[next++]);
+                const auto first = blocks_.begin() + static_cast<std::ptrdiff_t>(net.firstBlock);
+                entry.nets.push_back(
+                    {net.document, net.line, {first, first + static_cast<std::ptrdiff_t>(net.blocks)}});
+            }
             grid_.setObject(r, WireObjectIds, 0);
             entries.push_back(std::move(entry));
         }
         return entries;
     }
 
+    // A scanned net; its number blocks are blocks_[firstBlock, firstBlock + blocks).
+    struct ScannedNet {
+        std::int32_t document = 0;
+        cad::ObjectId line = 0;
+        std::size_t firstBlock = 0;
+        std::size_t blocks = 0;
+    };
+
     const Settings& settings_;
     Host& host_;
     TextGrid& grid_;
+    const bool listAsData_;
     const cad::Filter filter_ = wiringLineFilter(settings_);
     int n_ = 0;
-    std::vector<WireNet> nets_;
+    std::vector<ScannedNet> nets_;
+    std::vector<WireNumberBlock> blocks_;
 };
 
 } // namespace
 
-WireScanResult scanWireNumbers(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
+WireScanResult scanWireNumbers(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid,
+                               const WireScanOptions& options)
 {
     WireScanResult result;
     cad::Application* app = runConnectionPrelude(connector, host, std::string(WireScanQuestion), result.end);
@@ -200,7 +231,7 @@ WireScanResult scanWireNumbers(CadConnector& connector, const Settings& settings
     for (int c = 0; c < grid.columnCount(); ++c)
         grid.setCell(1, c, "");
 
-    WireScan scan(settings, host, grid);
+    WireScan scan(settings, host, grid, options.listAsData);
     const int documentCount = documents->count();
     for (int i = 0; i < documentCount; ++i) {
         host.pumpMessages();

@@ -39,18 +39,26 @@ struct WireEntry {
     std::vector<WireNet> nets;
 };
 
+struct WireScanOptions {
+    // Also give the list as data (WireScanResult::wires), for callers that hand it on, such as
+    // a script's JSON; the grid alone serves the others, which then skip that copy.
+    bool listAsData = false;
+};
+
 struct WireScanResult {
     // Stopped: the rows hold the nets traced before the stop request, sorted and merged.
     CommandEnd end = CommandEnd::Done;
     int documentsScanned = 0;
-    // The list once sorted and merged, one entry per grid row; empty when no net was found.
+    // With WireScanOptions::listAsData: the list once sorted and merged, one entry per grid row;
+    // empty when no net was found.
     std::vector<WireEntry> wires;
 };
 
 // "線番取得": runs the whole scan into wireList (laid out by layOutWireList). Ends without
 // touching the list when the connection fails or the answer is No. Errors propagate after the
 // buttons are idle again; the rows written so far stay.
-WireScanResult scanWireNumbers(CadConnector& connector, const Settings& settings, Host& host, TextGrid& wireList);
+WireScanResult scanWireNumbers(CadConnector& connector, const Settings& settings, Host& host, TextGrid& wireList,
+                               const WireScanOptions& options = {});
 
 // Merges adjacent rows of equal wire number (bottom up), then tidies the sheet and row lists.
 void mergeWireRows(TextGrid& grid);
