@@ -7,6 +7,7 @@
 
 #include "cli/cli.h"
 #include "cli/file_checks.h"
+#include "cli/grid_output.h"
 #include "dxf/drawing.h"
 
 namespace torvane::cli {
@@ -113,9 +114,12 @@ void addInfoCommand(CLI::App& app, Context& context)
                 if (i > 0)
                     std::cout << '\n';
                 dxf::LoadFindings findings;
-                describe(*dxf::Drawing::readFile((*files)[i], &findings), std::cout);
+                std::ostringstream text;
+                describe(*dxf::Drawing::readFile((*files)[i], &findings), text);
                 for (const dxf::LoadFinding& finding : findings)
-                    std::cout << dxf::describe(finding) << '\n';
+                    text << dxf::describe(finding) << '\n';
+                // Names and values come from the drawing: shown with control characters escaped.
+                std::cout << terminalText(text.str(), true);
             }
             return static_cast<int>(ExitDone);
         };

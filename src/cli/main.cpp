@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "cli/cli.h"
+#include "cli/grid_output.h"
 #include "shell/error.h"
 
 int main(int argc, char** argv)
@@ -36,10 +37,11 @@ int main(int argc, char** argv)
     try {
         return context.run ? context.run() : ExitUsage;
     } catch (const torvane::Error& e) {
-        std::cerr << "torvane-cli: " << e.what() << '\n';
+        // A message may quote a file name or a drawing's value: control characters escaped.
+        std::cerr << "torvane-cli: " << terminalText(e.what(), true) << '\n';
         return ExitError;
     } catch (const std::exception& e) {
-        std::cerr << "torvane-cli: unexpected error: " << e.what() << '\n';
+        std::cerr << "torvane-cli: unexpected error: " << terminalText(e.what(), true) << '\n';
         return ExitError;
     }
 }

@@ -1,6 +1,6 @@
-// Texts from a drawing printed by `torvane-cli`: a table shows control characters escaped and
-// cuts very long cells; CSV and JSON output keep the whole text; a CSV file's texts that the
-// file cannot hold as they are come with warnings naming their rows.
+// Texts from a drawing printed by `torvane-cli`: a table, `info` and error messages show control
+// characters escaped, and a table cuts very long cells; CSV and JSON output keep the whole text; a CSV file's texts
+// that the file cannot hold as they are come with warnings naming their rows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -59,6 +59,21 @@ TEST_F(TerminalSafeOutput, ControlCharactersAreEscapedInTables)
         for (const char ch : table.out)
             EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << int(ch);
     }
+}
+
+TEST_F(TerminalSafeOutput, InfoAndErrorMessagesEscapeControlCharacters)
+{
+    writeFileAtomically(runner.dir() / "odd.dxf",
+                        TestDrawing().layer("W\x1b[2JIRE").line(0, 0, 10, 0, "W\x1b[2JIRE").dxf());
+    const CliResult info = runner.run("info odd.dxf");
+    ASSERT_EQ(info.exitCode, 0) << info.err;
+    EXPECT_NE(info.out.find("W\\x1b[2JIRE"), std::string::npos) << info.out;
+    const CliResult missing = runner.run("info 'no\x1b[2Jne.dxf'");
+    EXPECT_EQ(missing.exitCode, 1);
+    EXPECT_NE(missing.err.find("no\\x1b[2Jne.dxf"), std::string::npos) << missing.err;
+    for (const CliResult* r : {&info, &missing})
+        for (const char ch : r->out + r->err)
+            EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << int(ch);
 }
 
 TEST_F(TerminalSafeOutput, LongCellsAreCutInTablesOnly)
