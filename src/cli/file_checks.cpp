@@ -6,7 +6,9 @@
 #include "shell/atomic_file.h"
 #include "shell/error.h"
 
-#ifndef _WIN32
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
@@ -20,45 +22,126 @@ namespace fs = std::filesystem;
 // Room left beyond the new file itself: the file system needs some for its own records.
 constexpr std::uintmax_t freeSpaceMargin = 1024 * 1024;
 
-#ifndef _WIN32
-std::optional<struct stat> statOf(const std::string& file)
+enum class FileKind { Regular, Folder, Fifo, Device, Socket, Other };
+
+// What the checks need to know of an existing file (a link followed).
+struct FileFacts {
+    // The file's identity: device and inode, or volume serial and file index.
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    FileKind kind = FileKind::Other;
+    // Read-only for this user, or without a write bit for anybody (which root ignores).
+    bool readOnly = false;
+};
+
+bool sameFile(const FileFacts& a, const FileFacts& b)
+{
+    return a.volume == b.volume && a.index == b.index;
+}
+
+#ifdef _WIN32
+std::optional<FileFacts> factsOf(const std::string& file)
+{
+    // Opened for no access at all, sharing everything: only its attributes are read. Folders
+    // open with the backup-semantics flag only.
+    const HANDLE handle =
+        ::CreateFileW(fs::u8path(file).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    BY_HANDLE_FILE_INFORMATION info{};
+    const bool known = ::GetFileInformationByHandle(handle, &info) != 0;
+    const DWORD type = ::GetFileType(handle);
+    ::CloseHandle(handle);
+    FileFacts facts;
+    if (type == FILE_TYPE_PIPE)
+        facts.kind = FileKind::Fifo;
+    else if (type == FILE_TYPE_CHAR)
+        facts.kind = FileKind::Device;
+    if (!known)
+        return type == FILE_TYPE_DISK ? std::nullopt : std::optional<FileFacts>(facts);
+    facts.volume = info.dwVolumeSerialNumber;
+    facts.index = std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+    if (type == FILE_TYPE_DISK)
+        facts.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Folder : FileKind::Regular;
+    facts.readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
+    return facts;
+}
+
+bool folderWritable(const std::string&)
+{
+    // Windows grants writes by access lists, not mode bits: the save itself finds out, and
+    // fails before it replaces anything.
+    return true;
+}
+
+std::optional<std::uintmax_t> freeSpace(const std::string& folder)
+{
+    ULARGE_INTEGER available{};
+    if (::GetDiskFreeSpaceExW(fs::u8path(folder).c_str(), &available, nullptr, nullptr) == 0)
+        return std::nullopt;
+    return available.QuadPart;
+}
+#else
+std::optional<FileFacts> factsOf(const std::string& file)
 {
     struct stat st {};
-    if (::stat(fs::u8path(file).c_str(), &st) != 0)
+    const std::string path = fs::u8path(file).string();
+    if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
-    return st;
+    FileFacts facts;
+    facts.volume = static_cast<std::uint64_t>(st.st_dev);
+    facts.index = static_cast<std::uint64_t>(st.st_ino);
+    if (S_ISREG(st.st_mode))
+        facts.kind = FileKind::Regular;
+    else if (S_ISDIR(st.st_mode))
+        facts.kind = FileKind::Folder;
+    else if (S_ISFIFO(st.st_mode))
+        facts.kind = FileKind::Fifo;
+    else if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+        facts.kind = FileKind::Device;
+    else if (S_ISSOCK(st.st_mode))
+        facts.kind = FileKind::Socket;
+    facts.readOnly = ::access(path.c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+    return facts;
 }
 
-bool sameFile(const struct stat& a, const struct stat& b)
+bool folderWritable(const std::string& folder)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return ::access(folder.c_str(), W_OK | X_OK) == 0;
 }
 
-std::string kindOf(const struct stat& st)
+std::optional<std::uintmax_t> freeSpace(const std::string& folder)
 {
-    if (S_ISDIR(st.st_mode))
+    struct statvfs space {};
+    if (::statvfs(folder.c_str(), &space) != 0)
+        return std::nullopt;
+    return static_cast<std::uintmax_t>(space.f_bavail) * space.f_frsize;
+}
+#endif
+
+std::string kindOf(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::Folder:
         return "a folder";
-    if (S_ISFIFO(st.st_mode))
+    case FileKind::Fifo:
         return "a FIFO";
-    if (S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode))
+    case FileKind::Device:
         return "a device";
-    if (S_ISSOCK(st.st_mode))
+    case FileKind::Socket:
         return "a socket";
-    return "not a regular file";
-}
-
-// Read-only for this user, or without a write bit for anybody (which root ignores).
-bool readOnly(const std::string& file, const struct stat& st)
-{
-    return ::access(fs::u8path(file).c_str(), W_OK) != 0 || (st.st_mode & 0222) == 0;
+    default:
+        return "not a regular file";
+    }
 }
 
 // Why an existing file cannot be replaced; empty when it can.
-std::string whyNotReplaceable(const std::string& file, const struct stat& st, bool force)
+std::string whyNotReplaceable(const FileFacts& facts, bool force)
 {
-    if (!S_ISREG(st.st_mode))
-        return "is " + kindOf(st) + ", not a regular file: nothing written";
-    if (!force && readOnly(file, st))
+    if (facts.kind != FileKind::Regular)
+        return "is " + kindOf(facts.kind) + ", not a regular file: nothing written";
+    if (!force && facts.readOnly)
         return "is read-only (pass --force to replace it)";
     return {};
 }
@@ -66,73 +149,58 @@ std::string whyNotReplaceable(const std::string& file, const struct stat& st, bo
 // Why a drawing cannot be saved in place; empty when it can.
 std::string whyNotSavable(const DrawingToSave& d, bool force)
 {
-    const std::optional<struct stat> st = statOf(d.file);
-    if (!st)
+    const std::optional<FileFacts> facts = factsOf(d.file);
+    if (!facts)
         return "is gone";
-    if (std::string why = whyNotReplaceable(d.file, *st, force); !why.empty())
+    if (std::string why = whyNotReplaceable(*facts, force); !why.empty())
         return why;
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(fs::u8path(d.file), ec);
     const fs::path folder = (ec ? fs::u8path(d.file) : target).parent_path();
     const std::string folderText = folder.empty() ? "." : pathToUtf8(folder);
-    if (::access(folderText.c_str(), W_OK | X_OK) != 0)
+    if (!folderWritable(folderText))
         return "its folder " + folderText + " is not writable";
-    struct statvfs space {};
-    if (::statvfs(folderText.c_str(), &space) == 0 &&
-        static_cast<std::uintmax_t>(space.f_bavail) * space.f_frsize < d.newBytes + freeSpaceMargin)
+    if (const std::optional<std::uintmax_t> room = freeSpace(folderText); room && *room < d.newBytes + freeSpaceMargin)
         return "not enough free space in " + folderText + " for the new file";
     return {};
 }
-#endif
 
 } // namespace
 
 void rejectRepeatedDrawings(const std::vector<std::string>& files)
 {
-#ifndef _WIN32
-    std::vector<std::pair<std::string, struct stat>> seen;
+    std::vector<std::pair<std::string, FileFacts>> seen;
     for (const std::string& file : files) {
-        const std::optional<struct stat> st = statOf(file);
-        if (!st)
+        const std::optional<FileFacts> facts = factsOf(file);
+        if (!facts)
             continue;
-        for (const auto& [earlier, earlierStat] : seen)
-            if (sameFile(*st, earlierStat))
+        for (const auto& [earlier, earlierFacts] : seen)
+            if (sameFile(*facts, earlierFacts))
                 throw Error(file + ": given twice (the same drawing as " + earlier + ")");
-        seen.emplace_back(file, *st);
+        seen.emplace_back(file, *facts);
     }
-#else
-    (void)files;
-#endif
 }
 
 void checkOutputFile(const std::string& file, const std::vector<std::string>& drawings, bool force)
 {
-#ifndef _WIN32
-    const std::optional<struct stat> st = statOf(file);
-    if (!st)
+    const std::optional<FileFacts> facts = factsOf(file);
+    if (!facts)
         return;
     for (const std::string& drawing : drawings)
-        if (const std::optional<struct stat> d = statOf(drawing); d && sameFile(*st, *d))
+        if (const std::optional<FileFacts> d = factsOf(drawing); d && sameFile(*facts, *d))
             throw Error(file + ": is the drawing " + drawing + ", an input: it is never overwritten");
-    if (const std::string why = whyNotReplaceable(file, *st, force); !why.empty())
+    if (const std::string why = whyNotReplaceable(*facts, force); !why.empty())
         throw Error(file + ": " + why);
-#else
-    (void)file, (void)drawings, (void)force;
-#endif
 }
 
 void checkDrawingsReplaceable(const std::vector<DrawingToSave>& drawings, bool force)
 {
-#ifndef _WIN32
     std::string problems;
     for (const DrawingToSave& d : drawings)
         if (const std::string why = whyNotSavable(d, force); !why.empty())
             problems += "\n  " + d.file + ": " + why;
     if (!problems.empty())
         throw Error("no drawing written, as these cannot be saved:" + problems);
-#else
-    (void)drawings, (void)force;
-#endif
 }
 
 std::string backupName(const std::string& file)
