@@ -264,8 +264,14 @@ void DrawingPainter::paint(QPainter& painter, const ViewTransform& view, bool cu
 void DrawingPainter::paintHighlighted(QPainter& painter, const ViewTransform& view,
                                       const std::vector<std::size_t>& entities) const
 {
+    paintHighlighted(painter, view, entities, QPen(HighlightColour, 2, Qt::DashLine));
+}
+
+void DrawingPainter::paintHighlighted(QPainter& painter, const ViewTransform& view,
+                                      const std::vector<std::size_t>& entities, const QPen& pen) const
+{
     painter.save();
-    painter.setPen(QPen(HighlightColour, 2, Qt::DashLine));
+    painter.setPen(pen);
     geom::Shape shape;
     for (std::size_t e : entities) {
         if (e < drawing_.entityCount())

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPen>
 #include <QPointF>
 #include <QSize>
 #include <cstdint>
@@ -51,8 +52,11 @@ public:
     // Paints the entities in view. cull false paints every entity's primitives one by one, the
     // plain way the benchmark compares with.
     void paint(QPainter& painter, const ViewTransform& view, bool cull = true) const;
-    // Paints the given entities again in the highlight colour.
+    // Paints the given entities again in the highlight colour of a pick.
     void paintHighlighted(QPainter& painter, const ViewTransform& view, const std::vector<std::size_t>& entities) const;
+    // Paints the given entities again with the pen.
+    void paintHighlighted(QPainter& painter, const ViewTransform& view, const std::vector<std::size_t>& entities,
+                          const QPen& pen) const;
 
     // Entities whose bounds meet the box, in drawing order.
     // (Entities on layers that are off or frozen are neither painted nor picked.)

@@ -17,6 +17,10 @@ constexpr double PickRadius = 4.0;
 // A press and release further apart than this is a drag.
 constexpr double DragThreshold = 4.0;
 const QColor Background(33, 40, 48);
+// The highlights, in colours the CAD's first colours (red, yellow, green, cyan, blue, magenta,
+// white) do not take: a wire-list net bright pink, the listed terminals light blue.
+const QColor NetHighlight(255, 70, 200);
+const QColor TerminalHighlight(90, 160, 255);
 
 } // namespace
 
@@ -51,6 +55,15 @@ void DrawingView::zoomTo(double x, double y, double magnification)
 void DrawingView::showMarker()
 {
     markerPending_ = true;
+    update();
+}
+
+void DrawingView::setHighlighted(Highlight kind, std::vector<std::size_t> entities)
+{
+    std::vector<std::size_t>& set = kind == Highlight::Net ? netHighlight_ : terminalHighlight_;
+    if (set == entities)
+        return;
+    set = std::move(entities);
     update();
 }
 
@@ -103,6 +116,10 @@ void DrawingView::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), Background);
     painter_.paint(p, view_);
+    if (!terminalHighlight_.empty())
+        painter_.paintHighlighted(p, view_, terminalHighlight_, QPen(TerminalHighlight, 2));
+    if (!netHighlight_.empty())
+        painter_.paintHighlighted(p, view_, netHighlight_, QPen(NetHighlight, 3, Qt::SolidLine, Qt::RoundCap));
     if (mode_ == Mode::Entities && !picked_.empty())
         painter_.paintHighlighted(p, view_, picked_);
     paintPickState(p);
