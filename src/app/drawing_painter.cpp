@@ -167,14 +167,11 @@ ViewTransform ViewTransform::fitting(const geom::Box& box, QSize size)
     return view;
 }
 
-DrawingPainter::DrawingPainter(const dxf::Drawing& drawing) : drawing_(drawing)
-{
-    rebuild();
-}
+DrawingPainter::DrawingPainter(const dxf::Drawing& drawing) : drawing_(drawing) {}
 
 void DrawingPainter::update()
 {
-    if (drawing_.revision() != indexedRevision_ || drawing_.entityCount() != indexedEntities_)
+    if (!built_ || drawing_.revision() != indexedRevision_ || drawing_.entityCount() != indexedEntities_)
         rebuild();
 }
 
@@ -189,6 +186,7 @@ void DrawingPainter::rebuild()
     }
     indexedEntities_ = count;
     indexedRevision_ = drawing_.revision();
+    built_ = true;
 }
 
 std::vector<std::size_t> DrawingPainter::entitiesMeeting(const geom::Box& box) const

@@ -41,12 +41,15 @@ struct ViewTransform {
 
 class DrawingPainter {
 public:
+    // The index over the entities is built by the first update(), so that a drawing opened in
+    // a tab not yet shown costs nothing before it is painted.
     explicit DrawingPainter(const dxf::Drawing& drawing);
 
     const dxf::Drawing& drawing() const noexcept { return drawing_; }
-    // Bounds of everything drawn; empty for an empty drawing.
+    // Bounds of everything drawn, as of the last update(); empty for an empty drawing.
     const geom::Box& extents() const noexcept { return extents_; }
-    // Follows edits of the drawing (entities added, bounds changed) since the last call.
+    // Builds the index, then follows edits of the drawing (entities added, bounds changed)
+    // since the last call. Painting and entitiesMeeting see the drawing as of the last call.
     void update();
 
     // Paints the entities in view. cull false paints every entity's primitives one by one, the
@@ -74,6 +77,7 @@ private:
     geom::Box extents_;
     std::size_t indexedEntities_ = 0;
     std::uint64_t indexedRevision_ = 0;
+    bool built_ = false;
 };
 
 } // namespace torvane::app

@@ -274,6 +274,7 @@ void DrawingView::pickAt(QPointF at)
     const geom::Vec2 b = view_.toWorld(at + QPointF(PickRadius, PickRadius));
     const std::vector<geom::Vec2> square{{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
     const dxf::Drawing& drawing = painter_.drawing();
+    painter_.update();
     std::vector<std::size_t> candidates = painter_.entitiesMeeting(geom::queryBox(square));
     // The topmost (last drawn) entity under the pointer.
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
@@ -300,6 +301,7 @@ void DrawingView::pickInside(QPointF from, QPointF to)
     box.extend(view_.toWorld(to));
     const std::vector<geom::Vec2> outline{box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
     const dxf::Drawing& drawing = painter_.drawing();
+    painter_.update();
     for (std::size_t e : painter_.entitiesMeeting(geom::queryBox(outline))) {
         if (!painter_.layerShown(e) || std::binary_search(picked_.begin(), picked_.end(), e))
             continue;

@@ -445,7 +445,6 @@ void MainWindow::rememberDrawings(const QStringList& files)
     }
     while (recentDrawings_.size() > MaxRecentDrawings)
         recentDrawings_.removeLast();
-    writeRecentDrawings();
     rebuildRecentMenu();
 }
 
@@ -481,7 +480,6 @@ void MainWindow::openRecentDrawing(const QString& file)
                                       QStringLiteral("図面が見つかりません: %1\n最近使った図面の一覧から外しました．")
                                           .arg(QDir::toNativeSeparators(file)));
         recentDrawings_.removeAll(file);
-        writeRecentDrawings();
         rebuildRecentMenu();
         return;
     }
@@ -535,6 +533,7 @@ void MainWindow::showPreviousRow(bool showWire)
 void MainWindow::saveSettingsFile()
 {
     settingsSaved_ = true;
+    writeRecentDrawings();
     runReported([this] {
         showWriteWarnings(QString::fromStdU16String(settingsFile_.u16string()), saveSettings(settings_, settingsFile_));
     });

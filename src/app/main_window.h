@@ -60,7 +60,7 @@ public:
     // opened a second time.
     void openDrawings(const QStringList& files);
     // The drawings opened last, the latest first (at most MaxRecentDrawings), kept in a file
-    // of their own beside the settings file.
+    // of their own beside the settings file: read at start-up, written with the settings.
     static constexpr int MaxRecentDrawings = 8;
     const QStringList& recentDrawings() const noexcept { return recentDrawings_; }
     std::filesystem::path recentDrawingsFile() const;
