@@ -167,16 +167,17 @@ int main(int argc, char** argv)
         const std::pair<const char*, void (*)(benchmark::State&, const std::string&)> cases[] = {
             {"startup/", startup}, {"info/", info}, {"load/", load}, {"firstframe/", firstFrame}};
         for (const auto& [prefix, run] : cases) {
-            benchmark::RegisterBenchmark((prefix + name).c_str(), [run, name](benchmark::State& s) { run(s, name); })
-                ->Unit(benchmark::kMillisecond);
+            benchmark::RegisterBenchmark((prefix + name).c_str(), [run, name](benchmark::State& s) {
+                run(s, name);
+            })->Unit(benchmark::kMillisecond);
         }
     }
     benchmark::Initialize(&argc, argv);
     sets();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-8s %18s %18s %13s %18s %18s %16s\n", "set", "startup ms (real)", "info ms (real)",
-                "startup/info", "frame ms (real)", "load ms (real)", "firstframe/load");
+    std::printf("\n%-8s %18s %18s %13s %18s %18s %16s\n", "set", "startup ms (real)", "info ms (real)", "startup/info",
+                "frame ms (real)", "load ms (real)", "firstframe/load");
     for (const char* set : {"samples", "project"}) {
         const std::string s(set);
         const auto time = [&](const std::string& prefix) {
@@ -185,9 +186,9 @@ int main(int argc, char** argv)
         };
         const auto up = time("startup/"), base = time("info/"), frame = time("firstframe/"), loaded = time("load/");
         if (base.second > 0 && loaded.second > 0)
-            std::printf("%-8s %8.2f (%7.2f) %8.2f (%7.2f) %12.2fx %8.2f (%7.2f) %8.2f (%7.2f) %15.2fx\n", set, up.second,
-                        up.first, base.second, base.first, up.second / base.second, frame.second, frame.first,
-                        loaded.second, loaded.first, frame.second / loaded.second);
+            std::printf("%-8s %8.2f (%7.2f) %8.2f (%7.2f) %12.2fx %8.2f (%7.2f) %8.2f (%7.2f) %15.2fx\n", set,
+                        up.second, up.first, base.second, base.first, up.second / base.second, frame.second,
+                        frame.first, loaded.second, loaded.first, frame.second / loaded.second);
     }
     benchmark::Shutdown();
     return 0;

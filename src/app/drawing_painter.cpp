@@ -336,6 +336,15 @@ void DrawingPainter::paintTexts(QPainter& painter, const ViewTransform& view, st
         painter.restore();
         return;
     }
+    // Texts too small to read are lines along their baselines: the attributes need not be read.
+    const auto tooSmall = [&](const geom::Quad& quad) {
+        return length(view.toScreen(quad[0]), view.toScreen(quad[3])) < SmallestTextPixels;
+    };
+    if (std::all_of(shape.quads.begin(), shape.quads.end(), tooSmall)) {
+        for (const geom::Quad& quad : shape.quads)
+            painter.drawLine(view.toScreen(quad[0]), view.toScreen(quad[1]));
+        return;
+    }
     // An insert's attributes are the text boxes of their height; the other boxes (texts of the
     // block) are outlined.
     std::vector<bool> used(shape.quads.size(), false);
