@@ -42,6 +42,7 @@ Scene& scene()
         const auto options = torvane::bench::presetOptions(torvane::bench::SizePreset::Large);
         made.drawing = torvane::dxf::Drawing::readBytes(torvane::bench::generateSchematicDxf(options), "200k.dxf");
         made.painter = std::make_unique<DrawingPainter>(*made.drawing);
+        made.painter->update();
         return made;
     }();
     return s;

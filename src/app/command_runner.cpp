@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/connection_prelude.h"
+#include "net/net_walk.h"
 #include "relays/relay_tally.h"
 #include "shell/comma_text.h"
 #include "shell/grid_layouts.h"
@@ -16,8 +17,41 @@
 #include "wires/tube_marker_csv.h"
 #include "wires/wire_scan.h"
 
+#ifdef _WIN32
+#include "com/com_application.h"
+#include "com/view_marker.h"
+#endif
+
 namespace torvane::app {
 namespace {
+
+#ifdef _WIN32
+// On Windows the commands work on a running BricsCAD as long as no drawing is open in the
+// program's own drawing view, and on the drawing view's documents once one is.
+class DesktopConnector final : public CadConnector {
+public:
+    explicit DesktopConnector(cad::Application& embedded) : embedded_(embedded) {}
+    cad::Application* connect(ConnectionFailure& failure) override
+    {
+        if (embedded_.documents()->count() > 0)
+            return &embedded_;
+        return bricscad_.connect(failure);
+    }
+
+private:
+    cad::Application& embedded_;
+    com::ComConnector bricscad_;
+};
+#endif
+
+std::unique_ptr<CadConnector> desktopConnector(cad::Application& embedded)
+{
+#ifdef _WIN32
+    return std::make_unique<DesktopConnector>(embedded);
+#else
+    return std::make_unique<FixedConnector>(embedded);
+#endif
+}
 
 // The magnification the view zooms to when it shows a wire-list entry.
 constexpr double EntryZoomMagnification = 220.0;
@@ -43,10 +77,64 @@ cad::ObjectId readObjectId(const std::string& text)
     return static_cast<std::int32_t>(value);
 }
 
+// A listed terminal as its row's object slot keeps it: the document index plus one above the
+// object id's 32 bits. 0 is no terminal.
+constexpr int TerminalSlotColumn = TerminalSheet;
+
+TextGrid::CellObject terminalSlot(int documentIndex, cad::ObjectId id)
+{
+    return static_cast<TextGrid::CellObject>((static_cast<std::uint64_t>(documentIndex) + 1) << 32 |
+                                             static_cast<std::uint32_t>(id));
+}
+
+int slotDocument(TextGrid::CellObject slot)
+{
+    return static_cast<int>((static_cast<std::uint64_t>(slot) >> 32)) - 1;
+}
+
+cad::ObjectId slotObject(TextGrid::CellObject slot)
+{
+    return static_cast<cad::ObjectId>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(slot)));
+}
+
+// The documents after a closed one move up by one; the closed one's entries become -1.
+std::string renumberDocuments(const std::string& cell, int closedIndex)
+{
+    std::vector<std::string> entries = splitCommaText(cell);
+    if (entries.empty())
+        return cell;
+    for (std::string& entry : entries) {
+        const int index = readDocumentIndex(entry);
+        if (index == closedIndex)
+            entry = "-1";
+        else if (index > closedIndex)
+            entry = std::to_string(index - 1);
+    }
+    return joinCommaText(entries);
+}
+
+// The (document, object id) pairs of a wire-list row's two hidden column pairs.
+void addRowEntities(const TextGrid& wireList, int row, int documentColumn, int objectColumn,
+                    CommandRunner::ObjectsByDocument& out, std::vector<std::pair<int, cad::ObjectId>>* entries)
+{
+    const std::vector<std::string> documents = splitCommaText(wireList.cell(row, documentColumn));
+    const std::vector<std::string> objects = splitCommaText(wireList.cell(row, objectColumn));
+    for (std::size_t i = 0; i < documents.size() && i < objects.size(); ++i) {
+        const int document = readDocumentIndex(documents[i]);
+        const cad::ObjectId id = readObjectId(objects[i]);
+        if (document < 0 || id < 1)
+            continue;
+        if (entries)
+            entries->emplace_back(document, id);
+        else
+            out[document].push_back(id);
+    }
+}
+
 } // namespace
 
 CommandRunner::CommandRunner(cad::Application& app, const Settings& settings, Host& host)
-    : app_(app), settings_(settings), host_(host), connector_(app)
+    : app_(app), settings_(settings), host_(host), connector_(desktopConnector(app))
 {
 }
 
@@ -59,32 +147,40 @@ void CommandRunner::layOutLists(TextGrid& wireList, TextGrid& terminalList, Text
 
 void CommandRunner::scanWireNumbers(TextGrid& wireList)
 {
-    torvane::scanWireNumbers(connector_, settings_, host_, wireList);
+    torvane::scanWireNumbers(*connector_, settings_, host_, wireList);
 }
 
 void CommandRunner::tallyRelayContacts(TextGrid& relayList)
 {
-    torvane::tallyRelayContacts(connector_, settings_, host_, relayList);
+    torvane::tallyRelayContacts(*connector_, settings_, host_, relayList);
 }
 
 void CommandRunner::pickTerminals(TextGrid& terminalList)
 {
-    torvane::pickTerminals(connector_, settings_, host_, terminalList);
+    const bool embedded = usesEmbeddedDrawings();
+    const int document = embedded ? activeDocumentIndex() : -1;
+    const TerminalPickResult result = torvane::pickTerminals(*connector_, settings_, host_, terminalList);
+    if (!result.rowsWritten || document < 0)
+        return;
+    for (int row = result.rowsWritten->first, i = 0; row <= result.rowsWritten->second; ++row, ++i) {
+        const cad::ObjectId id = static_cast<std::size_t>(i) < result.appended.size() ? result.appended[i] : 0;
+        terminalList.setObject(row, TerminalSlotColumn, id > 0 ? terminalSlot(document, id) : 0);
+    }
 }
 
 void CommandRunner::drawTerminalDiagram(const TextGrid& terminalList)
 {
-    torvane::drawTerminalDiagram(connector_, settings_, host_, terminalList);
+    torvane::drawTerminalDiagram(*connector_, settings_, host_, terminalList);
 }
 
-std::optional<std::filesystem::path> CommandRunner::saveTubeMarkerCsv(const TextGrid& wireList)
+CsvExportResult CommandRunner::saveTubeMarkerCsv(const TextGrid& wireList)
 {
-    return torvane::exportTubeMarkerCsv(host_, wireList).written;
+    return torvane::exportTubeMarkerCsv(host_, wireList);
 }
 
-std::optional<std::filesystem::path> CommandRunner::saveTerminalCsv(const TextGrid& terminalList)
+CsvExportResult CommandRunner::saveTerminalCsv(const TextGrid& terminalList)
 {
-    return torvane::exportTerminalCsv(host_, terminalList).written;
+    return torvane::exportTerminalCsv(host_, terminalList);
 }
 
 bool CommandRunner::terminalRowMarked(const TextGrid& terminalList, int row)
@@ -154,7 +250,8 @@ int CommandRunner::wireListEntryCount(const TextGrid& wireList, bool wireNumbers
 void CommandRunner::showWireListEntry(const TextGrid& wireList, bool showWire, int wirePosition, int wireNumberPosition)
 {
     CommandEnd end = CommandEnd::Done;
-    if (!runConnectionPrelude(connector_, host_, std::nullopt, end))
+    cad::Application* app = runConnectionPrelude(*connector_, host_, std::nullopt, end);
+    if (!app)
         return;
     const int row = wireList.currentRow();
     if (row < 1 || row >= wireList.rowCount())
@@ -170,8 +267,8 @@ void CommandRunner::showWireListEntry(const TextGrid& wireList, bool showWire, i
     if (documentIndex < 0 || id < 1)
         return;
 
-    const std::unique_ptr<cad::Document> document = app_.documents()->item(documentIndex);
-    const std::unique_ptr<cad::Document> active = app_.activeDocument();
+    const std::unique_ptr<cad::Document> document = app->documents()->item(documentIndex);
+    const std::unique_ptr<cad::Document> active = app->activeDocument();
     if (!active || !active->sameDocument(*document))
         document->activate();
     try {
@@ -183,9 +280,99 @@ void CommandRunner::showWireListEntry(const TextGrid& wireList, bool showWire, i
         } else {
             at = cad::requireBlockRef(*entity).insertionPoint();
         }
-        app_.zoomCenter(at.x, at.y, EntryZoomMagnification);
+        app->zoomCenter(at.x, at.y, EntryZoomMagnification);
+#ifdef _WIN32
+        // The drawing view draws the marker itself; BricsCAD's view gets it drawn over.
+        if (app != &app_) {
+            const double screenWidth = cad::variableAsPoint(document->getVariable("SCREENSIZE"), "SCREENSIZE").x;
+            if (!com::drawViewMarker(app->mainWindowHandle(), screenWidth))
+                host_.showMessage(com::NoViewWindowMessage);
+        }
+#endif
     } catch (const Error&) {
         // An id that names no entity, or one of another kind, shows nothing.
+    }
+}
+
+bool CommandRunner::usesEmbeddedDrawings()
+{
+#ifdef _WIN32
+    return app_.documents()->count() > 0;
+#else
+    return true;
+#endif
+}
+
+int CommandRunner::activeDocumentIndex()
+{
+    const std::unique_ptr<cad::Document> active = app_.activeDocument();
+    if (!active)
+        return -1;
+    const std::unique_ptr<cad::Documents> documents = app_.documents();
+    for (int i = 0; i < documents->count(); ++i) {
+        if (documents->item(i)->sameDocument(*active))
+            return i;
+    }
+    return -1;
+}
+
+CommandRunner::ObjectsByDocument CommandRunner::currentWireListNet(const TextGrid& wireList)
+{
+    ObjectsByDocument net;
+    const int row = wireList.currentRow();
+    if (row < 1 || row >= wireList.rowCount() || !usesEmbeddedDrawings())
+        return net;
+    std::vector<std::pair<int, cad::ObjectId>> startLines;
+    addRowEntities(wireList, row, WireDocIds, WireObjectIds, net, &startLines);
+    addRowEntities(wireList, row, WireNumberDocIds, WireNumberBlockIds, net, nullptr);
+
+    const std::unique_ptr<cad::Documents> documents = app_.documents();
+    DocumentWalks walks(*documents, settings_);
+    for (const auto& [document, id] : startLines) {
+        if (document >= documents->count())
+            continue;
+        try {
+            NetWalk& walk = walks.in(document);
+            const std::unique_ptr<cad::Entity> entity = walk.document().objectById(id);
+            walk.state().clearNetLists();
+            walk.traceNet(cad::requireLine(*entity), nullptr);
+            std::vector<cad::ObjectId>& ids = net[document];
+            for (const CheckedLine& line : walk.state().netLines)
+                ids.push_back(line.lineId);
+            ids.insert(ids.end(), walk.state().netMarks.begin(), walk.state().netMarks.end());
+        } catch (const Error&) {
+            // An entry that no longer names a line of an open drawing has no net to show.
+        }
+    }
+    return net;
+}
+
+CommandRunner::ObjectsByDocument CommandRunner::listedTerminals(const TextGrid& terminalList)
+{
+    ObjectsByDocument terminals;
+    for (int row = 1; row < terminalList.rowCount(); ++row) {
+        const TextGrid::CellObject slot = terminalList.object(row, TerminalSlotColumn);
+        if (slot != 0 && !terminalList.cell(row, TerminalNo).empty() && slotDocument(slot) >= 0)
+            terminals[slotDocument(slot)].push_back(slotObject(slot));
+    }
+    return terminals;
+}
+
+void CommandRunner::forgetDocument(TextGrid& wireList, TextGrid& terminalList, TextGrid& relayList, int closedIndex)
+{
+    for (int row = 1; row < wireList.rowCount(); ++row) {
+        for (const int column : {WireDocIds, WireNumberDocIds})
+            wireList.setCell(row, column, renumberDocuments(wireList.cell(row, column), closedIndex));
+    }
+    for (int row = 1; row < relayList.rowCount(); ++row)
+        relayList.setCell(row, RelayDocIds, renumberDocuments(relayList.cell(row, RelayDocIds), closedIndex));
+    for (int row = 1; row < terminalList.rowCount(); ++row) {
+        const TextGrid::CellObject slot = terminalList.object(row, TerminalSlotColumn);
+        const int document = slotDocument(slot);
+        if (slot == 0 || document < closedIndex)
+            continue;
+        terminalList.setObject(row, TerminalSlotColumn,
+                               document == closedIndex ? 0 : terminalSlot(document - 1, slotObject(slot)));
     }
 }
 

@@ -4,10 +4,15 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "cad/cad.h"
 #include "cad/connection.h"
+#include "commands/csv_export.h"
 #include "settings/settings.h"
 #include "shell/host.h"
 #include "shell/text_grid.h"
@@ -25,13 +30,14 @@ public:
     void scanWireNumbers(TextGrid& wireList);
     // "集計": the relay contact tally; writes the coil attributes into the drawings.
     void tallyRelayContacts(TextGrid& relayList);
-    // "追加選択": terminals picked in the drawing view, appended to the list.
+    // "追加選択": terminals picked in the drawing view, appended to the list. Each row written
+    // keeps its terminal (document and object id) in an object slot, which moves with the row.
     void pickTerminals(TextGrid& terminalList);
     // "配列図作成": the arrangement diagram at a point picked in the drawing view.
     void drawTerminalDiagram(const TextGrid& terminalList);
-    // "Mk2500PC用CSV保存" and "CSV作成". Return the file written, if any.
-    std::optional<std::filesystem::path> saveTubeMarkerCsv(const TextGrid& wireList);
-    std::optional<std::filesystem::path> saveTerminalCsv(const TextGrid& terminalList);
+    // "Mk2500PC用CSV保存" and "CSV作成": the file written, if any, and the warnings to show.
+    CsvExportResult saveTubeMarkerCsv(const TextGrid& wireList);
+    CsvExportResult saveTerminalCsv(const TextGrid& terminalList);
 
     // The terminal list edits.
     static bool terminalRowMarked(const TextGrid& terminalList, int row);
@@ -54,11 +60,29 @@ public:
     // shows the wire-number block (the wire when the row has none).
     void showWireListEntry(const TextGrid& wireList, bool showWire, int wirePosition, int wireNumberPosition);
 
+    // Object ids by document index. The net of the current wire-list row: the lines and
+    // junction marks of each of its nets, traced anew by the net walk, and its wire-number blocks.
+    // Nothing for a row without nets.
+    using ObjectsByDocument = std::map<int, std::vector<cad::ObjectId>>;
+    ObjectsByDocument currentWireListNet(const TextGrid& wireList);
+    // The terminal blocks the rows of the terminal list came from (blank rows have none).
+    static ObjectsByDocument listedTerminals(const TextGrid& terminalList);
+    // After a document was closed: the lists' references to it are dropped (their entries read
+    // as no document, so navigation shows nothing for them) and those to the documents after it
+    // move up by one, as the documents do.
+    static void forgetDocument(TextGrid& wireList, TextGrid& terminalList, TextGrid& relayList, int closedIndex);
+
+    // Whether the commands work on the embedded drawings (and not on a running CAD program).
+    bool usesEmbeddedDrawings();
+
 private:
+    // The index of the application's active document; -1 when there is none.
+    int activeDocumentIndex();
+
     cad::Application& app_;
     const Settings& settings_;
     Host& host_;
-    FixedConnector connector_;
+    std::unique_ptr<CadConnector> connector_;
 };
 
 } // namespace torvane::app

@@ -167,14 +167,11 @@ ViewTransform ViewTransform::fitting(const geom::Box& box, QSize size)
     return view;
 }
 
-DrawingPainter::DrawingPainter(const dxf::Drawing& drawing) : drawing_(drawing)
-{
-    rebuild();
-}
+DrawingPainter::DrawingPainter(const dxf::Drawing& drawing) : drawing_(drawing) {}
 
 void DrawingPainter::update()
 {
-    if (drawing_.revision() != indexedRevision_ || drawing_.entityCount() != indexedEntities_)
+    if (!built_ || drawing_.revision() != indexedRevision_ || drawing_.entityCount() != indexedEntities_)
         rebuild();
 }
 
@@ -189,6 +186,7 @@ void DrawingPainter::rebuild()
     }
     indexedEntities_ = count;
     indexedRevision_ = drawing_.revision();
+    built_ = true;
 }
 
 std::vector<std::size_t> DrawingPainter::entitiesMeeting(const geom::Box& box) const
@@ -264,8 +262,14 @@ void DrawingPainter::paint(QPainter& painter, const ViewTransform& view, bool cu
 void DrawingPainter::paintHighlighted(QPainter& painter, const ViewTransform& view,
                                       const std::vector<std::size_t>& entities) const
 {
+    paintHighlighted(painter, view, entities, QPen(HighlightColour, 2, Qt::DashLine));
+}
+
+void DrawingPainter::paintHighlighted(QPainter& painter, const ViewTransform& view,
+                                      const std::vector<std::size_t>& entities, const QPen& pen) const
+{
     painter.save();
-    painter.setPen(QPen(HighlightColour, 2, Qt::DashLine));
+    painter.setPen(pen);
     geom::Shape shape;
     for (std::size_t e : entities) {
         if (e < drawing_.entityCount())
@@ -330,6 +334,15 @@ void DrawingPainter::paintTexts(QPainter& painter, const ViewTransform& view, st
         for (const geom::Quad& quad : shape.quads)
             painter.drawPolygon(screenPolygon(view, quad));
         painter.restore();
+        return;
+    }
+    // Texts too small to read are lines along their baselines: the attributes need not be read.
+    const auto tooSmall = [&](const geom::Quad& quad) {
+        return length(view.toScreen(quad[0]), view.toScreen(quad[3])) < SmallestTextPixels;
+    };
+    if (std::all_of(shape.quads.begin(), shape.quads.end(), tooSmall)) {
+        for (const geom::Quad& quad : shape.quads)
+            painter.drawLine(view.toScreen(quad[0]), view.toScreen(quad[1]));
         return;
     }
     // An insert's attributes are the text boxes of their height; the other boxes (texts of the

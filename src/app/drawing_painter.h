@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPen>
 #include <QPointF>
 #include <QSize>
 #include <cstdint>
@@ -40,19 +41,25 @@ struct ViewTransform {
 
 class DrawingPainter {
 public:
+    // The index over the entities is built by the first update(), so that a drawing opened in
+    // a tab not yet shown costs nothing before it is painted.
     explicit DrawingPainter(const dxf::Drawing& drawing);
 
     const dxf::Drawing& drawing() const noexcept { return drawing_; }
-    // Bounds of everything drawn; empty for an empty drawing.
+    // Bounds of everything drawn, as of the last update(); empty for an empty drawing.
     const geom::Box& extents() const noexcept { return extents_; }
-    // Follows edits of the drawing (entities added, bounds changed) since the last call.
+    // Builds the index, then follows edits of the drawing (entities added, bounds changed)
+    // since the last call. Painting and entitiesMeeting see the drawing as of the last call.
     void update();
 
     // Paints the entities in view. cull false paints every entity's primitives one by one, the
     // plain way the benchmark compares with.
     void paint(QPainter& painter, const ViewTransform& view, bool cull = true) const;
-    // Paints the given entities again in the highlight colour.
+    // Paints the given entities again in the highlight colour of a pick.
     void paintHighlighted(QPainter& painter, const ViewTransform& view, const std::vector<std::size_t>& entities) const;
+    // Paints the given entities again with the pen.
+    void paintHighlighted(QPainter& painter, const ViewTransform& view, const std::vector<std::size_t>& entities,
+                          const QPen& pen) const;
 
     // Entities whose bounds meet the box, in drawing order.
     // (Entities on layers that are off or frozen are neither painted nor picked.)
@@ -70,6 +77,7 @@ private:
     geom::Box extents_;
     std::size_t indexedEntities_ = 0;
     std::uint64_t indexedRevision_ = 0;
+    bool built_ = false;
 };
 
 } // namespace torvane::app

@@ -17,6 +17,10 @@ constexpr double PickRadius = 4.0;
 // A press and release further apart than this is a drag.
 constexpr double DragThreshold = 4.0;
 const QColor Background(33, 40, 48);
+// The highlights, in colours the CAD's first colours (red, yellow, green, cyan, blue, magenta,
+// white) do not take: a wire-list net bright pink, the listed terminals light blue.
+const QColor NetHighlight(255, 70, 200);
+const QColor TerminalHighlight(90, 160, 255);
 
 } // namespace
 
@@ -51,6 +55,15 @@ void DrawingView::zoomTo(double x, double y, double magnification)
 void DrawingView::showMarker()
 {
     markerPending_ = true;
+    update();
+}
+
+void DrawingView::setHighlighted(Highlight kind, std::vector<std::size_t> entities)
+{
+    std::vector<std::size_t>& set = kind == Highlight::Net ? netHighlight_ : terminalHighlight_;
+    if (set == entities)
+        return;
+    set = std::move(entities);
     update();
 }
 
@@ -103,6 +116,10 @@ void DrawingView::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), Background);
     painter_.paint(p, view_);
+    if (!terminalHighlight_.empty())
+        painter_.paintHighlighted(p, view_, terminalHighlight_, QPen(TerminalHighlight, 2));
+    if (!netHighlight_.empty())
+        painter_.paintHighlighted(p, view_, netHighlight_, QPen(NetHighlight, 3, Qt::SolidLine, Qt::RoundCap));
     if (mode_ == Mode::Entities && !picked_.empty())
         painter_.paintHighlighted(p, view_, picked_);
     paintPickState(p);
@@ -257,6 +274,7 @@ void DrawingView::pickAt(QPointF at)
     const geom::Vec2 b = view_.toWorld(at + QPointF(PickRadius, PickRadius));
     const std::vector<geom::Vec2> square{{a.x, a.y}, {b.x, a.y}, {b.x, b.y}, {a.x, b.y}};
     const dxf::Drawing& drawing = painter_.drawing();
+    painter_.update();
     std::vector<std::size_t> candidates = painter_.entitiesMeeting(geom::queryBox(square));
     // The topmost (last drawn) entity under the pointer.
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
@@ -283,6 +301,7 @@ void DrawingView::pickInside(QPointF from, QPointF to)
     box.extend(view_.toWorld(to));
     const std::vector<geom::Vec2> outline{box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
     const dxf::Drawing& drawing = painter_.drawing();
+    painter_.update();
     for (std::size_t e : painter_.entitiesMeeting(geom::queryBox(outline))) {
         if (!painter_.layerShown(e) || std::binary_search(picked_.begin(), picked_.end(), e))
             continue;

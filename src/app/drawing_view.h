@@ -34,6 +34,16 @@ public:
     // paint; the paint after it leaves it out again.
     void showMarker();
 
+    // What is shown highlighted over the drawing: the net of the wire list's current row (its
+    // lines, junction marks and wire-number blocks) and the terminals of the terminal list.
+    // Entity indexes; each call replaces that kind's set.
+    enum class Highlight { Net, Terminals };
+    void setHighlighted(Highlight kind, std::vector<std::size_t> entities);
+    const std::vector<std::size_t>& highlighted(Highlight kind) const noexcept
+    {
+        return kind == Highlight::Net ? netHighlight_ : terminalHighlight_;
+    }
+
     void beginEntityPick(const QString& prompt);
     void beginPointPick(const QString& prompt);
     // Ends the running pick as Esc does.
@@ -74,6 +84,8 @@ private:
     Mode mode_ = Mode::Idle;
     QString prompt_;
     std::vector<std::size_t> picked_;
+    std::vector<std::size_t> netHighlight_;
+    std::vector<std::size_t> terminalHighlight_;
     std::optional<geom::Vec2> pickedPoint_;
     std::optional<QPointF> panFrom_;
     std::optional<QPointF> dragFrom_;

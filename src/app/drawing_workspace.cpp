@@ -1,55 +1,161 @@
 #include "app/drawing_workspace.h"
 
 #include <QEventLoop>
+#include <QLabel>
+#include <QListWidget>
+#include <QSplitter>
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
-#include "app/drawing_view.h"
 #include "dxf/drawing.h"
 
 namespace torvane::app {
 
 DrawingWorkspace::DrawingWorkspace(engine::EmbeddedApplication& app, QWidget* parent)
-    : QWidget(parent), app_(app), tabs_(new QTabWidget(this))
+    : QWidget(parent), app_(app), tabs_(new QTabWidget), splitter_(new QSplitter(Qt::Vertical)),
+      findingsPanel_(new QWidget), findingsList_(new QListWidget)
 {
     setObjectName(QStringLiteral("DrawingWorkspace"));
     setWindowTitle(QStringLiteral("Torvane - 図面"));
     tabs_->setObjectName(QStringLiteral("DrawingTabs"));
     tabs_->setDocumentMode(true);
+    tabs_->setTabsClosable(true);
+    findingsList_->setObjectName(QStringLiteral("LoadFindings"));
+    findingsPanel_->setObjectName(QStringLiteral("LoadFindingsPanel"));
+    auto* panelLayout = new QVBoxLayout(findingsPanel_);
+    panelLayout->setContentsMargins(4, 2, 4, 4);
+    panelLayout->setSpacing(2);
+    panelLayout->addWidget(
+        new QLabel(QStringLiteral("読み込み時の注意 (図面は読み込まれています．次のように扱いました)")));
+    panelLayout->addWidget(findingsList_);
+    findingsPanel_->hide();
+    splitter_->addWidget(tabs_);
+    splitter_->addWidget(findingsPanel_);
+    splitter_->setStretchFactor(0, 1);
+    splitter_->setStretchFactor(1, 0);
+    splitter_->setChildrenCollapsible(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(tabs_);
+    layout->addWidget(splitter_);
     resize(960, 680);
+    connect(tabs_, &QTabWidget::currentChanged, this, &DrawingWorkspace::showFindingsOfCurrent);
+    connect(tabs_, &QTabWidget::tabCloseRequested, this, [this](int tab) {
+        const int document = documentOfTab(tab);
+        if (document >= 0)
+            emit closeRequested(document);
+    });
 }
 
 DrawingWorkspace::~DrawingWorkspace() = default;
 
-void DrawingWorkspace::addDocument(int documentIndex)
+void DrawingWorkspace::addDocument(int documentIndex, dxf::LoadFindings findings)
 {
-    auto* view = new DrawingView(app_.drawing(documentIndex));
+    const dxf::Drawing& drawing = app_.drawing(documentIndex);
+    auto* view = new DrawingView(drawing);
     view->setObjectName(QStringLiteral("DrawingView%1").arg(documentIndex + 1));
-    views_[documentIndex] = view;
-    const int tab = tabs_->addTab(view, QString::fromStdString(app_.drawing(documentIndex).fileName()));
-    tabs_->setTabToolTip(tab, QString::fromStdString(app_.drawing(documentIndex).path().string()));
+    const bool noted = !findings.empty();
+    views_[documentIndex] = {view, std::move(findings)};
+    QString tip = QString::fromStdString(drawing.path().string());
+    if (noted)
+        tip += QStringLiteral("\n読み込み時の注意: %1 件").arg(views_[documentIndex].findings.size());
+    // The tab is made current only once its findings are known, so the list shows them.
+    const bool blocked = tabs_->blockSignals(true);
+    const int tab = tabs_->addTab(view, QString::fromStdString(drawing.fileName()));
+    tabs_->setTabToolTip(tab, tip);
+    if (noted)
+        tabs_->setTabIcon(tab, style()->standardIcon(QStyle::SP_MessageBoxWarning));
     tabs_->setCurrentWidget(view);
+    tabs_->blockSignals(blocked);
+    showFindingsOfCurrent();
+}
+
+void DrawingWorkspace::removeDocument(int documentIndex)
+{
+    const auto it = views_.find(documentIndex);
+    if (it == views_.end())
+        return;
+    DrawingView* closed = it->second.view;
+    closed->cancelPick();
+    views_.erase(it);
+    std::map<int, Page> renumbered;
+    for (auto& [index, page] : views_) {
+        const int now = index > documentIndex ? index - 1 : index;
+        page.view->setObjectName(QStringLiteral("DrawingView%1").arg(now + 1));
+        renumbered[now] = std::move(page);
+    }
+    views_ = std::move(renumbered);
+    tabs_->removeTab(tabs_->indexOf(closed));
+    // The view shows the drawing the engine has just freed: it goes at once, not later.
+    delete closed;
+    showFindingsOfCurrent();
 }
 
 DrawingView* DrawingWorkspace::view(int documentIndex) const
 {
     const auto it = views_.find(documentIndex);
-    return it == views_.end() ? nullptr : it->second;
+    return it == views_.end() ? nullptr : it->second.view;
+}
+
+int DrawingWorkspace::documentOfTab(int tab) const
+{
+    const QWidget* widget = tabs_->widget(tab);
+    for (const auto& [index, page] : views_) {
+        if (page.view == widget)
+            return index;
+    }
+    return -1;
+}
+
+int DrawingWorkspace::currentDocument() const
+{
+    return documentOfTab(tabs_->currentIndex());
+}
+
+const dxf::LoadFindings& DrawingWorkspace::findings(int documentIndex) const
+{
+    static const dxf::LoadFindings none;
+    const auto it = views_.find(documentIndex);
+    return it == views_.end() ? none : it->second.findings;
+}
+
+void DrawingWorkspace::showFindingsOfCurrent()
+{
+    findingsList_->clear();
+    const dxf::LoadFindings& shown = findings(currentDocument());
+    for (const dxf::LoadFinding& finding : shown)
+        findingsList_->addItem(QString::fromStdString(dxf::describe(finding)));
+    if (shown.empty()) {
+        findingsPanel_->hide();
+        return;
+    }
+    // The list takes a few lines' height below the drawing; the user may drag it taller.
+    const int rows = std::min(static_cast<int>(shown.size()), 5);
+    const int panelHeight = rows * findingsList_->sizeHintForRow(0) + 40;
+    findingsPanel_->show();
+    splitter_->setSizes({std::max(height() - panelHeight, 100), panelHeight});
+}
+
+void DrawingWorkspace::setHighlighted(DrawingView::Highlight kind,
+                                      const std::map<int, std::vector<std::size_t>>& entities)
+{
+    for (const auto& [index, page] : views_) {
+        const auto it = entities.find(index);
+        page.view->setHighlighted(kind, it == entities.end() ? std::vector<std::size_t>{} : it->second);
+    }
 }
 
 void DrawingWorkspace::refreshViews()
 {
-    for (const auto& [index, view] : views_)
-        view->update();
+    for (const auto& [index, page] : views_)
+        page.view->update();
 }
 
 void DrawingWorkspace::cancelInteraction()
 {
-    for (const auto& [index, view] : views_)
-        view->cancelPick();
+    for (const auto& [index, page] : views_)
+        page.view->cancelPick();
 }
 
 void DrawingWorkspace::bringToFront()

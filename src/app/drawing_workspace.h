@@ -1,17 +1,19 @@
 // The window of the open drawings, one tab per document, standing in for the CAD's window: it
-// answers the engine's interactive calls (pick entities, pick a point, activate, zoom).
+// answers the engine's interactive calls (pick entities, pick a point, activate, zoom). Below the
+// tabs, a list shows what the load of the current drawing had to assume (hidden when nothing).
 #pragma once
 
 #include <QWidget>
 #include <map>
 
+#include "app/drawing_view.h"
 #include "engine/engine.h"
 
+class QListWidget;
+class QSplitter;
 class QTabWidget;
 
 namespace torvane::app {
-
-class DrawingView;
 
 class DrawingWorkspace : public QWidget, public engine::InteractivePort {
     Q_OBJECT
@@ -20,10 +22,19 @@ public:
     explicit DrawingWorkspace(engine::EmbeddedApplication& app, QWidget* parent = nullptr);
     ~DrawingWorkspace() override;
 
-    // Shows the application's document of that index in a new tab and makes it current.
-    void addDocument(int documentIndex);
+    // Shows the application's document of that index in a new tab and makes it current, with
+    // what its load had to assume.
+    void addDocument(int documentIndex, dxf::LoadFindings findings = {});
+    // Drops the tab of a document the application has just closed; the tabs of the documents
+    // after it take the indexes they now have.
+    void removeDocument(int documentIndex);
     DrawingView* view(int documentIndex) const;
     int viewCount() const noexcept { return static_cast<int>(views_.size()); }
+    // The document of the current tab; -1 when none is open.
+    int currentDocument() const;
+    const dxf::LoadFindings& findings(int documentIndex) const;
+    // Entity indexes to highlight, by document index; documents not named show none.
+    void setHighlighted(DrawingView::Highlight kind, const std::map<int, std::vector<std::size_t>>& entities);
     // Repaints every view (after a command changed a drawing).
     void refreshViews();
     // Ends a running pick as cancelled.
@@ -39,14 +50,26 @@ public:
 signals:
     // A pick starts (true) or ends (false).
     void interactionChanged(bool interacting);
+    // The close button of a document's tab was pressed.
+    void closeRequested(int documentIndex);
 
 private:
+    struct Page {
+        DrawingView* view = nullptr;
+        dxf::LoadFindings findings;
+    };
+    int documentOfTab(int tab) const;
+    void showFindingsOfCurrent();
+
     // Runs the view's pick until it ends; false when cancelled.
     bool runPick(DrawingView& view);
 
     engine::EmbeddedApplication& app_;
     QTabWidget* tabs_;
-    std::map<int, DrawingView*> views_;
+    QSplitter* splitter_;
+    QWidget* findingsPanel_;
+    QListWidget* findingsList_;
+    std::map<int, Page> views_;
     bool interacting_ = false;
 };
 

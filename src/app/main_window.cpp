@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,8 +21,35 @@
 #include "app/settings_dialog.h"
 #include "app/small_widgets.h"
 #include "dxf/drawing.h"
+#include "shell/atomic_file.h"
+#include "shell/error.h"
 
 namespace torvane::app {
+namespace {
+
+// The recent-drawings file holds one path a line, UTF-8; it is small and never needs more.
+constexpr std::uintmax_t MaxRecentFileBytes = 64 * 1024;
+
+QString displayName(const dxf::Drawing& drawing)
+{
+    return QString::fromStdString(drawing.fileName());
+}
+
+// The entity indexes of the engine's object ids, by document.
+std::map<int, std::vector<std::size_t>> entityIndexes(const CommandRunner::ObjectsByDocument& objects)
+{
+    std::map<int, std::vector<std::size_t>> out;
+    for (const auto& [document, ids] : objects) {
+        std::vector<std::size_t>& entities = out[document];
+        for (const cad::ObjectId id : ids) {
+            if (id > 0)
+                entities.push_back(static_cast<std::size_t>(id - 1));
+        }
+    }
+    return out;
+}
+
+} // namespace
 
 MainWindow::MainWindow(std::filesystem::path settingsFile, QWidget* parent)
     : QMainWindow(parent), settingsFile_(std::move(settingsFile)), drawings_(std::make_unique<DrawingWorkspace>(app_)),
@@ -41,6 +70,7 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, QWidget* parent)
     edit3_->clear();
     // A settings file that cannot be read leaves the defaults; start-up goes on.
     runReported([this] { settings_ = loadSettings(settingsFile_); });
+    loadRecentDrawings();
 }
 
 MainWindow::~MainWindow()
@@ -66,6 +96,7 @@ void MainWindow::connectControls()
     connect(speedButton6_, &QToolButton::clicked, this, &MainWindow::showWireNumber);
     connect(upDown2_, &UpDown::clicked, this, &MainWindow::showWireNumber);
     connect(stringGrid1_, &GridView::currentRowChanged, this, &MainWindow::resetEntrySpinners);
+    connect(stringGrid1_, &GridView::currentRowChanged, this, &MainWindow::updateHighlights);
 
     connect(button4_, &QPushButton::clicked, this, &MainWindow::pickTerminals);
     connect(button5_, &QPushButton::clicked, this, &MainWindow::clearTerminalList);
@@ -93,20 +124,27 @@ void MainWindow::connectControls()
 
     connect(openDrawing_, &QAction::triggered, this, &MainWindow::chooseDrawingsToOpen);
     connect(saveDrawings_, &QAction::triggered, this, &MainWindow::saveChangedDrawings);
+    connect(closeDrawing_, &QAction::triggered, this, &MainWindow::closeCurrentDrawing);
+    connect(drawings_.get(), &DrawingWorkspace::closeRequested, this, &MainWindow::closeDrawing);
     connect(csv1_, &QAction::triggered, this, &MainWindow::saveTubeMarkerCsv);
     connect(n3_, &QAction::triggered, this, &QWidget::close);
     connect(n5_, &QAction::triggered, this, &MainWindow::showSettingsDialog);
     connect(n7_, &QAction::triggered, this, &MainWindow::showAboutBox);
 }
 
-void MainWindow::runReported(const std::function<void()>& command)
+bool MainWindow::runReported(const std::function<void()>& command)
 {
+    bool done = true;
     try {
         command();
     } catch (const std::exception& error) {
         host_->answerer().showMessage(this, QString::fromUtf8(error.what()));
+        done = false;
     }
     refreshLists();
+    if (!busy_)
+        updateHighlights();
+    return done;
 }
 
 void MainWindow::runLongCommand(const std::function<void()>& command)
@@ -119,6 +157,7 @@ void MainWindow::runLongCommand(const std::function<void()>& command)
     busy_ = false;
     setStartButtonsEnabled(true);
     button2_->setEnabled(false);
+    updateHighlights();
     if (closeWhenIdle_)
         close();
 }
@@ -130,6 +169,8 @@ void MainWindow::setStartButtonsEnabled(bool enabled)
     // The documents stay as they are while a command walks them.
     openDrawing_->setEnabled(enabled);
     saveDrawings_->setEnabled(enabled);
+    closeDrawing_->setEnabled(enabled);
+    recentMenu_->setEnabled(enabled && !recentDrawings_.isEmpty());
 }
 
 void MainWindow::refreshLists()
@@ -168,12 +209,29 @@ void MainWindow::drawTerminalDiagram()
 
 void MainWindow::saveTubeMarkerCsv()
 {
-    runReported([this] { runner_->saveTubeMarkerCsv(wireList_); });
+    runReported([this] { showCsvExportResult(runner_->saveTubeMarkerCsv(wireList_)); });
 }
 
 void MainWindow::saveTerminalCsv()
 {
-    runReported([this] { runner_->saveTerminalCsv(terminalList_); });
+    runReported([this] { showCsvExportResult(runner_->saveTerminalCsv(terminalList_)); });
+}
+
+void MainWindow::showCsvExportResult(const CsvExportResult& result)
+{
+    if (result.written)
+        showWriteWarnings(QString::fromStdU16String(result.written->u16string()), result.warnings);
+}
+
+void MainWindow::showWriteWarnings(const QString& file, const std::vector<std::string>& warnings)
+{
+    if (warnings.empty())
+        return;
+    QString text =
+        QStringLiteral("%1 を保存しました．次の点に注意してください．\n").arg(QDir::toNativeSeparators(file));
+    for (const std::string& warning : warnings)
+        text += QStringLiteral("\n・") + QString::fromStdString(warning);
+    host_->answerer().showMessage(this, text);
 }
 
 void MainWindow::moveMarkedTerminalsUp()
@@ -247,30 +305,185 @@ void MainWindow::chooseDrawingsToOpen()
 void MainWindow::saveChangedDrawings()
 {
     for (int index = 0; index < app_.documentCount(); ++index)
-        runReported([&] { app_.saveIfModified(index); });
+        saveDrawing(index);
 }
 
-bool MainWindow::anyDrawingChanged()
+bool MainWindow::saveDrawing(int documentIndex)
 {
-    for (int index = 0; index < app_.documentCount(); ++index) {
-        if (app_.drawing(index).modified())
-            return true;
+    std::vector<std::string> warnings;
+    bool written = false;
+    if (!runReported([&] { written = app_.saveIfModified(documentIndex, false, &warnings); }))
+        return false;
+    if (written)
+        showWriteWarnings(QString::fromStdU16String(app_.drawing(documentIndex).path().u16string()), warnings);
+    return true;
+}
+
+bool MainWindow::settleModifiedDrawing(int documentIndex)
+{
+    if (!app_.drawing(documentIndex).modified())
+        return true;
+    const QString question =
+        QStringLiteral("図面 %1 は変更されています．保存しますか？").arg(displayName(app_.drawing(documentIndex)));
+    switch (host_->answerer().askSaveChanges(this, question)) {
+    case SaveAnswer::Save:
+        return saveDrawing(documentIndex);
+    case SaveAnswer::Discard:
+        return true;
+    case SaveAnswer::Cancel:
+        break;
     }
     return false;
+}
+
+bool MainWindow::closeCurrentDrawing()
+{
+    const int current = drawings_->currentDocument();
+    return current >= 0 && closeDrawing(current);
+}
+
+bool MainWindow::closeDrawing(int documentIndex)
+{
+    if (busy_ || documentIndex < 0 || documentIndex >= app_.documentCount())
+        return false;
+    if (!settleModifiedDrawing(documentIndex))
+        return false;
+    if (!runReported([&] { app_.close(documentIndex); }))
+        return false;
+    drawings_->removeDocument(documentIndex);
+    CommandRunner::forgetDocument(wireList_, terminalList_, relayList_, documentIndex);
+    ++documentsChanged_;
+    refreshLists();
+    updateHighlights();
+    return true;
+}
+
+void MainWindow::updateHighlights()
+{
+    if (busy_ || !runner_)
+        return;
+    const std::tuple<std::uint64_t, int, std::uint64_t> state{wireList_.revision(), wireList_.currentRow(),
+                                                              documentsChanged_};
+    if (state != netHighlightFor_) {
+        netHighlightFor_ = state;
+        std::map<int, std::vector<std::size_t>> net;
+        // The walk reads the drawings only; a drawing it cannot walk shows no highlight.
+        try {
+            net = entityIndexes(runner_->currentWireListNet(wireList_));
+        } catch (const std::exception&) {
+            net.clear();
+        }
+        drawings_->setHighlighted(DrawingView::Highlight::Net, net);
+    }
+    drawings_->setHighlighted(DrawingView::Highlight::Terminals,
+                              entityIndexes(CommandRunner::listedTerminals(terminalList_)));
 }
 
 void MainWindow::openDrawings(const QStringList& files)
 {
     if (busy_)
         return;
+    QStringList opened;
     for (const QString& file : files) {
+        const std::filesystem::path path(file.toStdU16String());
+        int already = -1;
+        for (int index = 0; index < app_.documentCount() && already < 0; ++index) {
+            std::error_code error;
+            if (std::filesystem::equivalent(path, app_.drawing(index).path(), error))
+                already = index;
+        }
+        if (already >= 0) {
+            // Two documents of one file would overwrite each other's changes when saved.
+            host_->answerer().showMessage(
+                this, QStringLiteral("図面はすでに開いています: %1").arg(QDir::toNativeSeparators(file)));
+            drawings_->documentActivated(already);
+            continue;
+        }
         runReported([&] {
-            const int index = app_.open(std::filesystem::path(file.toStdU16String()));
-            drawings_->addDocument(index);
+            dxf::LoadFindings findings;
+            const int index = app_.open(path, &findings);
+            drawings_->addDocument(index, std::move(findings));
+            opened << QFileInfo(file).absoluteFilePath();
         });
+    }
+    if (!opened.isEmpty()) {
+        ++documentsChanged_;
+        rememberDrawings(opened);
+        updateHighlights();
     }
     if (app_.documentCount() > 0)
         drawings_->bringToFront();
+}
+
+std::filesystem::path MainWindow::recentDrawingsFile() const
+{
+    return std::filesystem::path(settingsFile_).replace_extension(".recent");
+}
+
+void MainWindow::loadRecentDrawings()
+{
+    recentDrawings_.clear();
+    // The list is a convenience: a file that is missing or cannot be read is an empty list.
+    try {
+        const QString text = QString::fromStdString(readRegularFile(recentDrawingsFile(), MaxRecentFileBytes));
+        for (const QString& line : text.split(u'\n', Qt::SkipEmptyParts)) {
+            const QString file = line.trimmed();
+            if (!file.isEmpty() && !recentDrawings_.contains(file) && recentDrawings_.size() < MaxRecentDrawings)
+                recentDrawings_ << file;
+        }
+    } catch (const Error&) {
+        recentDrawings_.clear();
+    }
+    rebuildRecentMenu();
+}
+
+void MainWindow::rememberDrawings(const QStringList& files)
+{
+    for (const QString& file : files) {
+        recentDrawings_.removeAll(file);
+        recentDrawings_.prepend(file);
+    }
+    while (recentDrawings_.size() > MaxRecentDrawings)
+        recentDrawings_.removeLast();
+    rebuildRecentMenu();
+}
+
+void MainWindow::writeRecentDrawings()
+{
+    runReported([this] {
+        QString text;
+        for (const QString& file : recentDrawings_)
+            text += file + u'\n';
+        writeFileAtomically(recentDrawingsFile(), text.toStdString());
+    });
+}
+
+void MainWindow::rebuildRecentMenu()
+{
+    recentMenu_->clear();
+    for (int i = 0; i < recentDrawings_.size(); ++i) {
+        const QString file = recentDrawings_[i];
+        QAction* action =
+            recentMenu_->addAction(QStringLiteral("%1  %2").arg(i + 1).arg(QDir::toNativeSeparators(file)));
+        action->setObjectName(QStringLiteral("RecentDrawing%1").arg(i + 1));
+        connect(action, &QAction::triggered, this, [this, file] { openRecentDrawing(file); });
+    }
+    recentMenu_->setEnabled(!busy_ && !recentDrawings_.isEmpty());
+}
+
+void MainWindow::openRecentDrawing(const QString& file)
+{
+    if (busy_)
+        return;
+    if (!QFileInfo(file).isFile()) {
+        host_->answerer().showMessage(this,
+                                      QStringLiteral("図面が見つかりません: %1\n最近使った図面の一覧から外しました．")
+                                          .arg(QDir::toNativeSeparators(file)));
+        recentDrawings_.removeAll(file);
+        rebuildRecentMenu();
+        return;
+    }
+    openDrawings({file});
 }
 
 void MainWindow::resetEntrySpinners()
@@ -320,7 +533,10 @@ void MainWindow::showPreviousRow(bool showWire)
 void MainWindow::saveSettingsFile()
 {
     settingsSaved_ = true;
-    runReported([this] { saveSettings(settings_, settingsFile_); });
+    writeRecentDrawings();
+    runReported([this] {
+        showWriteWarnings(QString::fromStdU16String(settingsFile_.u16string()), saveSettings(settings_, settingsFile_));
+    });
 }
 
 void MainWindow::closeEvent(QCloseEvent* event)
@@ -333,9 +549,13 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (anyDrawingChanged() &&
-        host_->answerer().askYesNo(this, QStringLiteral("変更された図面があります．保存しますか？")))
-        saveChangedDrawings();
+    // Each modified drawing is asked about; Cancel, or a save that failed, keeps the program open.
+    for (int index = 0; index < app_.documentCount(); ++index) {
+        if (!settleModifiedDrawing(index)) {
+            event->ignore();
+            return;
+        }
+    }
     saveSettingsFile();
     drawings_->close();
     event->accept();

@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "app/command_runner.h"
 #include "app/qt_host.h"
@@ -53,7 +56,14 @@ public:
     // Replaces running the settings dialog modally (tests); returns the dialog's result.
     void setSettingsDialogRunner(std::function<int(SettingsDialog&)> run) { runSettingsDialog_ = std::move(run); }
     // Opens drawings as documents, each in its tab of the drawing view; errors are reported.
+    // What a load had to assume is listed below the drawing. A drawing already open is not
+    // opened a second time.
     void openDrawings(const QStringList& files);
+    // The drawings opened last, the latest first (at most MaxRecentDrawings), kept in a file
+    // of their own beside the settings file: read at start-up, written with the settings.
+    static constexpr int MaxRecentDrawings = 8;
+    const QStringList& recentDrawings() const noexcept { return recentDrawings_; }
+    std::filesystem::path recentDrawingsFile() const;
 
 public slots:
     void scanWireNumbers();
@@ -74,6 +84,13 @@ public slots:
     void showSettingsDialog();
     void showAboutBox();
     void chooseDrawingsToOpen();
+    // Closes the drawing of the current tab, or the one of that index; a modified drawing is
+    // asked about first (Yes saves it, No drops the changes, Cancel keeps it open). Returns
+    // whether it was closed.
+    bool closeCurrentDrawing();
+    bool closeDrawing(int documentIndex);
+    // Opens a drawing of the recent list; one that is no longer there leaves the list.
+    void openRecentDrawing(const QString& file);
     // Writes every drawing a command changed back to its file (the previous one kept as .bak).
     void saveChangedDrawings();
     void showWire();
@@ -97,7 +114,8 @@ private:
     HostWidgets hostWidgets();
 
     // Runs a command; what it throws is reported in a message box and the window goes on.
-    void runReported(const std::function<void()>& command);
+    // Returns false when it threw.
+    bool runReported(const std::function<void()>& command);
     // A long command: one at a time, the other start buttons off meanwhile.
     void runLongCommand(const std::function<void()>& command);
     void setStartButtonsEnabled(bool enabled);
@@ -105,7 +123,20 @@ private:
     void resetEntrySpinners();
     void moveWireListRow(int row, bool showWire);
     void saveSettingsFile();
-    bool anyDrawingChanged();
+    // Asks whether to save a modified drawing before it goes. True when it may go: saved, or
+    // its changes dropped by the answer No. False for Cancel or a save that failed.
+    bool settleModifiedDrawing(int documentIndex);
+    // Saves one drawing if modified; its warnings are shown. False when the save failed.
+    bool saveDrawing(int documentIndex);
+    // Shows the warnings of a write that went through, naming the file.
+    void showWriteWarnings(const QString& file, const std::vector<std::string>& warnings);
+    void showCsvExportResult(const CsvExportResult& result);
+    // The drawing view's highlights: the current wire-list row's net, the listed terminals.
+    void updateHighlights();
+    void loadRecentDrawings();
+    void rememberDrawings(const QStringList& files);
+    void writeRecentDrawings();
+    void rebuildRecentMenu();
 
     std::filesystem::path settingsFile_;
     Settings settings_;
@@ -121,6 +152,10 @@ private:
     bool busy_ = false;
     bool closeWhenIdle_ = false;
     bool settingsSaved_ = false;
+    QStringList recentDrawings_;
+    // The wire-list state the net highlight was made for: revision, current row, documents.
+    std::tuple<std::uint64_t, int, std::uint64_t> netHighlightFor_{};
+    std::uint64_t documentsChanged_ = 0;
 
     // Controls, by their object names.
     QTabWidget* pageControl1_ = nullptr;
@@ -169,6 +204,8 @@ private:
     QAction* n9_ = nullptr;
     QAction* openDrawing_ = nullptr;
     QAction* saveDrawings_ = nullptr;
+    QAction* closeDrawing_ = nullptr;
+    QMenu* recentMenu_ = nullptr;
 };
 
 } // namespace torvane::app

@@ -234,6 +234,10 @@ void MainWindow::buildMenus()
     openDrawing_->setShortcut(QKeySequence::Open);
     saveDrawings_ = action(file, "SaveDrawings", QStringLiteral("図面を保存"));
     saveDrawings_->setShortcut(QKeySequence::Save);
+    closeDrawing_ = action(file, "CloseDrawing", QStringLiteral("図面を閉じる"));
+    closeDrawing_->setShortcut(QKeySequence::Close);
+    recentMenu_ = file->addMenu(QStringLiteral("最近使った図面"));
+    recentMenu_->setObjectName(QStringLiteral("RecentDrawings"));
     file->addSeparator();
     csv1_ = action(file, "CSV1", QStringLiteral("Mk2500PC用CSV保存"));
     file->addSeparator()->setObjectName(QStringLiteral("N2"));

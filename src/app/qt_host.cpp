@@ -26,6 +26,22 @@ bool DialogAnswerer::askYesNo(QWidget* parent, const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
+SaveAnswer DialogAnswerer::askSaveChanges(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, QCoreApplication::applicationName(), text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return SaveAnswer::Save;
+    case QMessageBox::No:
+        return SaveAnswer::Discard;
+    default:
+        return SaveAnswer::Cancel;
+    }
+}
+
 std::optional<QString> DialogAnswerer::chooseSaveFile(QWidget* parent, const QString& defaultSuffix,
                                                       const QString& filter)
 {
@@ -108,6 +124,7 @@ void QtHost::setControlEnabled(HostControl control, bool enabled)
 
 void QtHost::pumpMessages()
 {
+    ++pumps_;
     if (onPump_)
         onPump_();
     QCoreApplication::processEvents(QEventLoop::AllEvents);

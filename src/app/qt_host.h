@@ -19,6 +19,9 @@ class QWidget;
 
 namespace torvane::app {
 
+// The answer to "save the changes?": save them, drop them, or leave things as they are.
+enum class SaveAnswer { Save, Discard, Cancel };
+
 // Whoever answers the program's questions: the person at the screen through modal boxes, or a test.
 class Answerer {
 public:
@@ -26,6 +29,8 @@ public:
     virtual void showMessage(QWidget* parent, const QString& text) = 0;
     // Information box with Yes and No; true only for Yes.
     virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
+    // Question box with Yes (save), No (discard) and Cancel; closing the box cancels.
+    virtual SaveAnswer askSaveChanges(QWidget* parent, const QString& text) = 0;
     // A file to save to; nullopt when cancelled. filter like "*.csv|*.csv".
     virtual std::optional<QString> chooseSaveFile(QWidget* parent, const QString& defaultSuffix,
                                                   const QString& filter) = 0;
@@ -36,6 +41,7 @@ class DialogAnswerer : public Answerer {
 public:
     void showMessage(QWidget* parent, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
+    SaveAnswer askSaveChanges(QWidget* parent, const QString& text) override;
     std::optional<QString> chooseSaveFile(QWidget* parent, const QString& defaultSuffix,
                                           const QString& filter) override;
 };
@@ -63,6 +69,9 @@ public:
     // Called to bring the drawing view to the front (the CAD window of the embedded engine).
     void setOnCadToFront(std::function<void()> onCadToFront) { onCadToFront_ = std::move(onCadToFront); }
 
+    // How many times the messages have been pumped (a command's responsiveness, for tests).
+    std::uint64_t pumps() const noexcept { return pumps_; }
+
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
     void setProgressMaximum(int maximum) override;
@@ -82,6 +91,7 @@ private:
     std::function<void()> onPump_;
     std::function<void()> onCadToFront_;
     QElapsedTimer clock_;
+    std::uint64_t pumps_ = 0;
 };
 
 } // namespace torvane::app

@@ -137,6 +137,7 @@ TerminalPickResult pickTerminals(CadConnector& connector, const Settings& settin
                 number = wireNumberAtTerminal(*walk, block);
             }
             writeTerminalRow(grid, n + static_cast<int>(j) + 1, sheet, number);
+            result.appended.push_back(picked[j].objectId);
         }
         result.rowsWritten = {n + 1, n + static_cast<int>(picked.size())};
     }

@@ -55,6 +55,8 @@ struct TerminalPickResult {
     int picked = 0;
     // The rows written, first and last (none when nothing was appended).
     std::optional<std::pair<int, int>> rowsWritten;
+    // The terminal blocks of those rows, in row order.
+    std::vector<cad::ObjectId> appended;
     // The terminal blocks inside the limits of every open drawing, counted for a new list.
     std::optional<int> terminalCount;
     // Data rows of the list afterwards.

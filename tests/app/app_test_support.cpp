@@ -15,6 +15,16 @@ bool ScriptedAnswerer::askYesNo(QWidget*, const QString& text)
     return answer;
 }
 
+SaveAnswer ScriptedAnswerer::askSaveChanges(QWidget*, const QString& text)
+{
+    questions << text;
+    if (saveAnswers.empty())
+        return SaveAnswer::Cancel;
+    const SaveAnswer answer = saveAnswers.front();
+    saveAnswers.pop_front();
+    return answer;
+}
+
 std::optional<QString> ScriptedAnswerer::chooseSaveFile(QWidget*, const QString&, const QString&)
 {
     if (saveChoices.empty())

@@ -20,6 +20,8 @@ namespace torvane::app::testing {
 class ScriptedAnswerer : public Answerer {
 public:
     std::deque<bool> answers;
+    // Answers to "save the changes?", in order; none left cancels.
+    std::deque<SaveAnswer> saveAnswers;
     // Files chosen in the save dialog, in order; a null string (or none left) cancels.
     std::deque<QString> saveChoices;
     QStringList messages;
@@ -27,6 +29,7 @@ public:
 
     void showMessage(QWidget*, const QString& text) override { messages << text; }
     bool askYesNo(QWidget*, const QString& text) override;
+    SaveAnswer askSaveChanges(QWidget*, const QString& text) override;
     std::optional<QString> chooseSaveFile(QWidget*, const QString& defaultSuffix, const QString& filter) override;
 };
 

@@ -39,6 +39,8 @@ private slots:
     void navigationZoomsToTheEntryAndShowsTheMarker();
     void tubeMarkerCsvAsksBeforeReplacing();
     void closingDuringAScanStopsItFirst();
+    void csvWarningsAreShownAfterTheWrite();
+    void stopEndsAScanOfALargeProjectPromptly();
 };
 
 // Tab "端子番号": marks, UP/DOWN/FREE, the split moves, blank rows, delete, clear, the CSV.
@@ -61,6 +63,21 @@ private slots:
     void tallyThroughTheButton();
 };
 
+// Drawings as files: closing one (and the question before a changed one goes), the question at
+// exit, the recent list, a drawing not opened twice, the load's findings.
+class DrawingFileTest : public QObject {
+    Q_OBJECT
+private slots:
+    void closingAModifiedDrawingAsksFirst_data();
+    void closingAModifiedDrawingAsksFirst();
+    void aSaveThatFailsKeepsTheDrawingOpen();
+    void tabCloseButtonAndTheListsFollow();
+    void exitAsksForEachModifiedDrawing();
+    void recentDrawingsLatestFirst();
+    void aDrawingOpenIsNotOpenedAgain();
+    void loadFindingsAreListed();
+};
+
 // The drawing view: opening, extents, zoom, the picks, painting.
 class DrawingViewTest : public QObject {
     Q_OBJECT
@@ -70,6 +87,7 @@ private slots:
     void wheelZoomsAboutThePointer();
     void windowAndCrossingPicks();
     void pointPickAndCancel();
+    void highlightsTheNetOfTheCurrentRow();
     void screenshotOfTheDrawingView();
 };
 

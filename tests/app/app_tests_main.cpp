@@ -20,6 +20,7 @@ int main(int argc, char* argv[])
         {"WireListTest", [] { return std::make_unique<torvane::app::testing::WireListTest>(); }},
         {"TerminalListTest", [] { return std::make_unique<torvane::app::testing::TerminalListTest>(); }},
         {"RelayTallyTest", [] { return std::make_unique<torvane::app::testing::RelayTallyTest>(); }},
+        {"DrawingFileTest", [] { return std::make_unique<torvane::app::testing::DrawingFileTest>(); }},
         {"DrawingViewTest", [] { return std::make_unique<torvane::app::testing::DrawingViewTest>(); }},
     };
     const char* only = argc > 1 ? argv[1] : nullptr;

@@ -1,3 +1,4 @@
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QSignalSpy>
@@ -8,9 +9,11 @@
 
 #include "app/drawing_view.h"
 #include "app/drawing_workspace.h"
+#include "app/grid_view.h"
 #include "app_test_support.h"
 #include "app_tests.h"
 #include "dxf/drawing.h"
+#include "shell/grid_layouts.h"
 
 namespace torvane::app::testing {
 namespace {
@@ -126,6 +129,70 @@ void DrawingViewTest::pointPickAndCancel()
     view.beginPointPick(QStringLiteral("作成点を指示 : "));
     QTest::keyClick(&view, Qt::Key_Escape);
     QVERIFY(!view.pickedPoint());
+}
+
+void DrawingViewTest::highlightsTheNetOfTheCurrentRow()
+{
+    WindowFixture f;
+    f.window->show();
+    f.window->openDrawings(sampleDrawings());
+    f.answerer.answers = {true};
+    f.child<QAbstractButton>(QStringLiteral("Button1"))->click();
+    TextGrid& wires = f.window->wireList();
+    auto* grid = f.child<GridView>(QStringLiteral("StringGrid1"));
+
+    // A row of one net with junction marks: 2 labels per mark plus 2.
+    int row = 1;
+    while (row < wires.rowCount() && (wires.cell(row, WireDocIds).find(',') != std::string::npos ||
+                                      std::stoi("0" + wires.cell(row, WireLabelCount)) <= 2))
+        ++row;
+    QVERIFY(row < wires.rowCount());
+    grid->setCurrentIndex(grid->model()->index(row - 1, WireNumber));
+    QCOMPARE(wires.currentRow(), row);
+    const int document = std::stoi(wires.cell(row, WireDocIds));
+    const std::size_t startLine = std::stoul(wires.cell(row, WireObjectIds), nullptr, 16) - 1;
+    const int marks = (std::stoi(wires.cell(row, WireLabelCount)) - 2) / 2;
+
+    const dxf::Drawing& drawing = f.window->application().drawing(document);
+    DrawingView* view = f.window->drawings().view(document);
+    const std::vector<std::size_t>& lit = view->highlighted(DrawingView::Highlight::Net);
+    QVERIFY(std::find(lit.begin(), lit.end(), startLine) != lit.end());
+    int litMarks = 0;
+    int litLines = 0;
+    geom::Box box;
+    for (const std::size_t e : lit) {
+        geom::Shape shape;
+        drawing.appendShape(e, shape);
+        const geom::Box b = shape.bounds();
+        box.extend(b.min);
+        box.extend(b.max);
+        if (drawing.entityKind(e) == dxf::EntityKind::Line) {
+            QCOMPARE(drawing.entityLayer(e), f.window->settings().WILAY);
+            ++litLines;
+        } else if (drawing.insert(e).blockName == f.window->settings().KPNAME) {
+            ++litMarks;
+        }
+    }
+    QCOMPARE(litMarks, marks);
+    QVERIFY(litLines >= marks + 1);
+    // The row's wire-number blocks are lit too.
+    for (const QString& id : QString::fromStdString(wires.cell(row, WireNumberBlockIds)).split(u',')) {
+        const std::size_t block = id.toULongLong(nullptr, 16) - 1;
+        QVERIFY(std::find(lit.begin(), lit.end(), block) != lit.end());
+    }
+    // Only the row's drawing shows a net.
+    for (int d = 0; d < f.window->application().documentCount(); ++d) {
+        if (d != document)
+            QVERIFY(f.window->drawings().view(d)->highlighted(DrawingView::Highlight::Net).empty());
+    }
+    f.window->drawings().documentActivated(document);
+    const double margin = std::max(box.max.x - box.min.x, box.max.y - box.min.y) * 0.3;
+    view->zoomTo((box.min.x + box.max.x) / 2, (box.min.y + box.max.y) / 2, box.max.y - box.min.y + 2 * margin);
+    saveScreenshot(f.window->drawings(), QStringLiteral("drawing_view_net_highlight"));
+
+    // Another row shows its own net instead.
+    grid->setCurrentIndex(grid->model()->index(row == 1 ? 1 : 0, WireNumber));
+    QVERIFY(std::find(lit.begin(), lit.end(), startLine) == lit.end());
 }
 
 void DrawingViewTest::screenshotOfTheDrawingView()

@@ -204,14 +204,32 @@ void TerminalListTest::pickTerminalsInTheDrawingView()
     QVERIFY(f.child<QLabel>(QStringLiteral("Label4"))->text().startsWith(QStringLiteral("選択数 = ")));
     QVERIFY(f.child<QAbstractButton>(QStringLiteral("Button4"))->isEnabled());
 
-    // "配列図作成": the same drag ends at the point the diagram is drawn at.
+    // The terminals of the list are highlighted in the view, one per row; a deleted row takes
+    // its terminal's highlight along.
     const dxf::Drawing& drawing = f.window->application().drawing(0);
+    const std::vector<std::size_t>& lit = drawings.view(0)->highlighted(DrawingView::Highlight::Terminals);
+    QCOMPARE(static_cast<int>(lit.size()), f.window->terminalList().rowCount() - 1);
+    for (const std::size_t entity : lit) {
+        const std::string block = drawing.insert(entity).blockName;
+        QVERIFY2(block.starts_with("INCIR") || block.starts_with("OUTCIR"), block.c_str());
+    }
+    saveScreenshot(*drawings.view(0), QStringLiteral("drawing_view_terminals"));
+    f.answerer.answers = {true};
+    press(f, "SpeedButton16");
+    QCOMPARE(static_cast<int>(lit.size()), f.window->terminalList().rowCount() - 1);
+
+    // "配列図作成": the same drag ends at the point the diagram is drawn at.
     const std::size_t before = drawing.entityCount();
     press(f, "SpeedButton8");
     QVERIFY2(f.answerer.messages.isEmpty(), qPrintable(f.answerer.messages.join(u'\n')));
     QVERIFY(drawing.entityCount() > before);
     QVERIFY(drawing.modified());
     saveScreenshot(*drawings.view(0), QStringLiteral("drawing_view_diagram"));
+
+    // "クリア" leaves nothing highlighted.
+    f.answerer.answers = {true};
+    press(f, "Button5");
+    QVERIFY(lit.empty());
 }
 
 } // namespace torvane::app::testing

@@ -1,10 +1,13 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTest>
+#include <fstream>
+#include <set>
 
 #include "app/drawing_view.h"
 #include "app/drawing_workspace.h"
@@ -14,6 +17,7 @@
 #include "app_tests.h"
 #include "dxf/drawing.h"
 #include "shell/grid_layouts.h"
+#include "tools/schematic_generator.h"
 
 namespace torvane::app::testing {
 namespace {
@@ -162,6 +166,95 @@ void WireListTest::closingDuringAScanStopsItFirst()
     QVERIFY(f.window->wireList().rowCount() < 46);
     QVERIFY(!f.window->isVisible());
     QVERIFY(std::filesystem::exists(f.settingsFile()));
+}
+
+void WireListTest::csvWarningsAreShownAfterTheWrite()
+{
+    WindowFixture f;
+    TextGrid& wires = f.window->wireList();
+    wires.setRowCount(3);
+    wires.setCell(1, WireNumber, "A,1");
+    wires.setCell(1, WireLabelCount, "2");
+    wires.setCell(2, WireNumber, "B2");
+    wires.setCell(2, WireLabelCount, "2");
+    const QString file = f.path(QStringLiteral("markers.csv"));
+    f.answerer.saveChoices = {file};
+    f.child<QAction>(QStringLiteral("CSV1"))->trigger();
+    QVERIFY(QFile::exists(file));
+    // One message after the write: the file and the text the file cannot hold as it is.
+    QCOMPARE(f.answerer.messages.size(), 1);
+    const QString message = f.answerer.messages.front();
+    QVERIFY2(message.startsWith(QDir::toNativeSeparators(file)), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("・row 1:")) && message.contains(QStringLiteral("A,1")),
+             qPrintable(message));
+
+    // A list the file holds as it is writes without a message.
+    wires.setCell(1, WireNumber, "A1");
+    f.answerer.messages.clear();
+    f.answerer.saveChoices = {file};
+    f.answerer.answers = {true};
+    f.child<QAction>(QStringLiteral("CSV1"))->trigger();
+    QVERIFY(f.answerer.messages.isEmpty());
+}
+
+void WireListTest::stopEndsAScanOfALargeProjectPromptly()
+{
+    // A project of 24 generated sheets, one drawing each.
+    WindowFixture f;
+    bench::SchematicOptions options;
+    options.sheets = 24;
+    options.linesPerSheet = 300;
+    QStringList files;
+    int wiringLines = 0;
+    const std::vector<bench::GeneratedDrawing> sheets = bench::generateProject(options);
+    for (std::size_t i = 0; i < sheets.size(); ++i) {
+        files << f.path(QStringLiteral("sheet%1.dxf").arg(i + 1));
+        std::ofstream(files.back().toStdString(), std::ios::binary) << sheets[i].dxf;
+        wiringLines += sheets[i].info.lines;
+    }
+    f.window->show();
+    f.window->openDrawings(files);
+    QCOMPARE(f.window->application().documentCount(), 24);
+
+    // During the scan: the bar moves, the labels say where it is, and "中止" is pressed after a
+    // while, as the user would: its click waits in the queue for the scan's next pump.
+    auto* progress = f.child<QProgressBar>(QStringLiteral("ProgressBar1"));
+    auto* stop = f.child<QAbstractButton>(QStringLiteral("Button2"));
+    int steps = 0;
+    int stepsAfterStop = 0;
+    std::uint64_t pumpsAtStop = 0;
+    std::set<QString> documentLabels;
+    std::set<QString> progressLabels;
+    QObject::connect(progress, &QProgressBar::valueChanged, f.window.get(), [&](int value) {
+        if (value == 0)
+            return;
+        ++steps;
+        documentLabels.insert(f.child<QLabel>(QStringLiteral("Label1"))->text());
+        progressLabels.insert(f.child<QLabel>(QStringLiteral("Label2"))->text());
+        if (pumpsAtStop != 0)
+            ++stepsAfterStop;
+        if (steps == 200)
+            QMetaObject::invokeMethod(stop, "click", Qt::QueuedConnection);
+    });
+    QObject::connect(stop, &QAbstractButton::clicked, f.window.get(), [&] { pumpsAtStop = f.window->host().pumps(); });
+    f.answerer.answers = {true};
+    const std::uint64_t pumpsBefore = f.window->host().pumps();
+    f.child<QAbstractButton>(QStringLiteral("Button1"))->click();
+
+    QVERIFY(pumpsAtStop != 0);
+    // The scan pumped at least once per step before the stop, and stopped at its next check.
+    QVERIFY(pumpsAtStop - pumpsBefore >= 200);
+    QVERIFY2(f.window->host().pumps() - pumpsAtStop <= 3,
+             qPrintable(QString::number(f.window->host().pumps() - pumpsAtStop)));
+    QVERIFY(stepsAfterStop <= 1);
+    QVERIFY(steps < wiringLines);
+    QVERIFY(progressLabels.size() >= 100);
+    QVERIFY(documentLabels.size() >= 1 && !documentLabels.begin()->isEmpty());
+    // The list holds what was found so far and the end message is still shown.
+    QCOMPARE(f.answerer.messages.size(), 1);
+    QVERIFY(f.window->wireList().rowCount() > 2);
+    QVERIFY(!f.window->busy());
+    QVERIFY(f.child<QAbstractButton>(QStringLiteral("Button1"))->isEnabled());
 }
 
 } // namespace torvane::app::testing

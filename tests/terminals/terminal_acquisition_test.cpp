@@ -79,9 +79,10 @@ struct Acquisition {
     std::vector<Row> run()
     {
         FixedConnector connector(app);
-        pickTerminals(connector, settings, host, grid);
+        result = pickTerminals(connector, settings, host, grid);
         return rowsOf(grid);
     }
+    TerminalPickResult result;
 
     int selectionSetsLeft() { return app.activeDocument()->selectionSets()->count(); }
 };
@@ -142,6 +143,9 @@ TEST(TerminalAcquisition, AppendsThePickInSheetOrderWithItsInscriptions)
     EXPECT_EQ(a.run(), (std::vector<Row>{
                            {"1", "5", "TB1", "TB1", ""}, {"2", "5", "T1", "T1", ""}, {"3", "5", "X1-12", "X1-", "12"}}))
         << "the wire-number block does not pass the terminal filter";
+    EXPECT_EQ(a.result.appended,
+              (std::vector<cad::ObjectId>{a.blockAt(10, 100), a.blockAt(20, 100), a.blockAt(30, 100)}))
+        << "the terminals of the rows, in row order";
     EXPECT_EQ(a.host.labels[HostLabel::TerminalCount], "端子数 = 3");
     EXPECT_EQ(a.host.labels[HostLabel::TerminalSelectionCount], "選択数 = 3");
     EXPECT_EQ(a.grid.currentRow(), 3);
