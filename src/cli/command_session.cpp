@@ -3,10 +3,10 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
-#include "cli/file_checks.h"
 #include "dxf/drawing.h"
 #include "shell/atomic_file.h"
 #include "shell/csv_file.h"
+#include "shell/file_checks.h"
 
 namespace torvane::cli {
 

@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "cli/cli.h"
-#include "cli/file_checks.h"
 #include "cli/grid_output.h"
 #include "dxf/drawing.h"
+#include "shell/file_checks.h"
 
 namespace torvane::cli {
 namespace {

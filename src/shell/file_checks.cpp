@@ -1,4 +1,4 @@
-#include "cli/file_checks.h"
+#include "shell/file_checks.h"
 
 #include <filesystem>
 #include <optional>
@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-namespace torvane::cli {
+namespace torvane {
 namespace {
 
 namespace fs = std::filesystem;
@@ -212,4 +212,4 @@ std::string backupName(const std::string& file)
     return ec ? file + ".bak" : pathToUtf8(target) + ".bak";
 }
 
-} // namespace torvane::cli
+} // namespace torvane

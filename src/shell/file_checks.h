@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace torvane::cli {
+namespace torvane {
 
 // Refuses (Error) a drawing that is the same file as an earlier one, by any name: another
 // spelling, a link, a hard link. Files that cannot be examined are left to the reader.
@@ -33,4 +33,4 @@ void checkDrawingsReplaceable(const std::vector<DrawingToSave>& drawings, bool f
 // points at.
 std::string backupName(const std::string& file);
 
-} // namespace torvane::cli
+} // namespace torvane
