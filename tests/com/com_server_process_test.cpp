@@ -10,6 +10,8 @@
 #include "cad/connection.h"
 #include "com/automation.h"
 #include "commands/connection_prelude.h"
+#include "shell/atomic_file.h"
+#include "support/relay_drawing.h"
 
 namespace torvane {
 namespace {
@@ -148,25 +150,181 @@ std::unique_ptr<Process> startServer(const std::wstring& options)
     return server;
 }
 
+// The same drawings twice in a fresh folder: one copy the command works on directly, one the
+// mock server opens.
+class DrawingCopies {
+public:
+    DrawingCopies(const std::string& name, const std::vector<std::pair<std::string, std::string>>& drawings)
+    {
+        const std::filesystem::path root = binaryDir() / "tests" / "com-server" / name;
+        std::filesystem::remove_all(root);
+        for (const char* side : {"engine", "server"}) {
+            std::filesystem::create_directories(root / side);
+            for (const auto& [file, bytes] : drawings)
+                writeFileAtomically(root / side / file, bytes);
+        }
+        for (const auto& [file, bytes] : drawings)
+            names_.push_back(file);
+        root_ = root;
+    }
+
+    // The drawings of one side as command-line arguments.
+    std::wstring arguments(const char* side) const
+    {
+        std::wstring out;
+        for (const std::string& name : names_)
+            out += L" " + quoted((root_ / side / name).wstring());
+        return out;
+    }
+    // Every drawing has the same bytes on both sides.
+    void expectSameDrawings() const
+    {
+        for (const std::string& name : names_)
+            EXPECT_EQ(readWholeFile(root_ / "server" / name), readWholeFile(root_ / "engine" / name)) << name;
+    }
+
+private:
+    std::filesystem::path root_;
+    std::vector<std::string> names_;
+};
+
+using Drawings = std::vector<std::pair<std::string, std::string>>;
+
+Drawings sourceFiles(const std::vector<std::string>& relative)
+{
+    Drawings out;
+    for (const std::string& r : relative)
+        out.emplace_back(std::filesystem::path(r).filename().string(),
+                         readWholeFile(std::filesystem::path(TORVANE_SOURCE_DIR) / r));
+    return out;
+}
+
+// Two sheets of the earlier suites' kind: relays with A, B and C contacts, a coil whose
+// breakdown changes, terminals with attribute text and one named by the net it ends on.
+Drawings generatedSheets()
+{
+    testing::RelayDrawing one("1");
+    one.coil(20, 200, "R1", "", {{"TYPE", "MY2"}, {"TYPE1", "-DC24"}})
+        .a(50, 100, "R1", "11", "12")
+        .a(70, 100, "R1", "13", "C1")
+        .b(110, 100, "R1", "17", "C1")
+        .coil(40, 200, "R2", "(1a)")
+        .a(150, 100, "R2");
+    one.drawing.terminal(60, 250, "TB", "3").terminal(20, 250, "X1-", "12").terminal(40, 250, "");
+    one.drawing.line(40, 250, 40, 280).wireNumberBlock(40, 265, "T5", 90);
+    testing::RelayDrawing two("2");
+    two.coil(20, 200, "R3", "(1b)").b(50, 100, "K5");
+    return {{"gen1.dxf", one.drawing.dxf()}, {"gen2.dxf", two.drawing.dxf()}};
+}
+
+Drawings sampleDrawings()
+{
+    return sourceFiles({"samples/sheet1.dxf", "samples/sheet2.dxf", "samples/sheet3.dxf"});
+}
+
+Drawings fixtureDrawings()
+{
+    return sourceFiles({"tests/fixtures/dxf/seed_r12.dxf", "tests/fixtures/dxf/seed_r2000.dxf"});
+}
+
+// Ends the server: it saves what changed (--save) and leaves.
+void stopServer(std::unique_ptr<Process>& server)
+{
+    server->input.closeWrite();
+    EXPECT_EQ(server->wait(), 0u) << server->errors.readAll();
+    server.reset();
+}
+
 TEST(ComServerProcess, WireScanOfTheSamplesEqualsTheEngine)
 {
     const Outcome engine = runCli(L"wires --yes --format csv " + sampleSheets());
     ASSERT_EQ(engine.exitCode, 0u) << engine.err;
     auto server = startServer(sampleSheets());
-    const Outcome automation = runCli(L"bricscad wires --yes --format csv --call-counts");
+    const Outcome automation = runCli(L"wires --bricscad --yes --format csv --call-counts");
     EXPECT_EQ(automation.exitCode, 0u) << automation.err;
     EXPECT_EQ(automation.out, engine.out);
     std::printf("automation calls of the sample scan:\n%s", automation.err.c_str());
 }
 
+TEST(ComServerProcess, WireScanOfTheSuitesDrawingsEqualsTheEngine)
+{
+    for (const Drawings& drawings : {generatedSheets(), fixtureDrawings()}) {
+        const DrawingCopies copies("wires-" + drawings.front().first, drawings);
+        const Outcome engine = runCli(L"wires --yes --format csv" + copies.arguments("engine"));
+        ASSERT_EQ(engine.exitCode, 0u) << engine.err;
+        auto server = startServer(copies.arguments("server"));
+        const Outcome automation = runCli(L"wires --bricscad --yes --format csv");
+        EXPECT_EQ(automation.exitCode, 0u) << automation.err;
+        EXPECT_EQ(automation.out, engine.out) << drawings.front().first;
+    }
+}
+
+// The tally's list, and the coil attributes it writes back: through the automation interface
+// into the server's drawings, which the mock then saves, against the drawings the command saves
+// itself.
+TEST(ComServerProcess, RelayTallyAndItsWriteBackEqualTheEngine)
+{
+    for (const Drawings& drawings : {sampleDrawings(), generatedSheets(), fixtureDrawings()}) {
+        SCOPED_TRACE(drawings.front().first);
+        const DrawingCopies copies("relays-" + drawings.front().first, drawings);
+        const Outcome engine = runCli(L"relays --yes --write --format csv" + copies.arguments("engine"));
+        ASSERT_EQ(engine.exitCode, 0u) << engine.err;
+        auto server = startServer(L"--save" + copies.arguments("server"));
+        const Outcome automation = runCli(L"relays --bricscad --yes --write --format csv");
+        EXPECT_EQ(automation.exitCode, 0u) << automation.err;
+        EXPECT_EQ(automation.out, engine.out);
+        stopServer(server);
+        copies.expectSameDrawings();
+    }
+}
+
+// The first line of the output that starts with prefix, or empty.
+std::string lineStarting(const std::string& text, const std::string& prefix)
+{
+    const std::size_t at = text.find(prefix);
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+}
+
+// The terminals picked in a window, listed and drawn as the arrangement diagram: the mock's user
+// picks the same window and point in the active drawing.
+TEST(ComServerProcess, TerminalPickAndDiagramEqualTheEngine)
+{
+    struct Case {
+        Drawings drawing;
+        std::wstring window;
+        std::wstring point;
+    };
+    const Case cases[] = {
+        {sourceFiles({"samples/sheet3.dxf"}), L"60,90,130,265", L"300,40"},
+        {Drawings{generatedSheets().front()}, L"5,240,75,256", L"100,50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawing.front().first);
+        const DrawingCopies copies("terminals-" + c.drawing.front().first, c.drawing);
+        const Outcome engine = runCli(L"terminals --yes --format csv --window " + c.window + L" --diagram " + c.point +
+                                      L" --write" + copies.arguments("engine"));
+        ASSERT_EQ(engine.exitCode, 0u) << engine.err;
+        auto server =
+            startServer(L"--save --pick-window " + c.window + L" --pick-point " + c.point + copies.arguments("server"));
+        const Outcome automation = runCli(L"terminals --bricscad --yes --format csv --diagram pick");
+        EXPECT_EQ(automation.exitCode, 0u) << automation.err;
+        EXPECT_EQ(automation.out, engine.out);
+        EXPECT_NE(automation.out.find('\n'), automation.out.rfind('\n')) << "terminals listed";
+        EXPECT_EQ(lineStarting(automation.err, "diagram:"), lineStarting(engine.err, "diagram:"));
+        EXPECT_NE(lineStarting(engine.err, "diagram:"), "");
+        stopServer(server);
+        copies.expectSameDrawings();
+    }
+}
+
 TEST(ComServerProcess, PreludeMessages)
 {
-    const Outcome none = runCli(L"bricscad wires --yes");
+    const Outcome none = runCli(L"wires --bricscad --yes");
     EXPECT_EQ(none.exitCode, 1u);
     EXPECT_NE(none.err.find(NoCadMessage), std::string::npos) << none.err;
 
     auto server = startServer(L"--no-interface " + sampleSheets());
-    const Outcome unsupported = runCli(L"bricscad wires --yes");
+    const Outcome unsupported = runCli(L"relays --bricscad --yes");
     EXPECT_EQ(unsupported.exitCode, 1u);
     EXPECT_NE(unsupported.err.find(UnsupportedCadMessage), std::string::npos) << unsupported.err;
 }
