@@ -9,6 +9,7 @@
 
 #include "cad/connection.h"
 #include "com/automation.h"
+#include "com/support/server_process.h"
 #include "commands/connection_prelude.h"
 #include "shell/atomic_file.h"
 #include "support/relay_drawing.h"
@@ -16,121 +17,26 @@
 namespace torvane {
 namespace {
 
-std::filesystem::path binaryDir()
-{
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    return std::filesystem::path(self).parent_path().parent_path().parent_path();
-}
-
-// A source-tree path as this system sees it (under Wine a Unix path lies on drive Z:).
-std::wstring sourcePath(const std::string& relative)
-{
-    std::string path = std::string(TORVANE_SOURCE_DIR) + "/" + relative;
-    if (!path.empty() && path[0] == '/')
-        path = "Z:" + path;
-    return com::wideFromUtf8(path);
-}
-
-std::wstring quoted(const std::wstring& text)
-{
-    return L"\"" + text + L"\"";
-}
-
-class Pipe {
-public:
-    Pipe()
-    {
-        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        CreatePipe(&read, &write, &inherit, 0);
-    }
-    ~Pipe()
-    {
-        closeRead();
-        closeWrite();
-    }
-    void closeRead()
-    {
-        if (read)
-            CloseHandle(std::exchange(read, nullptr));
-    }
-    void closeWrite()
-    {
-        if (write)
-            CloseHandle(std::exchange(write, nullptr));
-    }
-    // Everything up to the end of the stream, or up to and including `until` when given.
-    std::string readAll(const std::string& until = "")
-    {
-        std::string out;
-        char buffer[4096];
-        DWORD n = 0;
-        while (ReadFile(read, buffer, sizeof buffer, &n, nullptr) && n > 0) {
-            out.append(buffer, n);
-            if (!until.empty() && out.find(until) != std::string::npos)
-                break;
-        }
-        return out;
-    }
-
-    HANDLE read = nullptr;
-    HANDLE write = nullptr;
-};
-
-struct Process {
-    PROCESS_INFORMATION info{};
-    Pipe input, output, errors;
-
-    explicit Process(const std::wstring& commandLine)
-    {
-        SetHandleInformation(input.write, HANDLE_FLAG_INHERIT, 0);
-        SetHandleInformation(output.read, HANDLE_FLAG_INHERIT, 0);
-        SetHandleInformation(errors.read, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOW start{};
-        start.cb = sizeof start;
-        start.dwFlags = STARTF_USESTDHANDLES;
-        start.hStdInput = input.read;
-        start.hStdOutput = output.write;
-        start.hStdError = errors.write;
-        std::wstring line = commandLine;
-        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &info))
-            throw std::runtime_error("cannot start " + com::utf8FromWide(commandLine.data(), commandLine.size()));
-        input.closeRead();
-        output.closeWrite();
-        errors.closeWrite();
-    }
-    ~Process()
-    {
-        input.closeWrite();
-        if (WaitForSingleObject(info.hProcess, 30000) != WAIT_OBJECT_0)
-            TerminateProcess(info.hProcess, 99);
-        CloseHandle(info.hProcess);
-        CloseHandle(info.hThread);
-    }
-    DWORD wait()
-    {
-        WaitForSingleObject(info.hProcess, 10 * 60 * 1000);
-        DWORD code = 99;
-        GetExitCodeProcess(info.hProcess, &code);
-        return code;
-    }
-};
-
-struct Outcome {
-    DWORD exitCode;
-    std::string out;
-    std::string err;
-};
+using testing::buildFolder;
+using testing::hostPath;
+using testing::Outcome;
+using testing::Process;
+using testing::quoted;
 
 Outcome runCli(const std::wstring& arguments)
 {
-    Process cli(quoted((binaryDir() / "torvane-cli.exe").wstring()) + L" " + arguments);
-    cli.input.closeWrite();
-    Outcome outcome;
-    outcome.out = cli.output.readAll();
-    outcome.err = cli.errors.readAll();
-    outcome.exitCode = cli.wait();
-    return outcome;
+    return testing::runProgram(L"torvane-cli.exe", arguments);
+}
+
+std::unique_ptr<Process> startServer(const std::wstring& arguments)
+{
+    return testing::startMockServer(arguments);
+}
+
+// A source-tree path as this system sees it.
+std::wstring sourcePath(const std::string& relative)
+{
+    return hostPath(std::string(TORVANE_SOURCE_DIR) + "/" + relative);
 }
 
 std::wstring sampleSheets()
@@ -139,24 +45,13 @@ std::wstring sampleSheets()
            quoted(sourcePath("samples/sheet3.dxf"));
 }
 
-// The mock server process with the given options; running once it has said "ready".
-std::unique_ptr<Process> startServer(const std::wstring& options)
-{
-    auto server =
-        std::make_unique<Process>(quoted((binaryDir() / "torvane-mock-bricscad.exe").wstring()) + L" " + options);
-    const std::string said = server->output.readAll("ready");
-    if (said.find("ready") == std::string::npos)
-        throw std::runtime_error("the mock server did not start: " + said + server->errors.readAll());
-    return server;
-}
-
 // The same drawings twice in a fresh folder: one copy the command works on directly, one the
 // mock server opens.
 class DrawingCopies {
 public:
     DrawingCopies(const std::string& name, const std::vector<std::pair<std::string, std::string>>& drawings)
     {
-        const std::filesystem::path root = binaryDir() / "tests" / "com-server" / name;
+        const std::filesystem::path root = buildFolder() / "tests" / "com-server" / name;
         std::filesystem::remove_all(root);
         for (const char* side : {"engine", "server"}) {
             std::filesystem::create_directories(root / side);
@@ -195,7 +90,7 @@ Drawings sourceFiles(const std::vector<std::string>& relative)
     Drawings out;
     for (const std::string& r : relative)
         out.emplace_back(std::filesystem::path(r).filename().string(),
-                         readWholeFile(std::filesystem::path(TORVANE_SOURCE_DIR) / r));
+                         readWholeFile(std::filesystem::path(hostPath(TORVANE_SOURCE_DIR)) / r));
     return out;
 }
 
