@@ -26,6 +26,7 @@
 #include "settings/settings.h"
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
+#include "support/grid_rows.h"
 #include "wires/wire_scan.h"
 
 namespace {
@@ -43,18 +44,6 @@ struct ScanRun {
     std::vector<std::string> rows; // every cell of the wire grid
 };
 
-std::vector<std::string> rowsOf(const TextGrid& grid)
-{
-    std::vector<std::string> rows;
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        std::string row;
-        for (int c = 0; c < grid.columnCount(); ++c)
-            row += grid.cell(r, c) + "|";
-        rows.push_back(row);
-    }
-    return rows;
-}
-
 ScanRun scan(CadConnector& connector)
 {
     ScriptedHost host;
@@ -65,7 +54,7 @@ ScanRun scan(CadConnector& connector)
     scanWireNumbers(connector, Settings{}, host, grid);
     ScanRun run;
     run.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    run.rows = rowsOf(grid);
+    run.rows = testing::gridRows(grid);
     return run;
 }
 
