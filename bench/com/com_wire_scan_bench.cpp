@@ -170,8 +170,7 @@ int main(int argc, char** argv)
             }
             perMember.push_back(line);
             if (automation.rows != engine.rows) {
-                std::fprintf(stderr, "%s: the wire list over automation differs from the engine's\n",
-                             set.name.c_str());
+                std::fprintf(stderr, "%s: the wire list over automation differs from the engine's\n", set.name.c_str());
                 same = false;
             }
         }

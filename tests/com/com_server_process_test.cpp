@@ -58,8 +58,7 @@ public:
             for (const auto& [file, bytes] : drawings)
                 writeFileAtomically(root / side / file, bytes);
         }
-        for (const auto& [file, bytes] : drawings)
-            names_.push_back(file);
+        drawings_ = drawings;
         root_ = root;
     }
 
@@ -67,20 +66,25 @@ public:
     std::wstring arguments(const char* side) const
     {
         std::wstring out;
-        for (const std::string& name : names_)
+        for (const auto& [name, bytes] : drawings_)
             out += L" " + quoted((root_ / side / name).wstring());
         return out;
     }
-    // Every drawing has the same bytes on both sides.
-    void expectSameDrawings() const
+    // Every drawing has the same bytes on both sides; returns how many of them were changed.
+    int expectSameDrawings() const
     {
-        for (const std::string& name : names_)
-            EXPECT_EQ(readWholeFile(root_ / "server" / name), readWholeFile(root_ / "engine" / name)) << name;
+        int changed = 0;
+        for (const auto& [name, bytes] : drawings_) {
+            const std::string server = readWholeFile(root_ / "server" / name);
+            EXPECT_EQ(server, readWholeFile(root_ / "engine" / name)) << name;
+            changed += server != bytes;
+        }
+        return changed;
     }
 
 private:
     std::filesystem::path root_;
-    std::vector<std::string> names_;
+    std::vector<std::pair<std::string, std::string>> drawings_;
 };
 
 using Drawings = std::vector<std::pair<std::string, std::string>>;
@@ -159,6 +163,7 @@ TEST(ComServerProcess, WireScanOfTheSuitesDrawingsEqualsTheEngine)
 // itself.
 TEST(ComServerProcess, RelayTallyAndItsWriteBackEqualTheEngine)
 {
+    int changed = 0;
     for (const Drawings& drawings : {sampleDrawings(), generatedSheets(), fixtureDrawings()}) {
         SCOPED_TRACE(drawings.front().first);
         const DrawingCopies copies("relays-" + drawings.front().first, drawings);
@@ -169,8 +174,9 @@ TEST(ComServerProcess, RelayTallyAndItsWriteBackEqualTheEngine)
         EXPECT_EQ(automation.exitCode, 0u) << automation.err;
         EXPECT_EQ(automation.out, engine.out);
         stopServer(server);
-        copies.expectSameDrawings();
+        changed += copies.expectSameDrawings();
     }
+    EXPECT_GE(changed, 2) << "the generated sheets' coils R1 and R3 get new breakdowns";
 }
 
 // The first line of the output that starts with prefix, or empty.
@@ -208,7 +214,7 @@ TEST(ComServerProcess, TerminalPickAndDiagramEqualTheEngine)
         EXPECT_EQ(lineStarting(automation.err, "diagram:"), lineStarting(engine.err, "diagram:"));
         EXPECT_NE(lineStarting(engine.err, "diagram:"), "");
         stopServer(server);
-        copies.expectSameDrawings();
+        EXPECT_EQ(copies.expectSameDrawings(), 1) << "the diagram is in the drawing";
     }
 }
 
