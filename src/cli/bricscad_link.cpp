@@ -1,6 +1,9 @@
 // The running BricsCAD as the CAD of a command session (--bricscad), reached through its
 // automation server. Windows builds only; elsewhere --bricscad is a usage error.
+#include <cstdint>
+#include <map>
 #include <ostream>
+#include <string>
 
 #include "cli/cli.h"
 #include "cli/command_session.h"
@@ -12,9 +15,17 @@
 namespace torvane::cli {
 namespace {
 
-class ComLink final : public BricscadLink {
+// Each command of a session connects anew; the calls of every connection are counted.
+class ComLink final : public BricscadLink, public CadConnector {
 public:
-    CadConnector& connector() override { return connector_; }
+    CadConnector& connector() override { return *this; }
+
+    cad::Application* connect(ConnectionFailure& failure) override
+    {
+        if (const com::ComApplication* app = connector_.application())
+            add(app->calls(), app->nameLookups(), calls_, nameLookups_);
+        return connector_.connect(failure);
+    }
 
     std::string documentName(int index) override
     {
@@ -24,19 +35,30 @@ public:
 
     void printCallCounts(std::ostream& out) override
     {
-        const com::ComApplication* app = connector_.application();
-        if (!app)
-            return;
+        std::map<std::string, std::uint64_t> calls = calls_;
+        std::uint64_t nameLookups = nameLookups_;
+        if (const com::ComApplication* app = connector_.application())
+            add(app->calls(), app->nameLookups(), calls, nameLookups);
         std::uint64_t total = 0;
-        for (const auto& [member, count] : app->calls()) {
+        for (const auto& [member, count] : calls) {
             out << member << ' ' << count << '\n';
             total += count;
         }
-        out << "(automation calls: " << total << "; member ids asked: " << app->nameLookups() << ")\n";
+        out << "(automation calls: " << total << "; member ids asked: " << nameLookups << ")\n";
     }
 
 private:
+    static void add(const std::map<std::string, std::uint64_t>& calls, std::uint64_t nameLookups,
+                    std::map<std::string, std::uint64_t>& toCalls, std::uint64_t& toNameLookups)
+    {
+        for (const auto& [member, count] : calls)
+            toCalls[member] += count;
+        toNameLookups += nameLookups;
+    }
+
     com::ComConnector connector_;
+    std::map<std::string, std::uint64_t> calls_;
+    std::uint64_t nameLookups_ = 0;
 };
 
 } // namespace
