@@ -218,6 +218,25 @@ TEST(ComServerProcess, TerminalPickAndDiagramEqualTheEngine)
     }
 }
 
+// On the Windows build --bricscad is at hand; what it excludes is still a usage error.
+TEST(ComServerProcess, BricscadOptionMisuse)
+{
+    const struct {
+        const wchar_t* arguments;
+        const char* message;
+    } cases[] = {
+        {L"terminals --bricscad --diagram 1,2", "with --bricscad the diagram's point is picked in BricsCAD"},
+        {L"relays --yes", "relays: give the drawings (DXF files) or --bricscad"},
+        {L"wires --bricscad --yes x.dxf", "excludes"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = runCli(c.arguments);
+        EXPECT_EQ(r.exitCode, 2u) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
 TEST(ComServerProcess, PreludeMessages)
 {
     const Outcome none = runCli(L"wires --bricscad --yes");
