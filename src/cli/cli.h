@@ -8,7 +8,8 @@
 
 namespace CLI {
 class App;
-}
+class Option;
+} // namespace CLI
 
 namespace torvane::cli {
 
@@ -35,8 +36,6 @@ void addInfoCommand(CLI::App& app, Context& context);
 void addWiresCommand(CLI::App& app, Context& context);
 void addTerminalsCommand(CLI::App& app, Context& context);
 void addRelaysCommand(CLI::App& app, Context& context);
-// Windows builds: `bricscad wires`, the scan over a running BricsCAD; elsewhere nothing.
-void addBricscadCommand(CLI::App& app, Context& context);
 
 // Options several commands share, declared in one place so that their texts and checks agree:
 // the drawings opened as documents in the given order, --format table|csv|json for a list, and
@@ -44,6 +43,24 @@ void addBricscadCommand(CLI::App& app, Context& context);
 void addDrawingsOption(CLI::App& command, std::vector<std::string>& files);
 void addGridFormatOption(CLI::App& command, std::string& format);
 void addYesFlag(CLI::App& command, bool& yes);
+
+// Where a command's drawings come from: DXF files opened as documents in the given order, or
+// (--bricscad) the drawings open in the running BricsCAD, in its document order.
+struct DrawingSource {
+    std::vector<std::string> files;
+    bool bricscad = false;
+    bool callCounts = false; // with bricscad: the automation calls made, per member, on stderr
+};
+// FILE... (not required by the parser) and the BricsCAD options; the two exclude each other.
+void addDrawingSourceOptions(CLI::App& command, DrawingSource& source);
+// --bricscad and --call-counts for a command that declares its file option itself; files and
+// the options given here exclude each other. Returns --bricscad.
+CLI::Option* addBricscadOptions(CLI::App& command, DrawingSource& source, CLI::Option* files);
+// The usage error of a source that names no drawing, or that names BricsCAD on a build without
+// the automation client; empty when the source can be used.
+std::string drawingSourceProblem(const std::string& command, const DrawingSource& source);
+// True on builds that reach a running BricsCAD (Windows).
+bool bricscadReachable();
 
 // The running program's own path.
 std::filesystem::path executablePath(const char* argv0);

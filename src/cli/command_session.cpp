@@ -25,11 +25,39 @@ Settings loadContextSettings(const Context& context)
 }
 
 DrawingSession::DrawingSession(const Context& context, const std::vector<std::string>& files, bool assumeYes)
-    : settings(loadContextSettings(context)), host(assumeYes), files_(files), settingsFile_(context.settingsPath())
+    : DrawingSession(context, DrawingSource{files}, assumeYes)
 {
-    rejectRepeatedDrawings(files);
-    for (const std::string& file : files)
+}
+
+DrawingSession::DrawingSession(const Context& context, const DrawingSource& source, bool assumeYes)
+    : settings(loadContextSettings(context)), bricscad_(source.bricscad ? linkToBricscad() : nullptr),
+      connector(bricscad_ ? bricscad_->connector() : static_cast<CadConnector&>(embedded_)), host(assumeYes),
+      files_(source.bricscad ? std::vector<std::string>{} : source.files), settingsFile_(context.settingsPath()),
+      callCounts_(source.callCounts)
+{
+    if (source.bricscad && !bricscad_)
+        throw Error("--bricscad needs the Windows build of torvane-cli");
+    rejectRepeatedDrawings(files_);
+    for (const std::string& file : files_)
         app.open(std::filesystem::u8path(file));
+}
+
+DrawingSession::~DrawingSession()
+{
+    if (callCounts_ && bricscad_) {
+        try {
+            bricscad_->printCallCounts(std::cerr);
+        } catch (const std::exception&) {
+            // The counts are a report on the side: the command's own outcome stands.
+        }
+    }
+}
+
+std::string DrawingSession::documentName(int index) const
+{
+    if (bricscad_)
+        return bricscad_->documentName(index);
+    return files_.at(static_cast<std::size_t>(index));
 }
 
 void DrawingSession::saveModifiedDrawings(bool overwriteReadOnly,

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,14 +40,37 @@ void addCsvFileOptions(CLI::App& command, CsvFileOptions& options, const std::st
 // which may be absent (the defaults). Throws SettingsError naming the file.
 Settings loadContextSettings(const Context& context);
 
+// The running BricsCAD as the CAD of a session (Windows builds, cli/bricscad_link.cpp).
+class BricscadLink {
+public:
+    virtual ~BricscadLink() = default;
+    virtual CadConnector& connector() = 0;
+    // The name BricsCAD gives the document at that index; empty before the command connected.
+    virtual std::string documentName(int index) = 0;
+    // The automation calls made so far, per member, and the member ids asked.
+    virtual void printCallCounts(std::ostream& out) = 0;
+};
+// nullptr on builds without the automation client.
+std::unique_ptr<BricscadLink> linkToBricscad();
+
 class DrawingSession {
 public:
     // Loads the settings and opens the files in order; assumeYes answers the questions.
     DrawingSession(const Context& context, const std::vector<std::string>& files, bool assumeYes);
+    // The drawings of the source: the files, or those open in the running BricsCAD, which the
+    // command reaches through its connection prelude.
+    DrawingSession(const Context& context, const DrawingSource& source, bool assumeYes);
+    // With --call-counts, prints the automation calls on stderr.
+    ~DrawingSession();
     DrawingSession(const DrawingSession&) = delete;
     DrawingSession& operator=(const DrawingSession&) = delete;
 
     const std::vector<std::string>& files() const noexcept { return files_; }
+    // True when the drawings are BricsCAD's: edits go into the open drawings, which BricsCAD
+    // saves; no file of the session is written.
+    bool overBricscad() const noexcept { return bricscad_ != nullptr; }
+    // The document at that index as messages name it: its file, or BricsCAD's document name.
+    std::string documentName(int index) const;
 
     // Saves each modified drawing atomically, the previous file kept as .bak (a read-only one
     // only with overwriteReadOnly). Before writing any, checks that every one can be replaced
@@ -73,9 +98,17 @@ public:
     }
 
     Settings settings;
+    // The embedded engine, which holds the files (and nothing over BricsCAD).
     engine::ScriptedPort port;
     engine::EmbeddedApplication app{&port};
-    FixedConnector connector{app};
+
+private:
+    FixedConnector embedded_{app};
+    std::unique_ptr<BricscadLink> bricscad_;
+
+public:
+    // What the commands connect through: the engine, or the running BricsCAD.
+    CadConnector& connector;
     CliHost host;
 
 private:
@@ -85,6 +118,7 @@ private:
 
     std::vector<std::string> files_;
     std::filesystem::path settingsFile_;
+    bool callCounts_ = false;
 };
 
 // Where --csv writes: nullopt without --csv. An existing file needs --force or, when

@@ -25,3 +25,37 @@ void addYesFlag(CLI::App& command, bool& yes)
 }
 
 } // namespace torvane::cli
+
+namespace torvane::cli {
+
+CLI::Option* addBricscadOptions(CLI::App& command, DrawingSource& source, CLI::Option* files)
+{
+    CLI::Option* bricscad = command.add_flag("--bricscad", source.bricscad,
+                                             "Work on the drawings open in the running BricsCAD, in its document "
+                                             "order, instead of on files (Windows builds)");
+    command
+        .add_flag("--call-counts", source.callCounts,
+                  "With --bricscad: the automation calls made, per member, on "
+                  "stderr")
+        ->needs(bricscad);
+    files->excludes(bricscad);
+    return bricscad;
+}
+
+void addDrawingSourceOptions(CLI::App& command, DrawingSource& source)
+{
+    CLI::Option* files = command.add_option("files", source.files, "DXF drawings, opened as documents in this order");
+    addBricscadOptions(command, source, files);
+}
+
+std::string drawingSourceProblem(const std::string& command, const DrawingSource& source)
+{
+    if (source.bricscad && !bricscadReachable())
+        return command + ": --bricscad needs the Windows build of torvane-cli (BricsCAD is reached through its "
+                         "automation server)";
+    if (!source.bricscad && source.files.empty())
+        return command + ": give the drawings (DXF files) or --bricscad";
+    return {};
+}
+
+} // namespace torvane::cli

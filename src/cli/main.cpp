@@ -25,7 +25,6 @@ int main(int argc, char** argv)
     addTerminalsCommand(app, context);
     addRelaysCommand(app, context);
     addSettingsCommand(app, context);
-    addBricscadCommand(app, context);
 
     try {
         app.parse(argc, argv);

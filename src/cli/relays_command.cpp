@@ -15,17 +15,20 @@ namespace torvane::cli {
 namespace {
 
 struct RelaysOptions {
-    std::vector<std::string> files;
+    DrawingSource source;
     std::string format = "table";
     bool write = false;
     bool force = false;
     bool yes = false;
 };
 
-// Where a coil is in its file: the handle when the drawing has handles, and the line.
-std::string coilPlace(const engine::EmbeddedApplication& app, const CoilWrite& w)
+// Where a coil is in its file: the handle when the drawing has handles, and the line. In
+// BricsCAD's drawings: its object id.
+std::string coilPlace(const DrawingSession& session, const CoilWrite& w)
 {
-    if (w.coilId < 1 || static_cast<std::size_t>(w.coilId) > app.drawing(w.documentIndex).entityCount())
+    const engine::EmbeddedApplication& app = session.app;
+    if (session.overBricscad() || w.coilId < 1 ||
+        static_cast<std::size_t>(w.coilId) > app.drawing(w.documentIndex).entityCount())
         return "object " + std::to_string(w.coilId);
     const dxf::Drawing& d = app.drawing(w.documentIndex);
     const std::size_t entity = static_cast<std::size_t>(w.coilId - 1);
@@ -37,24 +40,31 @@ std::string coilPlace(const engine::EmbeddedApplication& app, const CoilWrite& w
 
 void listCoilWrites(const DrawingSession& session, const RelayTallyResult& result, bool written)
 {
-    std::cerr << (written ? "coil attributes written:\n"
-                          : "coil attributes that would change (nothing written; pass --write to write them):\n");
+    if (!written)
+        std::cerr << "coil attributes that would change (nothing written; pass --write to write them):\n";
+    else if (session.overBricscad())
+        std::cerr << "coil attributes written in BricsCAD (the drawings are not saved; save them there):\n";
+    else
+        std::cerr << "coil attributes written:\n";
     for (const CoilWrite& w : result.coilWrites)
-        std::cerr << "  " << session.files()[static_cast<std::size_t>(w.documentIndex)] << ": coil " << w.relayName
-                  << " (" << coilPlace(session.app, w) << ") " << w.tag << " \"" << w.oldValue << "\" → \""
-                  << w.newValue << "\"\n";
+        std::cerr << "  " << session.documentName(w.documentIndex) << ": coil " << w.relayName << " ("
+                  << coilPlace(session, w) << ") " << w.tag << " \"" << w.oldValue << "\" → \"" << w.newValue << "\"\n";
 }
 
 int runRelays(const Context& context, const RelaysOptions& o)
 {
     const GridFormat format = parseGridFormat(o.format);
-    DrawingSession session(context, o.files, o.yes);
+    if (const std::string problem = drawingSourceProblem("relays", o.source); !problem.empty()) {
+        std::cerr << problem << '\n';
+        return ExitUsage;
+    }
+    DrawingSession session(context, o.source, o.yes);
     TextGrid grid;
     layOutRelayList(grid);
     const RelayTallyResult result = session.namingSettings([&] {
         return tallyRelayContacts(session.connector, session.settings, session.host, grid, {.writeCoils = o.write});
     });
-    if (result.end == CommandEnd::Cancelled)
+    if (result.end == CommandEnd::Cancelled || result.end == CommandEnd::NotConnected)
         return session.exitCode(result.end);
 
     printList(grid, format, relaysJson(result.relays));
@@ -66,8 +76,8 @@ int runRelays(const Context& context, const RelaysOptions& o)
         std::cerr << "no coil attribute changes\n";
         return ExitDone;
     }
-    if (!o.write) {
-        listCoilWrites(session, result, false);
+    if (!o.write || session.overBricscad()) {
+        listCoilWrites(session, result, o.write);
         return session.exitCode(result.end);
     }
     session.saveModifiedDrawings(
@@ -84,18 +94,22 @@ int runRelays(const Context& context, const RelaysOptions& o)
 
 } // namespace
 
-// `torvane-cli relays FILE...`: the relay contact tally over the drawings, in the given order.
+// `torvane-cli relays FILE...|--bricscad`: the relay contact tally over the drawings, in the given
+// order or in BricsCAD's.
 void addRelaysCommand(CLI::App& app, Context& context)
 {
     auto o = std::make_shared<RelaysOptions>();
     CLI::App* cmd = app.add_subcommand("relays", "Tally the A, B and C contacts of every relay: print the relay list "
                                                  "and write the breakdown into the coil blocks");
-    addDrawingsOption(*cmd, o->files);
+    addDrawingSourceOptions(*cmd, o->source);
     addGridFormatOption(*cmd, o->format);
     cmd->add_flag("--write", o->write,
                   "Write the breakdown into the coils' attributes: each changed drawing is saved in place (atomically, "
-                  "the previous file kept as .bak); without it nothing is written and the changes are listed");
-    cmd->add_flag("--force", o->force, "With --write: replace a read-only drawing too")->needs("--write");
+                  "the previous file kept as .bak; with --bricscad the attributes change in BricsCAD's open "
+                  "drawings, which are not saved); without it nothing is written and the changes are listed");
+    cmd->add_flag("--force", o->force, "With --write: replace a read-only drawing too")
+        ->needs("--write")
+        ->excludes("--bricscad");
     addYesFlag(*cmd, o->yes);
     cmd->footer("The changes (drawing, coil, old and new value) are listed on stderr. Ctrl-C stops the tally: the "
                 "relays found so far are printed and no drawing is written (exit 130).");

@@ -24,6 +24,7 @@ namespace {
 
 struct TerminalsOptions {
     std::string file;
+    DrawingSource source; // the file, or BricsCAD's active drawing
     std::string pickText; // --pick as given
     std::vector<std::string> pick;
     std::string window;
@@ -72,10 +73,15 @@ std::vector<std::string> splitHandles(const std::string& text)
     }
 }
 
-CLI::Validator numberList(std::size_t count, const std::string& shape)
+// --diagram's value when BricsCAD's user picks the point.
+const std::string DiagramPointPicked = "pick";
+
+CLI::Validator numberList(std::size_t count, const std::string& shape, const std::string& alternative = "")
 {
     return CLI::Validator(
-        [count, shape](std::string& text) -> std::string {
+        [count, shape, alternative](std::string& text) -> std::string {
+            if (!alternative.empty() && text == alternative)
+                return "";
             return parseNumbers(text, count).empty() ? "expected " + shape + " (numbers separated by commas)" : "";
         },
         "");
@@ -138,11 +144,14 @@ void describeDiagram(const DiagramResult& diagram)
               << ", rotated 90 degrees\n";
 }
 
-// Draws the arrangement diagram at the point, and saves it with --write.
+// Draws the arrangement diagram at the point, and saves it with --write. In BricsCAD the user
+// picks the point, and the diagram stays in the open drawing.
 int drawDiagram(DrawingSession& session, const TerminalsOptions& o, const TextGrid& grid)
 {
-    const std::vector<double> xy = parseNumbers(o.diagram, 2);
-    session.port.pointPicks.push_back(cad::Point{xy[0], xy[1], 0});
+    if (!session.overBricscad()) {
+        const std::vector<double> xy = parseNumbers(o.diagram, 2);
+        session.port.pointPicks.push_back(cad::Point{xy[0], xy[1], 0});
+    }
     const DiagramResult diagram = drawTerminalDiagram(session.connector, session.settings, session.host, grid);
     switch (diagram.outcome) {
     case DiagramOutcome::NotConnected:
@@ -155,7 +164,9 @@ int drawDiagram(DrawingSession& session, const TerminalsOptions& o, const TextGr
         describeDiagram(diagram);
         if (session.host.stopRequested())
             return ExitStopped;
-        if (o.write)
+        if (session.overBricscad())
+            std::cerr << "drawn into BricsCAD's active drawing (not saved; save it there)\n";
+        else if (o.write)
             session.saveModifiedDrawings(o.csv.force, [](int) { return std::string("the arrangement diagram"); });
         else
             std::cerr << "drawing not saved: pass --write to save it into " << o.file << '\n';
@@ -164,27 +175,47 @@ int drawDiagram(DrawingSession& session, const TerminalsOptions& o, const TextGr
     return ExitDone;
 }
 
+// The usage error of the options given together, or empty. In BricsCAD the user picks the
+// terminals and the diagram's point.
+std::string terminalsUsageProblem(const TerminalsOptions& o)
+{
+    if (std::string problem = drawingSourceProblem("terminals", o.source); !problem.empty())
+        return problem;
+    if (o.source.bricscad)
+        return o.diagram.empty() || o.diagram == DiagramPointPicked
+                   ? ""
+                   : "terminals: with --bricscad the diagram's point is picked in BricsCAD: --diagram pick";
+    if (o.pick.empty() == o.window.empty())
+        return "terminals: give the terminals to pick with --pick or --window";
+    if (o.diagram == DiagramPointPicked)
+        return "terminals: --diagram pick needs --bricscad (give the point as X,Y)";
+    return {};
+}
+
 int runTerminals(const Context& context, const TerminalsOptions& o)
 {
     const GridFormat format = parseGridFormat(o.format);
-    if (o.pick.empty() == o.window.empty()) {
-        std::cerr << "terminals: give the terminals to pick with --pick or --window\n";
+    if (const std::string problem = terminalsUsageProblem(o); !problem.empty()) {
+        std::cerr << problem << '\n';
         return ExitUsage;
     }
-    DrawingSession session(context, {o.file}, o.yes);
+    DrawingSession session(context, o.source, o.yes);
     if (!o.diagram.empty())
         checkDiagramSizes(session.settings, context.settingsPath());
     CommandEnd end = CommandEnd::Done;
-    const std::optional<CsvTarget> csv = csvTarget(o.csv, {o.file}, &session.host, end);
+    const std::optional<CsvTarget> csv = csvTarget(o.csv, o.source.files, &session.host, end);
     if (end == CommandEnd::Cancelled)
         return session.exitCode(end);
 
     TextGrid grid;
     layOutTerminalList(grid);
     const TerminalPickResult picked = session.namingSettings([&] {
-        session.port.entityPicks.push_back(scriptedPick(session.app, o, session.settings));
+        if (!session.overBricscad())
+            session.port.entityPicks.push_back(scriptedPick(session.app, o, session.settings));
         return pickTerminals(session.connector, session.settings, session.host, grid);
     });
+    if (picked.end == CommandEnd::NotConnected)
+        return session.exitCode(picked.end);
     // The list keeps one data row without any text when nothing was picked: no terminal.
     const std::vector<TerminalEntry> entries = terminalEntries(grid);
     printList(grid, format, terminalsJson(entries));
@@ -205,13 +236,15 @@ int runTerminals(const Context& context, const TerminalsOptions& o)
 
 } // namespace
 
-// `torvane-cli terminals FILE`: the terminal list of one drawing, its CSV and its arrangement diagram.
+// `torvane-cli terminals FILE|--bricscad`: the terminal list of one drawing (or of the terminals
+// picked in BricsCAD's active drawing), its CSV and its arrangement diagram.
 void addTerminalsCommand(CLI::App& app, Context& context)
 {
     auto o = std::make_shared<TerminalsOptions>();
     CLI::App* cmd = app.add_subcommand("terminals", "Pick terminal blocks of a drawing: print the terminal list, "
                                                     "write the terminal CSV, draw the arrangement diagram");
-    cmd->add_option("file", o->file, "DXF drawing")->required();
+    CLI::Option* file = cmd->add_option("file", o->file, "DXF drawing");
+    CLI::Option* bricscad = addBricscadOptions(*cmd, o->source, file);
     CLI::Option* pick =
         cmd->add_option("--pick", o->pickText,
                         "Handles of the terminal blocks (separated by commas), in the order they are picked "
@@ -231,18 +264,25 @@ void addTerminalsCommand(CLI::App& app, Context& context)
     pick->excludes(window);
     addGridFormatOption(*cmd, o->format);
     addCsvFileOptions(*cmd, o->csv, "Write the terminal CSV (記名１,記名２,, 1; CR LF) to this file");
-    CLI::Option* diagram = cmd->add_option("--diagram", o->diagram,
-                                           "Draw the arrangement diagram with its first box centred on this point")
-                               ->type_name("X,Y")
-                               ->check(numberList(2, "X,Y"));
+    pick->excludes(bricscad);
+    window->excludes(bricscad);
+    CLI::Option* diagram =
+        cmd->add_option("--diagram", o->diagram,
+                        "Draw the arrangement diagram with its first box centred on this point (with --bricscad: "
+                        "pick, the point is picked in BricsCAD)")
+            ->type_name("X,Y|pick")
+            ->check(numberList(2, "X,Y", DiagramPointPicked));
     cmd->add_flag("--write", o->write,
                   "Save the drawing with the diagram (atomic; the previous file is kept as .bak; a read-only "
                   "drawing only with --force)")
-        ->needs(diagram);
+        ->needs(diagram)
+        ->excludes(bricscad);
     addYesFlag(*cmd, o->yes);
-    cmd->footer("Exactly one of --pick and --window is needed. Without --write the diagram is only described.");
+    cmd->footer("Exactly one of --pick and --window is needed. Without --write the diagram is only described. With "
+                "--bricscad the terminals are picked in BricsCAD's active drawing, and the diagram is drawn there.");
     cmd->callback([&context, o] {
         o->pick = splitHandles(o->pickText);
+        o->source.files = o->file.empty() ? std::vector<std::string>{} : std::vector<std::string>{o->file};
         context.run = [&context, o] { return runTerminals(context, *o); };
     });
 }

@@ -1,4 +1,5 @@
 #include <CLI/CLI.hpp>
+#include <iostream>
 #include <memory>
 
 #include "cli/cli.h"
@@ -12,7 +13,7 @@ namespace torvane::cli {
 namespace {
 
 struct WiresOptions {
-    std::vector<std::string> files;
+    DrawingSource source;
     std::string format = "table";
     CsvFileOptions csv;
     bool yes = false;
@@ -21,16 +22,20 @@ struct WiresOptions {
 int runWires(const Context& context, const WiresOptions& o)
 {
     const GridFormat format = parseGridFormat(o.format);
+    if (const std::string problem = drawingSourceProblem("wires", o.source); !problem.empty()) {
+        std::cerr << problem << '\n';
+        return ExitUsage;
+    }
     CommandEnd end = CommandEnd::Done;
-    const std::optional<CsvTarget> csv = csvTarget(o.csv, o.files, nullptr, end);
+    const std::optional<CsvTarget> csv = csvTarget(o.csv, o.source.files, nullptr, end);
 
-    DrawingSession session(context, o.files, o.yes);
+    DrawingSession session(context, o.source, o.yes);
     TextGrid grid;
     layOutWireList(grid);
     const WireScanOptions options{.listAsData = format == GridFormat::Json};
     const WireScanResult result = session.namingSettings(
         [&] { return scanWireNumbers(session.connector, session.settings, session.host, grid, options); });
-    if (result.end == CommandEnd::Cancelled)
+    if (result.end == CommandEnd::Cancelled || result.end == CommandEnd::NotConnected)
         return session.exitCode(result.end);
 
     printList(grid, format, format == GridFormat::Json ? wiresJson(result.wires) : nlohmann::ordered_json{});
@@ -42,13 +47,14 @@ int runWires(const Context& context, const WiresOptions& o)
 
 } // namespace
 
-// `torvane-cli wires FILE...`: the wire-number scan over the drawings, in the given order.
+// `torvane-cli wires FILE...|--bricscad`: the wire-number scan over the drawings, in the given
+// order or in BricsCAD's.
 void addWiresCommand(CLI::App& app, Context& context)
 {
     auto o = std::make_shared<WiresOptions>();
     CLI::App* cmd = app.add_subcommand("wires", "Scan the drawings for wire numbers: print the wire list and "
                                                 "write the tube-marker CSV");
-    addDrawingsOption(*cmd, o->files);
+    addDrawingSourceOptions(*cmd, o->source);
     addGridFormatOption(*cmd, o->format);
     addCsvFileOptions(*cmd, o->csv, "Write the tube-marker file (wire number,,,count; CR LF)");
     addYesFlag(*cmd, o->yes);

@@ -26,13 +26,37 @@ public:
     }
 
     std::string name() const override { return textOf(*object_.get("Name"), "SelectionSet.Name"); }
-    int count() const override { return static_cast<int>(integerOf(*object_.get("Count"), "SelectionSet.Count")); }
+    // The count, and each member with its id, are asked once between changes of the set.
+    int count() const override
+    {
+        if (!count_)
+            count_ = static_cast<int>(integerOf(*object_.get("Count"), "SelectionSet.Count"));
+        return *count_;
+    }
     std::unique_ptr<cad::Entity> item(int index) const override
     {
-        return makeEntity(object_.object("Item", "Entity", arguments(Variant::ofInt(index))), document_);
+        const auto slot = static_cast<std::size_t>(index);
+        if (index >= 0 && slot < members_.size() && members_[slot])
+            return makeEntity(members_[slot]->object, document_, members_[slot]->id);
+        Dispatch member = object_.object("Item", "Entity", arguments(Variant::ofInt(index)));
+        const cad::ObjectId id = objectIdOf(*member.get("ObjectID"), member.session());
+        if (index >= 0) {
+            if (slot >= members_.size())
+                members_.resize(slot + 1);
+            members_[slot] = Member{member, id};
+        }
+        return makeEntity(std::move(member), document_, id);
     }
-    void clear() override { object_.call("Clear"); }
-    void erase() override { object_.call("Delete"); }
+    void clear() override
+    {
+        changed();
+        object_.call("Clear");
+    }
+    void erase() override
+    {
+        changed();
+        object_.call("Delete");
+    }
 
     void select(cad::SelectMode mode, const std::optional<cad::Point>& corner1,
                 const std::optional<cad::Point>& corner2, const cad::Filter& filter) override
@@ -41,12 +65,14 @@ public:
             arguments(Variant::ofInt(static_cast<int>(mode)), corner1 ? Variant::ofPoint(*corner1) : Variant::missing(),
                       corner2 ? Variant::ofPoint(*corner2) : Variant::missing());
         appendFilter(args, filter);
+        changed();
         object_.call("Select", std::move(args));
     }
     void selectByPolygon(cad::SelectMode mode, const cad::PointList& points, const cad::Filter& filter) override
     {
         std::vector<Variant> args = arguments(Variant::ofInt(static_cast<int>(mode)), Variant::ofPointList(points));
         appendFilter(args, filter);
+        changed();
         object_.call("SelectByPolygon", std::move(args));
     }
     void selectOnScreen(const cad::Filter& filter) override
@@ -54,12 +80,27 @@ public:
         std::vector<Variant> args;
         appendFilter(args, filter);
         bringApplicationToFront(object_.session());
+        changed();
+        document_->forgetPlaces();
         object_.call("SelectOnScreen", std::move(args));
     }
 
 private:
+    struct Member {
+        Dispatch object;
+        cad::ObjectId id;
+    };
+
+    void changed()
+    {
+        count_.reset();
+        members_.clear();
+    }
+
     Dispatch object_;
     DocumentRef document_;
+    mutable std::optional<int> count_;
+    mutable std::vector<std::optional<Member>> members_;
 };
 
 class ComSelectionSets final : public cad::SelectionSets {
@@ -113,16 +154,18 @@ private:
 
 class ComUtility final : public cad::Utility {
 public:
-    explicit ComUtility(Dispatch object) : object_(std::move(object)) {}
+    ComUtility(Dispatch object, DocumentRef document) : object_(std::move(object)), document_(std::move(document)) {}
     cad::Point getPoint(const std::string& prompt) override
     {
         bringApplicationToFront(object_.session());
+        document_->forgetPlaces();
         return pointOf(*object_.call("GetPoint", arguments(Variant::missing(), Variant::ofText(prompt))),
                        "Utility.GetPoint");
     }
 
 private:
     Dispatch object_;
+    DocumentRef document_;
 };
 
 class ComModelSpace final : public cad::ModelSpace {
@@ -171,10 +214,7 @@ cad::Variable variableOf(const VARIANT& value, const std::string& name)
 
 class ComDocument final : public cad::Document {
 public:
-    explicit ComDocument(Dispatch object)
-        : context_(std::make_shared<DocumentContext>(DocumentContext{std::move(object), {}}))
-    {
-    }
+    explicit ComDocument(Dispatch object) : context_(std::make_shared<DocumentContext>(std::move(object))) {}
 
     std::string name() const override { return textOf(*doc().get("Name"), "Document.Name"); }
     cad::Variable getVariable(const std::string& name) const override
@@ -183,16 +223,16 @@ public:
     }
     void regen(int viewports) override { doc().call("Regen", arguments(Variant::ofInt(viewports))); }
     void activate() override { doc().call("Activate"); }
+    // An id this handle has seen names an entity: its object is fetched when a call needs it.
     std::unique_ptr<cad::Entity> objectById(cad::ObjectId id) const override
     {
-        Variant result = doc().call("ObjectIdToObject", arguments(objectIdArgument(id, doc().session())));
-        return makeEntity(
-            Dispatch::fromResult(doc().sharedSession(), std::move(result), "Entity", "Document.ObjectIdToObject"),
-            context_);
+        if (context_->kinds.count(id))
+            return makeEntity(Dispatch(), context_, id);
+        return makeEntity(context_->objectOfId(id, "Entity"), context_, id);
     }
     std::unique_ptr<cad::SelectionSets> selectionSets() override
     {
-        return std::make_unique<ComSelectionSets>(doc().object("SelectionSets", "SelectionSets"), context_);
+        return std::make_unique<ComSelectionSets>(context_->selectionSets(), context_);
     }
     std::unique_ptr<cad::Layers> layers() override
     {
@@ -204,7 +244,7 @@ public:
     }
     std::unique_ptr<cad::Utility> utility() override
     {
-        return std::make_unique<ComUtility>(doc().object("Utility", "Utility"));
+        return std::make_unique<ComUtility>(doc().object("Utility", "Utility"), context_);
     }
     bool sameDocument(const cad::Document& other) const override
     {

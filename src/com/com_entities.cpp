@@ -10,8 +10,9 @@ namespace {
 // The members every entity offers, on top of the role it plays.
 template <class Role> class ComEntity : public Role {
 public:
-    ComEntity(Dispatch object, std::shared_ptr<DocumentContext> document, std::optional<cad::ObjectId> id = {})
-        : object_(std::move(object)), document_(std::move(document)), id_(id)
+    ComEntity(Dispatch object, std::shared_ptr<DocumentContext> document, std::optional<cad::ObjectId> id,
+              const char* interfaceName)
+        : object_(std::move(object)), document_(std::move(document)), id_(id), interface_(interfaceName)
     {
     }
 
@@ -19,29 +20,51 @@ public:
     cad::ObjectId objectId() const override
     {
         if (!id_)
-            id_ = objectIdOf(*object_.get("ObjectID"), object_.session());
+            id_ = objectIdOf(*object().get("ObjectID"), object().session());
         return *id_;
     }
-    std::string layer() const override { return textOf(*object_.get("Layer"), "Entity.Layer"); }
+    std::string layer() const override { return textOf(*object().get("Layer"), "Entity.Layer"); }
     cad::Extents extents() const override
     {
         Variant lower;
         Variant upper;
-        object_.call("GetBoundingBox", arguments(Variant::byReference(lower), Variant::byReference(upper)));
+        object().call("GetBoundingBox", arguments(Variant::byReference(lower), Variant::byReference(upper)));
         return {pointOf(*lower, "GetBoundingBox"), pointOf(*upper, "GetBoundingBox")};
     }
 
 protected:
-    Dispatch object_;
+    // The automation object, fetched by the id when the handle was made from the id alone.
+    const Dispatch& object() const
+    {
+        if (!object_)
+            object_ = document_->objectOfId(*id_, interface_);
+        return object_;
+    }
+    // A point property kept by the document per id (see DocumentContext), read when not kept.
+    cad::Point keptPoint(std::optional<cad::Point>& kept, const char* member, const char* what) const
+    {
+        if (!kept)
+            kept = pointOf(*object().get(member), what);
+        return *kept;
+    }
+
+    mutable Dispatch object_;
     std::shared_ptr<DocumentContext> document_;
     mutable std::optional<cad::ObjectId> id_;
+    const char* interface_;
 };
 
 class ComLine final : public ComEntity<cad::Line> {
 public:
     using ComEntity::ComEntity;
-    cad::Point startPoint() const override { return pointOf(*object_.get("StartPoint"), "Line.StartPoint"); }
-    cad::Point endPoint() const override { return pointOf(*object_.get("EndPoint"), "Line.EndPoint"); }
+    cad::Point startPoint() const override
+    {
+        return keptPoint(document_->lineEnds[objectId()].start, "StartPoint", "Line.StartPoint");
+    }
+    cad::Point endPoint() const override
+    {
+        return keptPoint(document_->lineEnds[objectId()].end, "EndPoint", "Line.EndPoint");
+    }
 };
 
 class ComAttributeRef final : public cad::AttributeRef {
@@ -59,39 +82,44 @@ class ComBlockRef final : public ComEntity<cad::BlockRef> {
 public:
     using ComEntity::ComEntity;
 
-    std::string name() const override { return textOf(*object_.get("Name"), "BlockReference.Name"); }
+    std::string name() const override { return textOf(*object().get("Name"), "BlockReference.Name"); }
     cad::Point insertionPoint() const override
     {
-        return pointOf(*object_.get("InsertionPoint"), "BlockReference.InsertionPoint");
+        const cad::ObjectId id = objectId();
+        if (auto it = document_->insertionPoints.find(id); it != document_->insertionPoints.end())
+            return it->second;
+        const cad::Point p = pointOf(*object().get("InsertionPoint"), "BlockReference.InsertionPoint");
+        document_->insertionPoints.emplace(id, p);
+        return p;
     }
     bool hasAttributes() const override
     {
-        return boolOf(*object_.get("HasAttributes"), "BlockReference.HasAttributes");
+        return boolOf(*object().get("HasAttributes"), "BlockReference.HasAttributes");
     }
     std::vector<std::unique_ptr<cad::AttributeRef>> attributes() const override
     {
-        const Variant list = object_.call("GetAttributes");
+        const Variant list = object().call("GetAttributes");
         std::vector<std::unique_ptr<cad::AttributeRef>> out;
         for (IDispatch* item : borrowedObjectsOf(*list, "BlockReference.GetAttributes"))
             out.push_back(std::make_unique<ComAttributeRef>(
-                Dispatch::borrow(object_.sharedSession(), item, "AttributeReference")));
+                Dispatch::borrow(object().sharedSession(), item, "AttributeReference")));
         return out;
     }
     std::vector<std::unique_ptr<cad::Entity>> constantAttributes() const override
     {
-        const Variant list = object_.call("GetConstantAttributes");
+        const Variant list = object().call("GetConstantAttributes");
         std::vector<std::unique_ptr<cad::Entity>> out;
         for (IDispatch* item : borrowedObjectsOf(*list, "BlockReference.GetConstantAttributes"))
             out.push_back(makeEntityOfKind(
-                EntityKind::Other, Dispatch::borrow(object_.sharedSession(), item, "AttributeDefinition"), document_));
+                EntityKind::Other, Dispatch::borrow(object().sharedSession(), item, "AttributeDefinition"), document_));
         return out;
     }
     cad::BlockPlacement placement() const override
     {
         cad::BlockPlacement p;
-        p.rotation = doubleOf(*object_.get("Rotation"), "BlockReference.Rotation");
-        p.scale.x = doubleOf(*object_.get("XScaleFactor"), "BlockReference.XScaleFactor");
-        p.scale.y = doubleOf(*object_.get("YScaleFactor"), "BlockReference.YScaleFactor");
+        p.rotation = doubleOf(*object().get("Rotation"), "BlockReference.Rotation");
+        p.scale.x = doubleOf(*object().get("XScaleFactor"), "BlockReference.XScaleFactor");
+        p.scale.y = doubleOf(*object().get("YScaleFactor"), "BlockReference.YScaleFactor");
         p.basePoint = document_->blockOrigin(name());
         return p;
     }
@@ -100,14 +128,14 @@ public:
 class ComPolyline final : public ComEntity<cad::Polyline> {
 public:
     using ComEntity::ComEntity;
-    void setClosed(bool closed) override { object_.put("Closed", Variant::ofBool(closed)); }
+    void setClosed(bool closed) override { object().put("Closed", Variant::ofBool(closed)); }
     void arrayRectangular(int rows, int columns, int levels, double rowSpacing, double columnSpacing,
                           double levelSpacing) override
     {
         // The copies come back as an array of objects, released with the result.
-        object_.call("ArrayRectangular", arguments(Variant::ofInt(rows), Variant::ofInt(columns),
-                                                   Variant::ofInt(levels), Variant::ofDouble(rowSpacing),
-                                                   Variant::ofDouble(columnSpacing), Variant::ofDouble(levelSpacing)));
+        object().call("ArrayRectangular", arguments(Variant::ofInt(rows), Variant::ofInt(columns),
+                                                    Variant::ofInt(levels), Variant::ofDouble(rowSpacing),
+                                                    Variant::ofDouble(columnSpacing), Variant::ofDouble(levelSpacing)));
     }
 };
 
@@ -116,18 +144,18 @@ public:
     using ComEntity::ComEntity;
     void setHorizontalAlignment(cad::HorizontalAlignment alignment) override
     {
-        object_.put("HorizontalAlignment", Variant::ofInt(static_cast<int>(alignment)));
+        object().put("HorizontalAlignment", Variant::ofInt(static_cast<int>(alignment)));
     }
     void setAlignmentPoint(const cad::Point& point) override
     {
-        object_.put("TextAlignmentPoint", Variant::ofPoint(point));
+        object().put("TextAlignmentPoint", Variant::ofPoint(point));
     }
     void setJustification(cad::TextJustification justification) override
     {
-        object_.put("Alignment", Variant::ofInt(static_cast<int>(justification)));
+        object().put("Alignment", Variant::ofInt(static_cast<int>(justification)));
     }
-    void setRotation(double radians) override { object_.put("Rotation", Variant::ofDouble(radians)); }
-    void setWidthFactor(double factor) override { object_.put("ScaleFactor", Variant::ofDouble(factor)); }
+    void setRotation(double radians) override { object().put("Rotation", Variant::ofDouble(radians)); }
+    void setWidthFactor(double factor) override { object().put("ScaleFactor", Variant::ofDouble(factor)); }
 };
 
 // An entity whose class is asked only when a role is: many entities of a scan are looked at
@@ -144,9 +172,13 @@ private:
     cad::Entity& role()
     {
         if (!role_) {
-            const EntityKind kind = entityKindOf(textOf(*object_.get("ObjectName"), "Entity.ObjectName"));
-            role_ = kind == EntityKind::Other ? std::make_unique<ComEntity<cad::Entity>>(object_, document_, id_)
-                                              : makeEntityOfKind(kind, object_, document_, id_);
+            const cad::ObjectId id = objectId();
+            auto kind = document_->kinds.find(id);
+            if (kind == document_->kinds.end())
+                kind =
+                    document_->kinds.emplace(id, entityKindOf(textOf(*object().get("ObjectName"), "Entity.ObjectName")))
+                        .first;
+            role_ = makeEntityOfKind(kind->second, object_, document_, id);
         }
         return *role_;
     }
@@ -184,6 +216,26 @@ cad::Point DocumentContext::blockOrigin(const std::string& blockName)
     return origin;
 }
 
+const Dispatch& DocumentContext::selectionSets()
+{
+    if (!selectionSets_)
+        selectionSets_ = document.object("SelectionSets", "SelectionSets");
+    return selectionSets_;
+}
+
+Dispatch DocumentContext::objectOfId(cad::ObjectId id, std::string interfaceName)
+{
+    Variant result = document.call("ObjectIdToObject", arguments(objectIdArgument(id, document.session())));
+    return Dispatch::fromResult(document.sharedSession(), std::move(result), std::move(interfaceName),
+                                "Document.ObjectIdToObject");
+}
+
+void DocumentContext::forgetPlaces()
+{
+    lineEnds.clear();
+    insertionPoints.clear();
+}
+
 EntityKind entityKindOf(const std::string& objectName)
 {
     if (objectName == "AcDbLine")
@@ -201,37 +253,39 @@ std::unique_ptr<cad::Entity> makeEntityOfKind(EntityKind kind, Dispatch object,
                                               std::shared_ptr<DocumentContext> document,
                                               std::optional<cad::ObjectId> id)
 {
-    Dispatch typed = Dispatch::borrow(object.sharedSession(), object.raw(), interfaceNameOf(kind));
+    const char* interfaceName = interfaceNameOf(kind);
+    Dispatch typed = object ? Dispatch::borrow(object.sharedSession(), object.raw(), interfaceName) : Dispatch();
     switch (kind) {
     case EntityKind::Line:
-        return std::make_unique<ComLine>(std::move(typed), std::move(document), id);
+        return std::make_unique<ComLine>(std::move(typed), std::move(document), id, interfaceName);
     case EntityKind::BlockRef:
-        return std::make_unique<ComBlockRef>(std::move(typed), std::move(document), id);
+        return std::make_unique<ComBlockRef>(std::move(typed), std::move(document), id, interfaceName);
     case EntityKind::Polyline:
-        return std::make_unique<ComPolyline>(std::move(typed), std::move(document), id);
+        return std::make_unique<ComPolyline>(std::move(typed), std::move(document), id, interfaceName);
     case EntityKind::Text:
-        return std::make_unique<ComText>(std::move(typed), std::move(document), id);
+        return std::make_unique<ComText>(std::move(typed), std::move(document), id, interfaceName);
     case EntityKind::Other:
         break;
     }
-    return std::make_unique<ComEntity<cad::Entity>>(std::move(typed), std::move(document), id);
+    return std::make_unique<ComEntity<cad::Entity>>(std::move(typed), std::move(document), id, interfaceName);
 }
 
-std::unique_ptr<cad::Entity> makeEntity(Dispatch object, std::shared_ptr<DocumentContext> document)
+std::unique_ptr<cad::Entity> makeEntity(Dispatch object, std::shared_ptr<DocumentContext> document,
+                                        std::optional<cad::ObjectId> id)
 {
-    return std::make_unique<ComEntityOfUnknownKind>(std::move(object), std::move(document));
+    return std::make_unique<ComEntityOfUnknownKind>(std::move(object), std::move(document), id, "Entity");
 }
 
 std::unique_ptr<cad::Polyline> makePolyline(Dispatch object, std::shared_ptr<DocumentContext> document)
 {
     return std::make_unique<ComPolyline>(Dispatch::borrow(object.sharedSession(), object.raw(), "Polyline"),
-                                         std::move(document));
+                                         std::move(document), std::nullopt, "Polyline");
 }
 
 std::unique_ptr<cad::Text> makeText(Dispatch object, std::shared_ptr<DocumentContext> document)
 {
     return std::make_unique<ComText>(Dispatch::borrow(object.sharedSession(), object.raw(), "Text"),
-                                     std::move(document));
+                                     std::move(document), std::nullopt, "Text");
 }
 
 cad::ObjectId objectIdOf(const VARIANT& value, Session& session)

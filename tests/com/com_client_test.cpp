@@ -11,6 +11,7 @@
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
 #include "shell/text_grid.h"
+#include "support/grid_rows.h"
 #include "support/test_drawing.h"
 #include "wires/wire_scan.h"
 
@@ -70,17 +71,7 @@ TextGrid scanWith(CadConnector& connector)
     return grid;
 }
 
-std::vector<std::string> rowsOf(const TextGrid& grid)
-{
-    std::vector<std::string> rows;
-    for (int r = 0; r < grid.rowCount(); ++r) {
-        std::string row;
-        for (int c = 0; c < grid.columnCount(); ++c)
-            row += grid.cell(r, c) + "|";
-        rows.push_back(row);
-    }
-    return rows;
-}
+using testing::gridRows;
 
 class ComScan : public ::testing::TestWithParam<bool> {};
 
@@ -93,7 +84,7 @@ TEST_P(ComScan, WireScanOverAutomationEqualsTheEngine)
     {
         com::ComConnector connector(TestProgramId);
         const TextGrid actual = scanWith(connector);
-        EXPECT_EQ(rowsOf(actual), rowsOf(expected));
+        EXPECT_EQ(gridRows(actual), gridRows(expected));
         const auto& calls = connector.application()->calls();
         EXPECT_GT(calls.at("StartPoint"), 0u);
         // One name lookup per interface and member, however many calls.

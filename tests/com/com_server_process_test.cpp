@@ -9,126 +9,34 @@
 
 #include "cad/connection.h"
 #include "com/automation.h"
+#include "com/support/server_process.h"
 #include "commands/connection_prelude.h"
+#include "shell/atomic_file.h"
+#include "support/relay_drawing.h"
 
 namespace torvane {
 namespace {
 
-std::filesystem::path binaryDir()
-{
-    wchar_t self[MAX_PATH];
-    GetModuleFileNameW(nullptr, self, MAX_PATH);
-    return std::filesystem::path(self).parent_path().parent_path().parent_path();
-}
-
-// A source-tree path as this system sees it (under Wine a Unix path lies on drive Z:).
-std::wstring sourcePath(const std::string& relative)
-{
-    std::string path = std::string(TORVANE_SOURCE_DIR) + "/" + relative;
-    if (!path.empty() && path[0] == '/')
-        path = "Z:" + path;
-    return com::wideFromUtf8(path);
-}
-
-std::wstring quoted(const std::wstring& text)
-{
-    return L"\"" + text + L"\"";
-}
-
-class Pipe {
-public:
-    Pipe()
-    {
-        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-        CreatePipe(&read, &write, &inherit, 0);
-    }
-    ~Pipe()
-    {
-        closeRead();
-        closeWrite();
-    }
-    void closeRead()
-    {
-        if (read)
-            CloseHandle(std::exchange(read, nullptr));
-    }
-    void closeWrite()
-    {
-        if (write)
-            CloseHandle(std::exchange(write, nullptr));
-    }
-    // Everything up to the end of the stream, or up to and including `until` when given.
-    std::string readAll(const std::string& until = "")
-    {
-        std::string out;
-        char buffer[4096];
-        DWORD n = 0;
-        while (ReadFile(read, buffer, sizeof buffer, &n, nullptr) && n > 0) {
-            out.append(buffer, n);
-            if (!until.empty() && out.find(until) != std::string::npos)
-                break;
-        }
-        return out;
-    }
-
-    HANDLE read = nullptr;
-    HANDLE write = nullptr;
-};
-
-struct Process {
-    PROCESS_INFORMATION info{};
-    Pipe input, output, errors;
-
-    explicit Process(const std::wstring& commandLine)
-    {
-        SetHandleInformation(input.write, HANDLE_FLAG_INHERIT, 0);
-        SetHandleInformation(output.read, HANDLE_FLAG_INHERIT, 0);
-        SetHandleInformation(errors.read, HANDLE_FLAG_INHERIT, 0);
-        STARTUPINFOW start{};
-        start.cb = sizeof start;
-        start.dwFlags = STARTF_USESTDHANDLES;
-        start.hStdInput = input.read;
-        start.hStdOutput = output.write;
-        start.hStdError = errors.write;
-        std::wstring line = commandLine;
-        if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &start, &info))
-            throw std::runtime_error("cannot start " + com::utf8FromWide(commandLine.data(), commandLine.size()));
-        input.closeRead();
-        output.closeWrite();
-        errors.closeWrite();
-    }
-    ~Process()
-    {
-        input.closeWrite();
-        if (WaitForSingleObject(info.hProcess, 30000) != WAIT_OBJECT_0)
-            TerminateProcess(info.hProcess, 99);
-        CloseHandle(info.hProcess);
-        CloseHandle(info.hThread);
-    }
-    DWORD wait()
-    {
-        WaitForSingleObject(info.hProcess, 10 * 60 * 1000);
-        DWORD code = 99;
-        GetExitCodeProcess(info.hProcess, &code);
-        return code;
-    }
-};
-
-struct Outcome {
-    DWORD exitCode;
-    std::string out;
-    std::string err;
-};
+using testing::buildFolder;
+using testing::hostPath;
+using testing::Outcome;
+using testing::Process;
+using testing::quoted;
 
 Outcome runCli(const std::wstring& arguments)
 {
-    Process cli(quoted((binaryDir() / "torvane-cli.exe").wstring()) + L" " + arguments);
-    cli.input.closeWrite();
-    Outcome outcome;
-    outcome.out = cli.output.readAll();
-    outcome.err = cli.errors.readAll();
-    outcome.exitCode = cli.wait();
-    return outcome;
+    return testing::runProgram(L"torvane-cli.exe", arguments);
+}
+
+std::unique_ptr<Process> startServer(const std::wstring& arguments)
+{
+    return testing::startMockServer(arguments);
+}
+
+// A source-tree path as this system sees it.
+std::wstring sourcePath(const std::string& relative)
+{
+    return hostPath(std::string(TORVANE_SOURCE_DIR) + "/" + relative);
 }
 
 std::wstring sampleSheets()
@@ -137,15 +45,93 @@ std::wstring sampleSheets()
            quoted(sourcePath("samples/sheet3.dxf"));
 }
 
-// The mock server process with the given options; running once it has said "ready".
-std::unique_ptr<Process> startServer(const std::wstring& options)
+// The same drawings twice in a fresh folder: one copy the command works on directly, one the
+// mock server opens.
+class DrawingCopies {
+public:
+    DrawingCopies(const std::string& name, const std::vector<std::pair<std::string, std::string>>& drawings)
+    {
+        const std::filesystem::path root = buildFolder() / "tests" / "com-server" / name;
+        std::filesystem::remove_all(root);
+        for (const char* side : {"engine", "server"}) {
+            std::filesystem::create_directories(root / side);
+            for (const auto& [file, bytes] : drawings)
+                writeFileAtomically(root / side / file, bytes);
+        }
+        drawings_ = drawings;
+        root_ = root;
+    }
+
+    // The drawings of one side as command-line arguments.
+    std::wstring arguments(const char* side) const
+    {
+        std::wstring out;
+        for (const auto& [name, bytes] : drawings_)
+            out += L" " + quoted((root_ / side / name).wstring());
+        return out;
+    }
+    // Every drawing has the same bytes on both sides; returns how many of them were changed.
+    int expectSameDrawings() const
+    {
+        int changed = 0;
+        for (const auto& [name, bytes] : drawings_) {
+            const std::string server = readWholeFile(root_ / "server" / name);
+            EXPECT_EQ(server, readWholeFile(root_ / "engine" / name)) << name;
+            changed += server != bytes;
+        }
+        return changed;
+    }
+
+private:
+    std::filesystem::path root_;
+    std::vector<std::pair<std::string, std::string>> drawings_;
+};
+
+using Drawings = std::vector<std::pair<std::string, std::string>>;
+
+Drawings sourceFiles(const std::vector<std::string>& relative)
 {
-    auto server =
-        std::make_unique<Process>(quoted((binaryDir() / "torvane-mock-bricscad.exe").wstring()) + L" " + options);
-    const std::string said = server->output.readAll("ready");
-    if (said.find("ready") == std::string::npos)
-        throw std::runtime_error("the mock server did not start: " + said + server->errors.readAll());
-    return server;
+    Drawings out;
+    for (const std::string& r : relative)
+        out.emplace_back(std::filesystem::path(r).filename().string(),
+                         readWholeFile(std::filesystem::path(hostPath(TORVANE_SOURCE_DIR)) / r));
+    return out;
+}
+
+// Two sheets of the earlier suites' kind: relays with A, B and C contacts, a coil whose
+// breakdown changes, terminals with attribute text and one named by the net it ends on.
+Drawings generatedSheets()
+{
+    testing::RelayDrawing one("1");
+    one.coil(20, 200, "R1", "", {{"TYPE", "MY2"}, {"TYPE1", "-DC24"}})
+        .a(50, 100, "R1", "11", "12")
+        .a(70, 100, "R1", "13", "C1")
+        .b(110, 100, "R1", "17", "C1")
+        .coil(40, 200, "R2", "(1a)")
+        .a(150, 100, "R2");
+    one.drawing.terminal(60, 250, "TB", "3").terminal(20, 250, "X1-", "12").terminal(40, 250, "");
+    one.drawing.line(40, 250, 40, 280).wireNumberBlock(40, 265, "T5", 90);
+    testing::RelayDrawing two("2");
+    two.coil(20, 200, "R3", "(1b)").b(50, 100, "K5");
+    return {{"gen1.dxf", one.drawing.dxf()}, {"gen2.dxf", two.drawing.dxf()}};
+}
+
+Drawings sampleDrawings()
+{
+    return sourceFiles({"samples/sheet1.dxf", "samples/sheet2.dxf", "samples/sheet3.dxf"});
+}
+
+Drawings fixtureDrawings()
+{
+    return sourceFiles({"tests/fixtures/dxf/seed_r12.dxf", "tests/fixtures/dxf/seed_r2000.dxf"});
+}
+
+// Ends the server: it saves what changed (--save) and leaves.
+void stopServer(std::unique_ptr<Process>& server)
+{
+    server->input.closeWrite();
+    EXPECT_EQ(server->wait(), 0u) << server->errors.readAll();
+    server.reset();
 }
 
 TEST(ComServerProcess, WireScanOfTheSamplesEqualsTheEngine)
@@ -153,20 +139,112 @@ TEST(ComServerProcess, WireScanOfTheSamplesEqualsTheEngine)
     const Outcome engine = runCli(L"wires --yes --format csv " + sampleSheets());
     ASSERT_EQ(engine.exitCode, 0u) << engine.err;
     auto server = startServer(sampleSheets());
-    const Outcome automation = runCli(L"bricscad wires --yes --format csv --call-counts");
+    const Outcome automation = runCli(L"wires --bricscad --yes --format csv --call-counts");
     EXPECT_EQ(automation.exitCode, 0u) << automation.err;
     EXPECT_EQ(automation.out, engine.out);
     std::printf("automation calls of the sample scan:\n%s", automation.err.c_str());
 }
 
+TEST(ComServerProcess, WireScanOfTheSuitesDrawingsEqualsTheEngine)
+{
+    for (const Drawings& drawings : {generatedSheets(), fixtureDrawings()}) {
+        const DrawingCopies copies("wires-" + drawings.front().first, drawings);
+        const Outcome engine = runCli(L"wires --yes --format csv" + copies.arguments("engine"));
+        ASSERT_EQ(engine.exitCode, 0u) << engine.err;
+        auto server = startServer(copies.arguments("server"));
+        const Outcome automation = runCli(L"wires --bricscad --yes --format csv");
+        EXPECT_EQ(automation.exitCode, 0u) << automation.err;
+        EXPECT_EQ(automation.out, engine.out) << drawings.front().first;
+    }
+}
+
+// The tally's list, and the coil attributes it writes back: through the automation interface
+// into the server's drawings, which the mock then saves, against the drawings the command saves
+// itself.
+TEST(ComServerProcess, RelayTallyAndItsWriteBackEqualTheEngine)
+{
+    int changed = 0;
+    for (const Drawings& drawings : {sampleDrawings(), generatedSheets(), fixtureDrawings()}) {
+        SCOPED_TRACE(drawings.front().first);
+        const DrawingCopies copies("relays-" + drawings.front().first, drawings);
+        const Outcome engine = runCli(L"relays --yes --write --format csv" + copies.arguments("engine"));
+        ASSERT_EQ(engine.exitCode, 0u) << engine.err;
+        auto server = startServer(L"--save" + copies.arguments("server"));
+        const Outcome automation = runCli(L"relays --bricscad --yes --write --format csv");
+        EXPECT_EQ(automation.exitCode, 0u) << automation.err;
+        EXPECT_EQ(automation.out, engine.out);
+        stopServer(server);
+        changed += copies.expectSameDrawings();
+    }
+    EXPECT_GE(changed, 2) << "the generated sheets' coils R1 and R3 get new breakdowns";
+}
+
+// The first line of the output that starts with prefix, or empty.
+std::string lineStarting(const std::string& text, const std::string& prefix)
+{
+    const std::size_t at = text.find(prefix);
+    return at == std::string::npos ? std::string() : text.substr(at, text.find('\n', at) - at);
+}
+
+// The terminals picked in a window, listed and drawn as the arrangement diagram: the mock's user
+// picks the same window and point in the active drawing.
+TEST(ComServerProcess, TerminalPickAndDiagramEqualTheEngine)
+{
+    struct Case {
+        Drawings drawing;
+        std::wstring window;
+        std::wstring point;
+    };
+    const Case cases[] = {
+        {sourceFiles({"samples/sheet3.dxf"}), L"60,90,130,265", L"300,40"},
+        {Drawings{generatedSheets().front()}, L"5,240,75,256", L"100,50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawing.front().first);
+        const DrawingCopies copies("terminals-" + c.drawing.front().first, c.drawing);
+        const Outcome engine = runCli(L"terminals --yes --format csv --window " + c.window + L" --diagram " + c.point +
+                                      L" --write" + copies.arguments("engine"));
+        ASSERT_EQ(engine.exitCode, 0u) << engine.err;
+        auto server =
+            startServer(L"--save --pick-window " + c.window + L" --pick-point " + c.point + copies.arguments("server"));
+        const Outcome automation = runCli(L"terminals --bricscad --yes --format csv --diagram pick");
+        EXPECT_EQ(automation.exitCode, 0u) << automation.err;
+        EXPECT_EQ(automation.out, engine.out);
+        EXPECT_NE(automation.out.find('\n'), automation.out.rfind('\n')) << "terminals listed";
+        EXPECT_EQ(lineStarting(automation.err, "diagram:"), lineStarting(engine.err, "diagram:"));
+        EXPECT_NE(lineStarting(engine.err, "diagram:"), "");
+        stopServer(server);
+        EXPECT_EQ(copies.expectSameDrawings(), 1) << "the diagram is in the drawing";
+    }
+}
+
+// On the Windows build --bricscad is at hand; what it excludes is still a usage error.
+TEST(ComServerProcess, BricscadOptionMisuse)
+{
+    const struct {
+        const wchar_t* arguments;
+        const char* message;
+    } cases[] = {
+        {L"terminals --bricscad --diagram 1,2", "with --bricscad the diagram's point is picked in BricsCAD"},
+        {L"relays --yes", "relays: give the drawings (DXF files) or --bricscad"},
+        {L"wires --bricscad --yes x.dxf", "excludes"},
+    };
+    for (const auto& c : cases) {
+        const Outcome r = runCli(c.arguments);
+        EXPECT_EQ(r.exitCode, 2u) << r.err;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    }
+}
+
 TEST(ComServerProcess, PreludeMessages)
 {
-    const Outcome none = runCli(L"bricscad wires --yes");
+    const Outcome none = runCli(L"wires --bricscad --yes");
     EXPECT_EQ(none.exitCode, 1u);
     EXPECT_NE(none.err.find(NoCadMessage), std::string::npos) << none.err;
 
     auto server = startServer(L"--no-interface " + sampleSheets());
-    const Outcome unsupported = runCli(L"bricscad wires --yes");
+    const Outcome unsupported = runCli(L"relays --bricscad --yes");
     EXPECT_EQ(unsupported.exitCode, 1u);
     EXPECT_NE(unsupported.err.find(UnsupportedCadMessage), std::string::npos) << unsupported.err;
 }

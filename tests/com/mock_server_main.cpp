@@ -1,14 +1,21 @@
 // torvane-mock-bricscad: the mock BricsCAD as a process of its own. Opens the drawings given,
 // registers itself as the running application and answers automation calls until its standard
 // input closes (or a quarter of an hour passes).
-//   torvane-mock-bricscad [--program-id ID] [--ids64] [--no-interface] FILE...
+//   torvane-mock-bricscad [--program-id ID] [--ids64] [--no-interface] [--pick-window X1,Y1,X2,Y2]
+//                         [--pick-point X,Y] [--save] FILE...
+// The user at the mock picks, when asked, the entities lying wholly inside the window of the
+// active (last) drawing and then the point; with --save the drawings that were changed are saved
+// in place when the mock ends.
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "com/com_application.h"
 #include "com/support/mock_bricscad.h"
@@ -28,6 +35,35 @@ DWORD WINAPI waitForInputEnd(void*)
     return 0;
 }
 
+// "x,y,..." as numbers.
+std::vector<double> numbersOf(const char* text)
+{
+    std::vector<double> out;
+    for (const char* p = text; *p;) {
+        char* end = nullptr;
+        out.push_back(std::strtod(p, &end));
+        if (end == p)
+            throw std::runtime_error(std::string("not a number list: ") + text);
+        p = *end == ',' ? end + 1 : end;
+    }
+    return out;
+}
+
+// The entities wholly inside the window of the document, in drawing order.
+std::vector<torvane::cad::ObjectId> entitiesInside(torvane::cad::Document& document, const std::vector<double>& w)
+{
+    using namespace torvane;
+    if (w.size() != 4)
+        throw std::runtime_error("--pick-window takes X1,Y1,X2,Y2");
+    auto set = document.selectionSets()->add("SSMOCKPICK");
+    set->select(cad::SelectMode::Window, cad::Point{w[0], w[1], 0}, cad::Point{w[2], w[3], 0}, cad::Filter{});
+    std::vector<cad::ObjectId> ids;
+    for (int i = 0; i < set->count(); ++i)
+        ids.push_back(set->item(i)->objectId());
+    set->erase();
+    return ids;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -35,11 +71,21 @@ int main(int argc, char** argv)
     using namespace torvane;
     std::wstring programId = com::BricscadProgramId;
     testing::MockServerState state;
-    engine::EmbeddedApplication app;
+    engine::ScriptedPort port;
+    engine::EmbeddedApplication app(&port);
     try {
+        const char* pickWindow = nullptr;
+        bool save = false;
         for (int i = 1; i < argc; ++i) {
             if (std::strcmp(argv[i], "--ids64") == 0)
                 state.idsAs64Bit = true;
+            else if (std::strcmp(argv[i], "--pick-window") == 0 && i + 1 < argc)
+                pickWindow = argv[++i];
+            else if (std::strcmp(argv[i], "--pick-point") == 0 && i + 1 < argc) {
+                const std::vector<double> p = numbersOf(argv[++i]);
+                port.pointPicks.push_back(cad::Point{p.at(0), p.at(1), 0});
+            } else if (std::strcmp(argv[i], "--save") == 0)
+                save = true;
             else if (std::strcmp(argv[i], "--no-interface") == 0)
                 state.offerApplicationInterface = false;
             else if (std::strcmp(argv[i], "--program-id") == 0 && i + 1 < argc)
@@ -47,6 +93,8 @@ int main(int argc, char** argv)
             else
                 app.open(std::filesystem::u8path(argv[i]));
         }
+        if (pickWindow)
+            port.entityPicks.push_back(entitiesInside(*app.activeDocument(), numbersOf(pickWindow)));
         com::ComApartment apartment;
         mainThread = GetCurrentThreadId();
         MSG message;
@@ -68,6 +116,8 @@ int main(int argc, char** argv)
         }
         CoDisconnectObject(application, 0);
         application->Release();
+        for (int d = 0; save && d < app.documentCount(); ++d)
+            app.saveIfModified(d);
         std::cerr << "calls served:";
         for (const auto& [member, count] : state.calls)
             std::cerr << ' ' << member << '=' << count;

@@ -11,6 +11,7 @@
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
 #include "support/cad_readback.h"
+#include "support/cad_under_test.h"
 #include "support/relay_drawing.h"
 
 using namespace torvane;
@@ -47,6 +48,7 @@ std::vector<std::string> writesOf(const RelayTallyResult& outcome)
 
 struct Tally {
     engine::EmbeddedApplication app;
+    torvane::testing::CadUnderTest cad{app};
     ScriptedHost host;
     TextGrid grid;
     Settings settings;
@@ -61,14 +63,14 @@ struct Tally {
     }
     std::vector<std::string> run()
     {
-        FixedConnector connector(app);
-        outcome = tallyRelayContacts(connector, settings, host, grid);
+        outcome = tallyRelayContacts(cad.connector(), settings, host, grid);
         return rowsOf(grid);
     }
     // The value of a coil's attribute, read back through the CAD.
     std::string attribute(int document, const std::string& objectIdText, const std::string& tag)
     {
-        std::unique_ptr<cad::Entity> e = app.documents()->item(document)->objectById(std::stoll(objectIdText));
+        std::unique_ptr<cad::Entity> e =
+            cad.application().documents()->item(document)->objectById(std::stoll(objectIdText));
         return torvane::testing::attributeOf(cad::requireBlockRef(*e), tag);
     }
 };

@@ -14,6 +14,7 @@
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
 #include "support/cad_readback.h"
+#include "support/cad_under_test.h"
 #include "support/test_drawing.h"
 #include "terminals/arrangement_diagram.h"
 
@@ -54,6 +55,7 @@ void expectBox(const DrawnBox& actual, const DrawnBox& expected)
 struct Diagram {
     engine::ScriptedPort port;
     engine::EmbeddedApplication app{&port};
+    torvane::testing::CadUnderTest cad{app};
     ScriptedHost host;
     Settings settings;
     TextGrid grid;
@@ -68,19 +70,18 @@ struct Diagram {
     DiagramOutcome run(std::optional<cad::Point> point)
     {
         port.pointPicks.push_back(point);
-        FixedConnector connector(app);
-        return drawTerminalDiagram(connector, settings, host, grid).outcome;
+        return drawTerminalDiagram(cad.connector(), settings, host, grid).outcome;
     }
 
     // The entities of the drawing, read through the CAD.
-    std::size_t entityCount() { return torvane::testing::selectAll(*app.activeDocument()).size(); }
+    std::size_t entityCount() { return torvane::testing::selectAll(*cad.application().activeDocument()).size(); }
 
     std::vector<DrawnBox> boxes()
     {
         cad::Filter polylines;
         polylines.add(0, "LWPOLYLINE,POLYLINE");
         std::vector<DrawnBox> out;
-        for (const auto& entity : torvane::testing::selectAll(*app.activeDocument(), polylines))
+        for (const auto& entity : torvane::testing::selectAll(*cad.application().activeDocument(), polylines))
             out.push_back(entity->extents());
         return out;
     }

@@ -8,6 +8,7 @@
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
 #include "support/cad_readback.h"
+#include "support/cad_under_test.h"
 #include "support/test_drawing.h"
 #include "terminals/terminal_acquisition.h"
 #include "terminals/terminal_editing.h"
@@ -50,6 +51,7 @@ void fill(TextGrid& grid, const std::vector<Row>& rows)
 struct Acquisition {
     engine::ScriptedPort port;
     engine::EmbeddedApplication app{&port};
+    torvane::testing::CadUnderTest cad{app};
     ScriptedHost host;
     TextGrid grid;
     Settings settings;
@@ -64,7 +66,7 @@ struct Acquisition {
     // The id of the block reference of that name inserted at (x, y) in the active drawing.
     cad::ObjectId blockAt(double x, double y, const std::string& block = "INCIR1")
     {
-        return torvane::testing::blockAt(*app.activeDocument(), block, x, y);
+        return torvane::testing::blockAt(*cad.application().activeDocument(), block, x, y);
     }
 
     // The next "追加選択" picks the terminals at these points, in this order.
@@ -78,13 +80,12 @@ struct Acquisition {
 
     std::vector<Row> run()
     {
-        FixedConnector connector(app);
-        result = pickTerminals(connector, settings, host, grid);
+        result = pickTerminals(cad.connector(), settings, host, grid);
         return rowsOf(grid);
     }
     TerminalPickResult result;
 
-    int selectionSetsLeft() { return app.activeDocument()->selectionSets()->count(); }
+    int selectionSetsLeft() { return cad.application().activeDocument()->selectionSets()->count(); }
 };
 
 TEST(PickOrder, FollowsTheLongerSpanWithTheExchangeSortsOrderOfEqualKeys)

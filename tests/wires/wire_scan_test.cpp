@@ -9,6 +9,7 @@
 #include "net/trace_state.h"
 #include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
+#include "support/cad_under_test.h"
 #include "support/test_drawing.h"
 #include "wires/wire_scan.h"
 
@@ -36,6 +37,7 @@ std::vector<Row> rowsOf(const TextGrid& g)
 
 struct Scan {
     engine::EmbeddedApplication app;
+    torvane::testing::CadUnderTest cad{app};
     ScriptedHost host;
     TextGrid grid;
     Settings settings;
@@ -49,8 +51,7 @@ struct Scan {
     }
     std::vector<Row> run()
     {
-        FixedConnector connector(app);
-        scanWireNumbers(connector, settings, host, grid);
+        scanWireNumbers(cad.connector(), settings, host, grid);
         return rowsOf(grid);
     }
 };

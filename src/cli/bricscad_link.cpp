@@ -1,0 +1,94 @@
+// The running BricsCAD as the CAD of a command session (--bricscad), reached through its
+// automation server. Windows builds only; elsewhere --bricscad is a usage error.
+#include <cstdint>
+#include <map>
+#include <ostream>
+#include <string>
+
+#include "cli/cli.h"
+#include "cli/command_session.h"
+
+#ifdef _WIN32
+
+#include "com/com_application.h"
+
+namespace torvane::cli {
+namespace {
+
+// Each command of a session connects anew; the calls of every connection are counted.
+class ComLink final : public BricscadLink, public CadConnector {
+public:
+    CadConnector& connector() override { return *this; }
+
+    cad::Application* connect(ConnectionFailure& failure) override
+    {
+        if (const com::ComApplication* app = connector_.application())
+            add(app->calls(), app->nameLookups(), calls_, nameLookups_);
+        return connector_.connect(failure);
+    }
+
+    std::string documentName(int index) override
+    {
+        com::ComApplication* app = connector_.application();
+        return app ? app->documents()->item(index)->name() : std::string();
+    }
+
+    void printCallCounts(std::ostream& out) override
+    {
+        std::map<std::string, std::uint64_t> calls = calls_;
+        std::uint64_t nameLookups = nameLookups_;
+        if (const com::ComApplication* app = connector_.application())
+            add(app->calls(), app->nameLookups(), calls, nameLookups);
+        std::uint64_t total = 0;
+        for (const auto& [member, count] : calls) {
+            out << member << ' ' << count << '\n';
+            total += count;
+        }
+        out << "(automation calls: " << total << "; member ids asked: " << nameLookups << ")\n";
+    }
+
+private:
+    static void add(const std::map<std::string, std::uint64_t>& calls, std::uint64_t nameLookups,
+                    std::map<std::string, std::uint64_t>& toCalls, std::uint64_t& toNameLookups)
+    {
+        for (const auto& [member, count] : calls)
+            toCalls[member] += count;
+        toNameLookups += nameLookups;
+    }
+
+    com::ComConnector connector_;
+    std::map<std::string, std::uint64_t> calls_;
+    std::uint64_t nameLookups_ = 0;
+};
+
+} // namespace
+
+std::unique_ptr<BricscadLink> linkToBricscad()
+{
+    return std::make_unique<ComLink>();
+}
+
+bool bricscadReachable()
+{
+    return true;
+}
+
+} // namespace torvane::cli
+
+#else
+
+namespace torvane::cli {
+
+std::unique_ptr<BricscadLink> linkToBricscad()
+{
+    return nullptr;
+}
+
+bool bricscadReachable()
+{
+    return false;
+}
+
+} // namespace torvane::cli
+
+#endif
