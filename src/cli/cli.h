@@ -17,6 +17,8 @@ enum ExitCode : int {
     ExitDone = 0,
     ExitError = 1,
     ExitUsage = 2,
+    ExitCheckErrors = 3,   // check: findings of severity error
+    ExitCheckWarnings = 4, // check: warnings only
     ExitStopped = 130,
 };
 
@@ -35,6 +37,7 @@ void addInfoCommand(CLI::App& app, Context& context);
 void addWiresCommand(CLI::App& app, Context& context);
 void addTerminalsCommand(CLI::App& app, Context& context);
 void addRelaysCommand(CLI::App& app, Context& context);
+void addCheckCommand(CLI::App& app, Context& context);
 // Windows builds: `bricscad wires`, the scan over a running BricsCAD; elsewhere nothing.
 void addBricscadCommand(CLI::App& app, Context& context);
 
