@@ -22,12 +22,46 @@ std::size_t PointKeyHash::operator()(const PointKey& k) const noexcept
 
 void FindingList::add(Finding finding)
 {
+    // A finding is known by its kind and entities (ids within one drawing), whichever of them
+    // reported it; an open end also by its place, a line having two.
     std::vector<cad::ObjectId> key = finding.entities;
     std::sort(key.begin(), key.end());
-    // Entities are ids within one drawing.
     key.insert(key.begin(), finding.document);
+    if (finding.kind == FindingKind::DanglingEnd) {
+        key.push_back(std::bit_cast<std::int64_t>(finding.point.x));
+        key.push_back(std::bit_cast<std::int64_t>(finding.point.y));
+    }
     if (seen_.emplace(finding.kind, std::move(key)).second)
         findings_.push_back(std::move(finding));
+}
+
+bool segmentMeetsBox(const cad::Point& a, const cad::Point& b, const cad::Point& min, const cad::Point& max)
+{
+    // Liang-Barsky: clip the segment's parameter range to each slab of the box.
+    double t0 = 0.0, t1 = 1.0;
+    const double d[2] = {b.x - a.x, b.y - a.y};
+    const double lo[2] = {min.x - a.x, min.y - a.y};
+    const double hi[2] = {max.x - a.x, max.y - a.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0.0) {
+            if (lo[axis] > 0.0 || hi[axis] < 0.0)
+                return false;
+            continue;
+        }
+        double ta = lo[axis] / d[axis], tb = hi[axis] / d[axis];
+        if (ta > tb)
+            std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+bool segmentMeetsSquare(const cad::Point& a, const cad::Point& b, const cad::Point& c, double h)
+{
+    return segmentMeetsBox(a, b, {c.x - h, c.y - h, 0.0}, {c.x + h, c.y + h, 0.0});
 }
 
 double segmentDistance(const cad::Point& p, const cad::Point& a, const cad::Point& b)
@@ -52,8 +86,6 @@ CheckedDocument::CheckedDocument(cad::Document& document, std::int32_t index, co
     : document_(document), index_(index), settings_(settings), checkSettings_(checkSettings), host_(host),
       name_(document.name()), set_(emptySelectionSet(document, "SSCHECK")),
       lineWindow_(document.prepareQuery(cad::SelectMode::Window, wiringLineFilter(settings))),
-      lineCrossing_(document.prepareQuery(cad::SelectMode::CrossingPolygon, wiringLineFilter(settings))),
-      markCrossing_(document.prepareQuery(cad::SelectMode::CrossingPolygon, junctionMarkFilter(settings))),
       terminalCrossing_(document.prepareQuery(cad::SelectMode::CrossingPolygon, terminalFilter(settings))),
       insertCrossing_(document.prepareQuery(cad::SelectMode::CrossingPolygon, cad::Filter().add(0, "INSERT"))),
       walk_(document, index, settings)
@@ -105,12 +137,18 @@ bool CheckedDocument::gather()
 
     // Every wiring line, and which of them the scan starts from: those wholly inside the limits.
     const std::vector<cad::ObjectId> startLines = select(*lineWindow_, {limMin_, limMax_});
-    lineOrder_ = selectAll(wiringLineFilter(settings_));
-    for (cad::ObjectId id : lineOrder_) {
-        std::unique_ptr<cad::Entity> entity = document_.objectById(id);
+    set_->clear();
+    set_->select(cad::SelectMode::All, std::nullopt, std::nullopt, wiringLineFilter(settings_));
+    const int members = set_->count();
+    lineOrder_.reserve(static_cast<std::size_t>(members));
+    lines_.reserve(static_cast<std::size_t>(members));
+    for (int k = 0; k < members; ++k) {
+        std::unique_ptr<cad::Entity> entity = set_->item(k);
         const cad::Line& line = cad::requireLine(*entity);
-        lines_[id] = {line.startPoint(), line.endPoint(), false};
+        lineOrder_.push_back(line.objectId());
+        lines_[line.objectId()] = {line.startPoint(), line.endPoint(), false, {}};
     }
+    set_->clear();
     for (cad::ObjectId id : startLines)
         lines_[id].insideLimits = true;
 
@@ -118,6 +156,10 @@ bool CheckedDocument::gather()
         std::unique_ptr<cad::Entity> entity = document_.objectById(id);
         marks_.push_back({id, cad::requireBlockRef(*entity).insertionPoint(), entity->extents()});
     }
+    for (std::size_t m = 0; m < marks_.size(); ++m)
+        markCells_[{std::floor(marks_[m].insertion.x / checkSettings_.NEARDIST),
+                    std::floor(marks_[m].insertion.y / checkSettings_.NEARDIST)}]
+            .push_back(m);
     numberBlocks_ = selectAll(wireNumberFilter(settings_));
 
     // The nets of the wire list, then those it leaves out.
@@ -126,7 +168,7 @@ bool CheckedDocument::gather()
         return false;
     std::vector<cad::ObjectId> rest;
     for (cad::ObjectId id : lineOrder_)
-        if (!netsOfLine_.contains(id))
+        if (lines_.at(id).nets.empty())
             rest.push_back(id);
     traceFrom(rest, false);
     return goOn();
@@ -162,7 +204,7 @@ void CheckedDocument::traceFrom(const std::vector<cad::ObjectId>& startLines, bo
                 net.numberBlocks.push_back(block.objectId);
         const int n = static_cast<int>(nets_.size());
         for (cad::ObjectId id : net.lines)
-            netsOfLine_[id].push_back(n);
+            lines_[id].nets.add(n);
         for (cad::ObjectId id : net.marks)
             netsOfMark_[id].push_back(n);
         nets_.push_back(std::move(net));
@@ -203,19 +245,17 @@ std::vector<RelayBlock> CheckedDocument::relayBlocks()
     return blocks;
 }
 
-const std::vector<int>& CheckedDocument::netsOfLine(cad::ObjectId line) const
+const NetSet& CheckedDocument::netsOfLine(cad::ObjectId line) const
 {
-    static const std::vector<int> none;
-    const auto it = netsOfLine_.find(line);
-    return it == netsOfLine_.end() ? none : it->second;
+    static const NetSet none;
+    const auto it = lines_.find(line);
+    return it == lines_.end() ? none : it->second.nets;
 }
 
 bool CheckedDocument::sharesNet(cad::ObjectId a, cad::ObjectId b) const
 {
-    const std::vector<int>& netsA = netsOfLine(a);
-    const std::vector<int>& netsB = netsOfLine(b);
-    return std::any_of(netsA.begin(), netsA.end(),
-                       [&](int n) { return std::find(netsB.begin(), netsB.end(), n) != netsB.end(); });
+    const NetSet& netsB = netsOfLine(b);
+    return netsOfLine(a).any([&](int n) { return netsB.contains(n); });
 }
 
 bool CheckedDocument::markJoins(cad::ObjectId line, cad::ObjectId mark) const
@@ -223,16 +263,8 @@ bool CheckedDocument::markJoins(cad::ObjectId line, cad::ObjectId mark) const
     const auto it = netsOfMark_.find(mark);
     if (it == netsOfMark_.end())
         return false;
-    const std::vector<int>& nets = netsOfLine(line);
-    return std::any_of(it->second.begin(), it->second.end(),
-                       [&](int n) { return std::find(nets.begin(), nets.end(), n) != nets.end(); });
-}
-
-bool CheckedDocument::hasEndNear(cad::ObjectId line, const cad::Point& p, double distance) const
-{
-    const auto it = lines_.find(line);
-    return it != lines_.end() &&
-           (distance2d(p, it->second.start) <= distance || distance2d(p, it->second.end) <= distance);
+    const NetSet& nets = netsOfLine(line);
+    return std::any_of(it->second.begin(), it->second.end(), [&](int n) { return nets.contains(n); });
 }
 
 cad::Point CheckedDocument::insertionOf(cad::ObjectId block)
@@ -246,17 +278,23 @@ cad::Point CheckedDocument::insertionOf(cad::ObjectId block)
     return p;
 }
 
-const EndSurroundings& CheckedDocument::surroundingsOf(const cad::Point& p)
+std::vector<const Mark*> CheckedDocument::marksNear(const cad::Point& p, double h) const
 {
-    const PointKey key{p.x, p.y};
-    const auto it = ends_.find(key);
-    if (it != ends_.end())
-        return it->second;
-    EndSurroundings s;
-    s.probeLines = around(*lineCrossing_, p, ProbeHalfSize);
-    s.nearLines = around(*lineCrossing_, p, checkSettings_.NEARDIST);
-    s.nearMarks = around(*markCrossing_, p, checkSettings_.NEARDIST);
-    return ends_.emplace(key, std::move(s)).first->second;
+    std::vector<const Mark*> found;
+    const double cell = checkSettings_.NEARDIST;
+    const double cx = std::floor(p.x / cell);
+    const double cy = std::floor(p.y / cell);
+    const auto reach = static_cast<int>(std::ceil(h / cell));
+    for (int dx = -reach; dx <= reach; ++dx)
+        for (int dy = -reach; dy <= reach; ++dy) {
+            const auto it = markCells_.find({cx + dx, cy + dy});
+            if (it == markCells_.end())
+                continue;
+            for (std::size_t m : it->second)
+                if (std::abs(marks_[m].insertion.x - p.x) <= h && std::abs(marks_[m].insertion.y - p.y) <= h)
+                    found.push_back(&marks_[m]);
+        }
+    return found;
 }
 
 Finding CheckedDocument::finding(FindingKind kind, Severity severity, const cad::Point& point,

@@ -3,6 +3,7 @@
 // blocks, and the answers of the small queries around each line end. Internal to src/check.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -22,10 +23,37 @@
 
 namespace torvane::check {
 
+// The nets a line belongs to: nearly always one, kept without a heap block of its own.
+class NetSet {
+public:
+    void add(int net)
+    {
+        if (first_ < 0)
+            first_ = net;
+        else
+            more_.push_back(net);
+    }
+    bool empty() const noexcept { return first_ < 0; }
+    bool contains(int net) const
+    {
+        return first_ == net || (first_ >= 0 && std::find(more_.begin(), more_.end(), net) != more_.end());
+    }
+    // Whether some net of the set passes the test.
+    template <class Test> bool any(Test test) const
+    {
+        return first_ >= 0 && (test(first_) || std::any_of(more_.begin(), more_.end(), test));
+    }
+
+private:
+    int first_ = -1;
+    std::vector<int> more_;
+};
+
 struct WireLine {
     cad::Point start;
     cad::Point end;
     bool insideLimits = false; // a start line of the scan
+    NetSet nets;               // the traced nets that hold it
 };
 
 // One net as the trace and the lookup see it.
@@ -55,14 +83,6 @@ struct RelayBlock {
     std::vector<cad::Point> connectionPoints; // a contact's two, when its block marks them
 };
 
-// The wiring around one line end: what the trace's probe finds there, and what lies within the
-// near-miss distance.
-struct EndSurroundings {
-    std::vector<cad::ObjectId> probeLines; // the crossing square of the trace's probe
-    std::vector<cad::ObjectId> nearLines;  // the crossing square of the near-miss distance
-    std::vector<cad::ObjectId> nearMarks;
-};
-
 // A point by its exact coordinates, for the ends that several lines share.
 struct PointKey {
     double x = 0.0;
@@ -85,6 +105,11 @@ private:
 };
 
 double segmentDistance(const cad::Point& p, const cad::Point& a, const cad::Point& b);
+// Whether the segment from a to b meets the box from min to max (edges included).
+bool segmentMeetsBox(const cad::Point& a, const cad::Point& b, const cad::Point& min, const cad::Point& max);
+// Whether the segment from a to b meets the square of half-size h around c (edges included):
+// what a crossing-square selection finds of a line.
+bool segmentMeetsSquare(const cad::Point& a, const cad::Point& b, const cad::Point& c, double h);
 // "0.35" for messages.
 std::string formatDistance(double value);
 
@@ -126,11 +151,11 @@ private:
     std::vector<cad::ObjectId> around(cad::PreparedQuery& query, const cad::Point& p, double halfSize);
     bool goOn();
     void traceFrom(const std::vector<cad::ObjectId>& startLines, bool listed);
-    const EndSurroundings& surroundingsOf(const cad::Point& p);
+    // The junction marks whose insertion point lies within the square of half-size h around p.
+    std::vector<const Mark*> marksNear(const cad::Point& p, double h) const;
     bool sharesNet(cad::ObjectId a, cad::ObjectId b) const;
     bool markJoins(cad::ObjectId line, cad::ObjectId mark) const;
-    const std::vector<int>& netsOfLine(cad::ObjectId line) const;
-    bool hasEndNear(cad::ObjectId line, const cad::Point& p, double distance) const;
+    const NetSet& netsOfLine(cad::ObjectId line) const;
     cad::Point insertionOf(cad::ObjectId block);
 
     cad::Document& document_;
@@ -142,8 +167,6 @@ private:
 
     SelectionSetGuard set_; // "SSCHECK", deleted when the document's check ends
     std::unique_ptr<cad::PreparedQuery> lineWindow_;
-    std::unique_ptr<cad::PreparedQuery> lineCrossing_;
-    std::unique_ptr<cad::PreparedQuery> markCrossing_;
     std::unique_ptr<cad::PreparedQuery> terminalCrossing_;
     std::unique_ptr<cad::PreparedQuery> insertCrossing_;
     NetWalk walk_;
@@ -152,12 +175,12 @@ private:
     std::vector<cad::ObjectId> lineOrder_; // every wiring line, in drawing order
     std::unordered_map<cad::ObjectId, WireLine> lines_;
     std::vector<TracedNet> nets_;
-    std::unordered_map<cad::ObjectId, std::vector<int>> netsOfLine_;
     std::unordered_map<cad::ObjectId, std::vector<int>> netsOfMark_;
     std::vector<Mark> marks_;
     std::vector<cad::ObjectId> numberBlocks_;
     std::unordered_map<cad::ObjectId, cad::Point> insertions_;
-    std::unordered_map<PointKey, EndSurroundings, PointKeyHash> ends_;
+    // The marks by the cell of their insertion point, cells NEARDIST wide.
+    std::unordered_map<PointKey, std::vector<std::size_t>, PointKeyHash> markCells_;
     cad::PointList square_;
 };
 

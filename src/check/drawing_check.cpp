@@ -50,7 +50,8 @@ std::string_view severityName(Severity severity)
 
 bool DrawingCheckResult::hasErrors() const
 {
-    return std::any_of(findings.begin(), findings.end(), [](const Finding& f) { return f.severity == Severity::Error; });
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const Finding& f) { return f.severity == Severity::Error; });
 }
 
 DrawingCheckResult checkDrawings(CadConnector& connector, const Settings& settings, const CheckSettings& checkSettings,

@@ -55,9 +55,9 @@ struct Finding {
     Severity severity = Severity::Warning;
     std::int32_t document = 0; // index in the document collection
     std::string documentName;
-    cad::Point point;                     // where to look
-    std::vector<cad::ObjectId> entities;  // the entities involved, the one at the point first
-    std::string message;                  // one line, English
+    cad::Point point;                    // where to look
+    std::vector<cad::ObjectId> entities; // the entities involved, the one at the point first
+    std::string message;                 // one line, English
 
     friend bool operator==(const Finding&, const Finding&) = default;
 };

@@ -74,12 +74,14 @@ void CheckedDocument::judgeWireNumbers(FindingList& out)
         // Why the lookup missed it: its insertion point off every wire, or its drawing away from
         // the fence the lookup runs above (left of) the wire.
         double onLine = -1.0, nearest = -1.0;
-        for (cad::ObjectId lineId : around(*lineCrossing_, at, std::max(checkSettings_.NEARDIST, FenceOffset))) {
+        for (cad::ObjectId lineId :
+             around(walk_.wiringLineQuery(), at, std::max(checkSettings_.NEARDIST, FenceOffset))) {
             const auto it = lines_.find(lineId);
             if (it == lines_.end())
                 continue;
             const WireLine& l = it->second;
-            const double measure = std::abs(distance2d(at, l.start) + distance2d(at, l.end) - distance2d(l.start, l.end));
+            const double measure =
+                std::abs(distance2d(at, l.start) + distance2d(at, l.end) - distance2d(l.start, l.end));
             onLine = onLine < 0.0 ? measure : std::min(onLine, measure);
             const double d = segmentDistance(at, l.start, l.end);
             nearest = nearest < 0.0 ? d : std::min(nearest, d);
@@ -108,8 +110,8 @@ void CheckedDocument::judgeWireNumbers(FindingList& out)
             continue;
         std::vector<cad::ObjectId> ids = net.numberBlocks;
         ids.push_back(net.lines.front());
-        const cad::Point at = net.numberBlocks.empty() ? lines_.at(net.lines.front()).start
-                                                       : insertionOf(net.numberBlocks.front());
+        const cad::Point at =
+            net.numberBlocks.empty() ? lines_.at(net.lines.front()).start : insertionOf(net.numberBlocks.front());
         if (net.namedByTerminals)
             out.add(finding(FindingKind::NetTwoNumbers, Severity::Warning, at, std::move(ids),
                             "net without a wire-number block ends at the terminals " + joined(net.numbers, ", ") +
@@ -182,11 +184,12 @@ void CheckedDocument::judgeTerminals(FindingList& out)
             byNumber[number].push_back({id, at, fromNet});
             continue;
         }
-        const bool wired = !around(*lineCrossing_, at, TerminalProbeHalfSize).empty();
+        const bool wired = !around(walk_.wiringLineQuery(), at, TerminalProbeHalfSize).empty();
         out.add(finding(FindingKind::TerminalWithoutNumber, wired ? Severity::Error : Severity::Warning, at, {id},
-                        wired ? "terminal without text on a net without a wire number: its row in the terminal "
-                                "list has no number"
-                              : "terminal without text and without wiring: its row in the terminal list has no number"));
+                        wired
+                            ? "terminal without text on a net without a wire number: its row in the terminal "
+                              "list has no number"
+                            : "terminal without text and without wiring: its row in the terminal list has no number"));
     }
     for (const auto& [number, terminals] : byNumber) {
         if (terminals.size() < 2)
@@ -205,8 +208,7 @@ void CheckedDocument::judgeTerminals(FindingList& out)
     }
 }
 
-void judgeRelays(const std::vector<RelayBlock>& relays, const std::vector<std::string>& documentNames,
-                 FindingList& out)
+void judgeRelays(const std::vector<RelayBlock>& relays, const std::vector<std::string>& documentNames, FindingList& out)
 {
     std::map<std::string, std::vector<const RelayBlock*>> coils, contacts;
     for (const RelayBlock& r : relays) {
@@ -215,9 +217,12 @@ void judgeRelays(const std::vector<RelayBlock>& relays, const std::vector<std::s
         if (r.contact)
             contacts[r.relay].push_back(&r);
     }
-    const auto relayName = [](const std::string& name) { return name.empty() ? std::string("(no name)") : quoted(name); };
+    const auto relayName = [](const std::string& name) {
+        return name.empty() ? std::string("(no name)") : quoted(name);
+    };
     // One finding per drawing that holds the blocks.
-    const auto report = [&](const std::vector<const RelayBlock*>& blocks, FindingKind kind, const std::string& message) {
+    const auto report = [&](const std::vector<const RelayBlock*>& blocks, FindingKind kind,
+                            const std::string& message) {
         std::map<std::int32_t, std::vector<const RelayBlock*>> byDocument;
         for (const RelayBlock* b : blocks)
             byDocument[b->document].push_back(b);
@@ -226,8 +231,13 @@ void judgeRelays(const std::vector<RelayBlock>& relays, const std::vector<std::s
             for (const RelayBlock* b : inDocument)
                 ids.push_back(b->id);
             const cad::Point& at = inDocument.front()->insertion;
-            out.add({kind, Severity::Error, document, documentNames.at(static_cast<std::size_t>(document)),
-                     {at.x, at.y, 0.0}, std::move(ids), message});
+            out.add({kind,
+                     Severity::Error,
+                     document,
+                     documentNames.at(static_cast<std::size_t>(document)),
+                     {at.x, at.y, 0.0},
+                     std::move(ids),
+                     message});
         }
     };
     for (const auto& [name, blocks] : contacts)

@@ -7,8 +7,8 @@
 #include "check/drawing_check.h"
 #include "cli/cli.h"
 #include "cli/command_session.h"
+#include "cli/entity_place.h"
 #include "cli/json_output.h"
-#include "dxf/drawing.h"
 #include "settings/decimal_text.h"
 
 namespace torvane::cli {
@@ -18,25 +18,6 @@ struct CheckOptions {
     std::vector<std::string> files;
     std::string format = "table";
 };
-
-// An entity as a CAD user finds it again: its handle, and the line of the file it starts on.
-struct EntityPlace {
-    std::string id;
-    std::string handle;
-    std::int64_t line = 0;
-};
-
-EntityPlace placeOf(const engine::EmbeddedApplication& app, int document, cad::ObjectId id)
-{
-    EntityPlace place{formatObjectIdHex(id), {}, 0};
-    const dxf::Drawing& d = app.drawing(document);
-    if (id >= 1 && static_cast<std::size_t>(id) <= d.entityCount()) {
-        const std::size_t entity = static_cast<std::size_t>(id - 1);
-        place.handle = d.entityHandle(entity);
-        place.line = d.entityLine(entity);
-    }
-    return place;
-}
 
 std::string coordinate(double value)
 {
@@ -54,7 +35,7 @@ TextGrid findingsGrid(const DrawingSession& session, const DrawingCheckResult& r
         std::string entities;
         for (cad::ObjectId id : f.entities) {
             const EntityPlace place = placeOf(session.app, f.document, id);
-            entities += (entities.empty() ? "" : ",") + (place.handle.empty() ? "#" + place.id : place.handle);
+            entities += (entities.empty() ? "" : ",") + shortPlace(place);
         }
         grid.setCell(row, 0, std::string(severityName(f.severity)));
         grid.setCell(row, 1, std::string(findingKindName(f.kind)));
@@ -97,8 +78,9 @@ int runCheck(const Context& context, const CheckOptions& o)
 {
     const GridFormat format = parseGridFormat(o.format);
     DrawingSession session(context, o.files, true);
-    const CheckSettings checkSettings = loadCheckSettings(
-        context.settingsPath(), context.settingsFile.empty() ? SettingsFileRule::MayBeAbsent : SettingsFileRule::MustExist);
+    const CheckSettings checkSettings =
+        loadCheckSettings(context.settingsPath(),
+                          context.settingsFile.empty() ? SettingsFileRule::MayBeAbsent : SettingsFileRule::MustExist);
     const DrawingCheckResult result = session.namingSettings(
         [&] { return checkDrawings(session.connector, session.settings, checkSettings, session.host); });
 

@@ -25,9 +25,9 @@ std::ostream& operator<<(std::ostream& o, const Finding& f)
 } // namespace torvane
 
 using namespace torvane;
+using ::testing::HasSubstr;
 using torvane::testing::RelayDrawing;
 using torvane::testing::TestDrawing;
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -109,8 +109,7 @@ struct Expected {
 bool matches(const Finding& f, const Expected& e)
 {
     return f.kind == e.kind && f.severity == e.severity && std::abs(f.point.x - e.x) < 1e-9 &&
-           std::abs(f.point.y - e.y) < 1e-9 && f.entities == e.entities &&
-           f.message.find(e.says) != std::string::npos;
+           std::abs(f.point.y - e.y) < 1e-9 && f.entities == e.entities && f.message.find(e.says) != std::string::npos;
 }
 
 DrawingCheckResult check(const std::vector<TestDrawing>& drawings, const CheckSettings& checkSettings = {})
@@ -131,8 +130,8 @@ void expectFindings(const DrawingCheckResult& result, const std::vector<Expected
         got << "\n  " << f;
     ASSERT_EQ(result.findings.size(), expected.size()) << got.str();
     for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_TRUE(matches(result.findings[i], expected[i])) << "finding " << i << ": expected " << expected[i]
-                                                              << got.str();
+        EXPECT_TRUE(matches(result.findings[i], expected[i]))
+            << "finding " << i << ": expected " << expected[i] << got.str();
 }
 
 using K = FindingKind;
@@ -172,9 +171,8 @@ TEST(DrawingCheck, GivesExactlyTheFindingsOfEachKind)
         Sheet s;
         const auto l1 = s.wire(0, 0, 20, 0, "101");
         const auto l2 = s.wire(10, 0, 10, -10, "102");
-        cases.push_back({"a branch ending on a wire without a mark",
-                         s,
-                         {{K::TJoint, Err, 10, 0, {l2, l1}, "two nets"}}});
+        cases.push_back(
+            {"a branch ending on a wire without a mark", s, {{K::TJoint, Err, 10, 0, {l2, l1}, "two nets"}}});
     }
     {
         Sheet s;
@@ -216,11 +214,12 @@ TEST(DrawingCheck, GivesExactlyTheFindingsOfEachKind)
         const auto off = s.number(8, 1.0, "102");
         const auto below = s.number(14, 0, "103", 180);
         const auto empty = s.number(17, 0, "");
-        cases.push_back({"wire numbers no net finds",
-                         s,
-                         {{K::NumberOnNoNet, Err, 8, 1, {off}, "\"102\" is found by no net: its insertion point is 1.00"},
-                          {K::NumberOnNoNet, Err, 14, 0, {below}, "its drawing is not where the lookup looks"},
-                          {K::NumberOnNoNet, Warn, 17, 0, {empty}, "without a SENBAN text"}}});
+        cases.push_back(
+            {"wire numbers no net finds",
+             s,
+             {{K::NumberOnNoNet, Err, 8, 1, {off}, "\"102\" is found by no net: its insertion point is 1.00"},
+              {K::NumberOnNoNet, Err, 14, 0, {below}, "its drawing is not where the lookup looks"},
+              {K::NumberOnNoNet, Warn, 17, 0, {empty}, "without a SENBAN text"}}});
     }
     {
         Sheet s;
@@ -309,8 +308,8 @@ TEST(DrawingCheck, TheNearMissDistanceIsASetting)
     Sheet s;
     const auto [l1, l2] = s.gapped(1.5);
     // 1.5 apart: two open ends by default, a near miss within 2.
-    expectFindings(check({s.d}),
-                   {{K::DanglingEnd, Warn, 10, 0, {l1}, ""}, {K::DanglingEnd, Warn, 11.5, 0, {l2}, ""}}, "default");
+    expectFindings(check({s.d}), {{K::DanglingEnd, Warn, 10, 0, {l1}, ""}, {K::DanglingEnd, Warn, 11.5, 0, {l2}, ""}},
+                   "default");
     expectFindings(check({s.d}, CheckSettings{.NEARDIST = 2.0}), {{K::NearMiss, Warn, 10, 0, {l1, l2}, "1.50"}},
                    "NEARDIST=2");
 }
