@@ -129,7 +129,9 @@ int main(int argc, char** argv)
         drawings.push_back(std::move(d.dxf));
     }
     const std::string suffix = "/" + std::to_string(sheets);
-    for (const auto& [name, run] : {std::pair{"scan", runScan}, std::pair{"check", runCheck}})
+    using Run = void (*)(benchmark::State&);
+    for (const auto& [name, run] :
+         {std::pair<std::string, Run>{"scan", runScan}, std::pair<std::string, Run>{"check", runCheck}})
         benchmark::RegisterBenchmark((name + suffix).c_str(), run)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(3)
@@ -141,9 +143,11 @@ int main(int argc, char** argv)
     const double scan = measured("scan" + suffix);
     const double check = measured("check" + suffix);
     const double ratio = check / scan;
-    std::printf("\n%d sheets, %d wiring lines: scan %.3f s, check %.3f s (CPU, median of three)\n", sheets, lines,
-                scan, check);
+    std::printf("\n%d sheets, %d wiring lines: scan %.3f s, check %.3f s (CPU, median of three)\n", sheets, lines, scan,
+                check);
     std::printf("check / scan = %.2f (goal: at most 2) %s\n", ratio,
-                std::isnan(ratio) ? "not measured" : ratio <= 2.0 ? "met" : "NOT met");
+                std::isnan(ratio) ? "not measured"
+                : ratio <= 2.0    ? "met"
+                                  : "NOT met");
     return 0;
 }

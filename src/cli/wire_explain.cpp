@@ -31,7 +31,8 @@ public:
     // a terminal's text.
     std::pair<std::string, std::string> block(const WireNumberBlock& b) const
     {
-        std::unique_ptr<cad::Entity> entity = documents_.at(static_cast<std::size_t>(b.documentIndex))->objectById(b.objectId);
+        std::unique_ptr<cad::Entity> entity =
+            documents_.at(static_cast<std::size_t>(b.documentIndex))->objectById(b.objectId);
         cad::BlockRef& ref = cad::requireBlockRef(*entity);
         std::string text = readWireNumberText(ref, session_.settings);
         if (text.empty())
@@ -39,10 +40,7 @@ public:
         return {ref.name(), text};
     }
 
-    std::string place(int document, cad::ObjectId id) const
-    {
-        return shortPlace(placeOf(session_.app, document, id));
-    }
+    std::string place(int document, cad::ObjectId id) const { return shortPlace(placeOf(session_.app, document, id)); }
 
     // Why the rows were merged, in a sentence.
     std::string reason(const WireEntry& wire) const
@@ -89,8 +87,8 @@ void printMergeExplanations(DrawingSession& session, const std::vector<WireEntry
                 if (!shown.insert(b.objectId).second)
                     continue;
                 const auto [name, text] = describe.block(b);
-                from += (from.empty() ? "" : ", ") + name + " " + describe.place(b.documentIndex, b.objectId) +
-                        " \"" + text + "\"";
+                from += (from.empty() ? "" : ", ") + name + " " + describe.place(b.documentIndex, b.objectId) + " \"" +
+                        text + "\"";
             }
             out << "  numbered by " << (from.empty() ? "nothing" : from) << '\n';
         }

@@ -22,7 +22,10 @@ const std::string Samples = std::string(TORVANE_SOURCE_DIR) + "/samples/";
 // A wire between two terminals with its number: nothing to find.
 TestDrawing cleanSheet()
 {
-    return TestDrawing().terminal(99, 100, "X1-", "1").line(100, 100, 120, 100).terminal(121, 100, "X1-", "2")
+    return TestDrawing()
+        .terminal(99, 100, "X1-", "1")
+        .line(100, 100, 120, 100)
+        .terminal(121, 100, "X1-", "2")
         .wireNumberBlock(110, 100, "101");
 }
 
@@ -35,9 +38,11 @@ protected:
         // The same wire ending in the open, and with a branch ending on it without a mark.
         writeFileAtomically(runner.dir() / "open.dxf",
                             cleanSheet().line(130, 100, 140, 100).wireNumberBlock(135, 100, "102").dxf());
-        writeFileAtomically(
-            runner.dir() / "tjoint.dxf",
-            cleanSheet().line(110, 100, 110, 90).terminal(110, 89, "X1-", "3").wireNumberBlock(110, 95, "102", 90).dxf());
+        writeFileAtomically(runner.dir() / "tjoint.dxf", cleanSheet()
+                                                             .line(110, 100, 110, 90)
+                                                             .terminal(110, 89, "X1-", "3")
+                                                             .wireNumberBlock(110, 95, "102", 90)
+                                                             .dxf());
     }
 
     CliRunner runner;
