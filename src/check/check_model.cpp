@@ -281,13 +281,11 @@ cad::Point CheckedDocument::insertionOf(cad::ObjectId block)
 std::vector<const Mark*> CheckedDocument::marksNear(const cad::Point& p, double h) const
 {
     std::vector<const Mark*> found;
+    // The cells the square overlaps: two or four, the cells being NEARDIST wide.
     const double cell = checkSettings_.NEARDIST;
-    const double cx = std::floor(p.x / cell);
-    const double cy = std::floor(p.y / cell);
-    const auto reach = static_cast<int>(std::ceil(h / cell));
-    for (int dx = -reach; dx <= reach; ++dx)
-        for (int dy = -reach; dy <= reach; ++dy) {
-            const auto it = markCells_.find({cx + dx, cy + dy});
+    for (double cx = std::floor((p.x - h) / cell); cx <= std::floor((p.x + h) / cell); ++cx)
+        for (double cy = std::floor((p.y - h) / cell); cy <= std::floor((p.y + h) / cell); ++cy) {
+            const auto it = markCells_.find({cx, cy});
             if (it == markCells_.end())
                 continue;
             for (std::size_t m : it->second)
