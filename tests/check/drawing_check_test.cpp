@@ -202,6 +202,18 @@ TEST(DrawingCheck, GivesExactlyTheFindingsOfEachKind)
                           {K::MarkFewEnds, Err, 10, 0, {m1, l1, l2}, "joins 2 line ends"}}});
     }
     {
+        // The branch drawn 0.2 off the mark's centre: it crosses the mark, so its own trace takes
+        // in the rail, but the mark's square misses it, so the rail's trace leaves it out.
+        Sheet s;
+        s.wire(0, 20, 0, -20, "101");
+        const auto mark = s.mark(0, 0);
+        const auto branch = s.line(0, 0.2, 20, 0.2);
+        s.device(20, 0.2);
+        cases.push_back({"a branch 0.2 off its junction mark",
+                         s,
+                         {{K::NearMiss, Err, 0, 0, {branch, mark}, "joins it one way only"}}});
+    }
+    {
         Sheet s;
         s.device(0, 0);
         const auto l1 = s.line(0, 0, 10, 0);
