@@ -18,6 +18,8 @@ enum ExitCode : int {
     ExitDone = 0,
     ExitError = 1,
     ExitUsage = 2,
+    ExitCheckErrors = 3,   // check: findings of severity error
+    ExitCheckWarnings = 4, // check: warnings only
     ExitStopped = 130,
 };
 
@@ -36,6 +38,7 @@ void addInfoCommand(CLI::App& app, Context& context);
 void addWiresCommand(CLI::App& app, Context& context);
 void addTerminalsCommand(CLI::App& app, Context& context);
 void addRelaysCommand(CLI::App& app, Context& context);
+void addCheckCommand(CLI::App& app, Context& context);
 
 // Options several commands share, declared in one place so that their texts and checks agree:
 // the drawings opened as documents in the given order, --format table|csv|json for a list, and

@@ -18,12 +18,14 @@ int main(int argc, char** argv)
     app.require_subcommand(1);
     app.add_option("--settings", context.settingsFile,
                    "Settings file to use instead of the default one (INI, section [Settei])");
-    app.footer("Exit codes: 0 done, 1 error, 2 usage, 130 stopped (Ctrl-C).");
+    app.footer("Exit codes: 0 done, 1 error, 2 usage, 3 check found errors, 4 check found warnings only, 130 "
+               "stopped (Ctrl-C).");
 
     addInfoCommand(app, context);
     addWiresCommand(app, context);
     addTerminalsCommand(app, context);
     addRelaysCommand(app, context);
+    addCheckCommand(app, context);
     addSettingsCommand(app, context);
 
     try {

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <memory>
 
+#include "check/check_settings.h"
 #include "cli/cli.h"
 #include "cli/command_session.h"
 #include "settings/settings.h"
@@ -26,9 +27,18 @@ void addSettingsCommand(CLI::App& app, Context& context)
             const std::vector<std::string> texts = settingsFieldTexts(settings);
             for (std::size_t i = 0; i < settingFields.size(); ++i)
                 std::cout << settingFields[i].key << '=' << texts[i] << '\n';
+            // The drawing check's distances, in a section of their own.
+            const CheckSettings check =
+                loadCheckSettings(file, *save || context.settingsFile.empty() ? SettingsFileRule::MayBeAbsent
+                                                                              : SettingsFileRule::MustExist);
+            const std::vector<SettingsEntry> checkEntries = checkSettingsEntries(check);
+            std::cout << "[" << checkSettingsSection << "]\n";
+            for (const SettingsEntry& entry : checkEntries)
+                std::cout << entry.key << '=' << entry.value << '\n';
             std::cout.flush();
             if (*save) {
-                const std::vector<std::string> warnings = saveSettings(settings, file);
+                const std::vector<std::string> warnings =
+                    saveSettings(settings, file, localeDecimalSeparator(), checkEntries);
                 std::cerr << "saved " << pathToUtf8(file) << '\n';
                 printWarnings(warnings);
             }

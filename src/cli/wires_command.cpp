@@ -5,6 +5,7 @@
 #include "cli/cli.h"
 #include "cli/command_session.h"
 #include "cli/json_output.h"
+#include "cli/wire_explain.h"
 #include "shell/grid_layouts.h"
 #include "wires/tube_marker_csv.h"
 #include "wires/wire_scan.h"
@@ -17,6 +18,7 @@ struct WiresOptions {
     std::string format = "table";
     CsvFileOptions csv;
     bool yes = false;
+    bool explain = false;
 };
 
 int runWires(const Context& context, const WiresOptions& o)
@@ -32,13 +34,18 @@ int runWires(const Context& context, const WiresOptions& o)
     DrawingSession session(context, o.source, o.yes);
     TextGrid grid;
     layOutWireList(grid);
-    const WireScanOptions options{.listAsData = format == GridFormat::Json};
+    const WireScanOptions options{.listAsData = format == GridFormat::Json || o.explain};
     const WireScanResult result = session.namingSettings(
         [&] { return scanWireNumbers(session.connector, session.settings, session.host, grid, options); });
     if (result.end == CommandEnd::Cancelled || result.end == CommandEnd::NotConnected)
         return session.exitCode(result.end);
 
-    printList(grid, format, format == GridFormat::Json ? wiresJson(result.wires) : nlohmann::ordered_json{});
+    nlohmann::ordered_json json = format == GridFormat::Json ? wiresJson(result.wires) : nlohmann::ordered_json{};
+    if (o.explain && format == GridFormat::Json)
+        addMergeExplanations(session, result.wires, json);
+    printList(grid, format, json);
+    if (o.explain && format != GridFormat::Json)
+        printMergeExplanations(session, result.wires, format == GridFormat::Table ? std::cout : std::cerr);
     if (csv)
         writeCsvList(*csv, grid, tubeMarkerCsvText(grid), tubeMarkerCsvWarnings(grid, csv->options.encoding), "wires",
                      "tube-marker");
@@ -58,6 +65,10 @@ void addWiresCommand(CLI::App& app, Context& context)
     addGridFormatOption(*cmd, o->format);
     addCsvFileOptions(*cmd, o->csv, "Write the tube-marker file (wire number,,,count; CR LF)");
     addYesFlag(*cmd, o->yes);
+    cmd->add_flag(
+        "--explain", o->explain,
+        "For each row that merges several nets: which nets on which sheets carry the number, what each got it "
+        "from, and why they were merged (after the table; with --format json, in the data)");
     cmd->footer("Ctrl-C stops the scan: the wires found so far are sorted, merged, printed and saved (exit 130).");
     cmd->callback([&context, o] { context.run = [&context, o] { return runWires(context, *o); }; });
 }

@@ -71,6 +71,10 @@ public:
     // emptied. Uses the selection set "SSTBLINE".
     std::string wireNumberAtPoint(const cad::Point& point, double halfSize, const NetLookup& lookup = {});
 
+    // The walk's crossing-polygon query for wiring lines, for callers that look at the wiring
+    // around a point as the walk's probes see it (one query, and one index of its answers).
+    cad::PreparedQuery& wiringLineQuery() noexcept { return *wiringLines_; }
+
     // The steps of a net's trace and lookup, in the order wireNumberOfNet runs them.
     void traceNet(cad::Line& startLine, Host* stopHost);
     // The net's wire numbers joined by ",": from wire-number blocks crossed by a fence 2.0

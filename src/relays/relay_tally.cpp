@@ -81,10 +81,7 @@ public:
 
     void run(RelayTallyResult& result)
     {
-        filter_.add(8, settings_.RYLAY)
-            .add(0, "INSERT")
-            .add(62, settings_.WICO)
-            .add(2, settings_.RYCOIL + "," + settings_.RYACON + "," + settings_.RYBCON);
+        filter_ = relayBlockFilter(settings_);
         documents_ = app_.documents();
         const int documentCount = documents_->count();
         for (int r = 1; r < grid_.rowCount(); ++r)
@@ -291,6 +288,16 @@ private:
 };
 
 } // namespace
+
+cad::Filter relayBlockFilter(const Settings& settings)
+{
+    cad::Filter filter;
+    filter.add(8, settings.RYLAY)
+        .add(0, "INSERT")
+        .add(62, settings.WICO)
+        .add(2, settings.RYCOIL + "," + settings.RYACON + "," + settings.RYBCON);
+    return filter;
+}
 
 std::string relayBreakdown(long long a, long long b, long long c)
 {

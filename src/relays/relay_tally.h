@@ -95,6 +95,10 @@ void readContactWireNumbers(RelayContacts& contacts, DocumentWalks& walks, Host&
 // that shares a wire number with it (whole texts, exact, empty never matches).
 void pairCContacts(RelayContacts& contacts, Host& host);
 
+// The blocks the tally counts: layer RYLAY, type INSERT, colour WICO, block name one of the
+// masks of RYCOIL, RYACON and RYBCON.
+cad::Filter relayBlockFilter(const Settings& settings);
+
 // "2a,1b,1c" from the A, B and C counts.
 std::string relayBreakdown(long long a, long long b, long long c);
 

@@ -78,19 +78,26 @@ bool isMissing(const fs::path& file)
 
 } // namespace
 
-Settings loadSettings(const fs::path& file, SettingsFileRule rule, char decimalSeparator)
+std::optional<IniText> readSettingsFile(const fs::path& file, SettingsFileRule rule)
 {
-    Settings settings;
     if (isMissing(file)) {
         if (rule == SettingsFileRule::MustExist)
             throw SettingsError(pathToUtf8(file) + ": the settings file does not exist");
-        return settings;
+        return std::nullopt;
     }
     const std::string bytes = readSettingsBytes(file);
-    const IniText ini = settingsText(file, bytes);
+    return settingsText(file, bytes);
+}
+
+Settings loadSettings(const fs::path& file, SettingsFileRule rule, char decimalSeparator)
+{
+    Settings settings;
+    const std::optional<IniText> ini = readSettingsFile(file, rule);
+    if (!ini)
+        return settings;
     for (const SettingField& field : settingFields) {
         // A number that does not read keeps its default.
-        if (const std::optional<std::string> text = ini.value(settingsSection, field.key))
+        if (const std::optional<std::string> text = ini->value(settingsSection, field.key))
             storeField(settings, field, *text, decimalSeparator);
     }
     return settings;
@@ -101,7 +108,8 @@ Settings loadSettings(const fs::path& file, char decimalSeparator)
     return loadSettings(file, SettingsFileRule::MayBeAbsent, decimalSeparator);
 }
 
-std::vector<std::string> saveSettings(const Settings& settings, const fs::path& file, char decimalSeparator)
+std::vector<std::string> saveSettings(const Settings& settings, const fs::path& file, char decimalSeparator,
+                                      const std::vector<SettingsEntry>& moreEntries)
 {
     const bool exists = !isMissing(file);
     const std::string bytes = exists ? readSettingsBytes(file) : std::string();
@@ -109,6 +117,8 @@ std::vector<std::string> saveSettings(const Settings& settings, const fs::path& 
     const std::vector<std::string> texts = settingsFieldTexts(settings, decimalSeparator);
     for (std::size_t index = 0; index < settingFields.size(); ++index)
         ini.setValue(settingsSection, settingFields[index].key, texts[index]);
+    for (const SettingsEntry& entry : moreEntries)
+        ini.setValue(entry.section, entry.key, entry.value);
 
     if (!exists && file.has_parent_path()) {
         std::error_code error;

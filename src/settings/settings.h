@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
 #include <vector>
 
 #include "settings/decimal_text.h"
+#include "settings/ini_text.h"
 
 namespace torvane {
 
@@ -83,6 +85,10 @@ enum class SettingsFileRule {
 // The largest settings file read; a larger one is refused (a real one holds a few hundred bytes).
 inline constexpr std::uintmax_t maxSettingsFileBytes = 1024 * 1024;
 
+// The settings file's text, when it is a settings file: nullopt when it is missing under
+// MayBeAbsent. Throws SettingsError as loadSettings does. For the keys of other sections.
+std::optional<IniText> readSettingsFile(const std::filesystem::path& file, SettingsFileRule rule);
+
 // Reads the settings file. A missing key gives the default; so does a number key whose text is
 // empty or not a number. A missing file gives the defaults under MayBeAbsent. Throws
 // SettingsError naming the file when it is missing under MustExist, cannot be read, is not a
@@ -94,14 +100,23 @@ Settings loadSettings(const std::filesystem::path& file, SettingsFileRule rule,
 // loadSettings(file, SettingsFileRule::MayBeAbsent, decimalSeparator).
 Settings loadSettings(const std::filesystem::path& file, char decimalSeparator = localeDecimalSeparator());
 
-// Writes every setting under [Settei], in table order, keeping everything else in an existing
-// file as it was; creates the file and its folders when missing. The file is replaced atomically
+// A key of another section of the settings file (the drawing check's, say), with its text.
+struct SettingsEntry {
+    std::string_view section;
+    std::string_view key;
+    std::string value;
+};
+
+// Writes every setting under [Settei], in table order, and then the further entries (each under
+// its own section), keeping everything else in an existing file as it was; creates the file
+// and its folders when missing. The file is replaced atomically
 // (shell/atomic_file.h) and keeps its owner, group and mode. An existing file that is not a
 // settings file (as loadSettings judges it) is left alone: SettingsError naming it. Throws
 // IoError naming the file when it cannot be written. Returns the write's warnings (temporary
 // files an interrupted save left beside it) for the caller to show.
 std::vector<std::string> saveSettings(const Settings& settings, const std::filesystem::path& file,
-                                      char decimalSeparator = localeDecimalSeparator());
+                                      char decimalSeparator = localeDecimalSeparator(),
+                                      const std::vector<SettingsEntry>& moreEntries = {});
 
 // The largest size of the terminal arrangement diagram accepted, in drawing units: a box or a
 // text a metre high or wide is a typing error, not a diagram.

@@ -1,0 +1,304 @@
+#include "check/check_model.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdio>
+
+#include "commands/drawing_items.h"
+#include "relays/contact_wire_numbers.h"
+#include "relays/mask_list.h"
+#include "relays/relay_tally.h"
+
+namespace torvane::check {
+
+std::size_t PointKeyHash::operator()(const PointKey& k) const noexcept
+{
+    // 0.0 and -0.0 compare equal and must hash alike.
+    const auto bits = [](double v) { return std::bit_cast<std::uint64_t>(v == 0.0 ? 0.0 : v); };
+    const std::uint64_t h = bits(k.x) * 0x9E3779B97F4A7C15ULL ^ (bits(k.y) + 0x7F4A7C159E3779B9ULL);
+    return static_cast<std::size_t>(h ^ (h >> 29));
+}
+
+void FindingList::add(Finding finding)
+{
+    // A finding is known by its kind and entities (ids within one drawing), whichever of them
+    // reported it; an open end also by its place, a line having two.
+    std::vector<cad::ObjectId> key = finding.entities;
+    std::sort(key.begin(), key.end());
+    key.insert(key.begin(), finding.document);
+    if (finding.kind == FindingKind::DanglingEnd) {
+        key.push_back(std::bit_cast<std::int64_t>(finding.point.x));
+        key.push_back(std::bit_cast<std::int64_t>(finding.point.y));
+    }
+    if (seen_.emplace(finding.kind, std::move(key)).second)
+        findings_.push_back(std::move(finding));
+}
+
+bool segmentMeetsBox(const cad::Point& a, const cad::Point& b, const cad::Point& min, const cad::Point& max)
+{
+    // Liang-Barsky: clip the segment's parameter range to each slab of the box.
+    double t0 = 0.0, t1 = 1.0;
+    const double d[2] = {b.x - a.x, b.y - a.y};
+    const double lo[2] = {min.x - a.x, min.y - a.y};
+    const double hi[2] = {max.x - a.x, max.y - a.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (d[axis] == 0.0) {
+            if (lo[axis] > 0.0 || hi[axis] < 0.0)
+                return false;
+            continue;
+        }
+        double ta = lo[axis] / d[axis], tb = hi[axis] / d[axis];
+        if (ta > tb)
+            std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1)
+            return false;
+    }
+    return true;
+}
+
+bool segmentMeetsSquare(const cad::Point& a, const cad::Point& b, const cad::Point& c, double h)
+{
+    return segmentMeetsBox(a, b, {c.x - h, c.y - h, 0.0}, {c.x + h, c.y + h, 0.0});
+}
+
+double segmentDistance(const cad::Point& p, const cad::Point& a, const cad::Point& b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double length2 = dx * dx + dy * dy;
+    double t = length2 > 0.0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / length2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return distance2d(p, {a.x + t * dx, a.y + t * dy, 0.0});
+}
+
+std::string formatDistance(double value)
+{
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.2f", value);
+    return buffer;
+}
+
+CheckedDocument::CheckedDocument(cad::Document& document, std::int32_t index, const Settings& settings,
+                                 const CheckSettings& checkSettings, Host& host)
+    : document_(document), index_(index), settings_(settings), checkSettings_(checkSettings), host_(host),
+      name_(document.name()), set_(emptySelectionSet(document, "SSCHECK")),
+      lineWindow_(document.prepareQuery(cad::SelectMode::Window, wiringLineFilter(settings))),
+      terminalCrossing_(document.prepareQuery(cad::SelectMode::CrossingPolygon, terminalFilter(settings))),
+      insertCrossing_(document.prepareQuery(cad::SelectMode::CrossingPolygon, cad::Filter().add(0, "INSERT"))),
+      walk_(document, index, settings)
+{
+}
+
+std::vector<cad::ObjectId> CheckedDocument::select(cad::PreparedQuery& query, const cad::PointList& points)
+{
+    set_->clear();
+    query.run(*set_, points);
+    return takeMemberIds();
+}
+
+std::vector<cad::ObjectId> CheckedDocument::selectAll(const cad::Filter& filter)
+{
+    set_->clear();
+    set_->select(cad::SelectMode::All, std::nullopt, std::nullopt, filter);
+    return takeMemberIds();
+}
+
+std::vector<cad::ObjectId> CheckedDocument::takeMemberIds()
+{
+    const int members = set_->count();
+    std::vector<cad::ObjectId> ids;
+    ids.reserve(static_cast<std::size_t>(members));
+    for (int k = 0; k < members; ++k)
+        ids.push_back(set_->item(k)->objectId());
+    set_->clear();
+    return ids;
+}
+
+std::vector<cad::ObjectId> CheckedDocument::around(cad::PreparedQuery& query, const cad::Point& p, double halfSize)
+{
+    squareAroundPoint(p, halfSize, square_);
+    return select(query, square_);
+}
+
+bool CheckedDocument::goOn()
+{
+    host_.pumpMessages();
+    return host_.keepRunning;
+}
+
+bool CheckedDocument::gather()
+{
+    document_.regen(0);
+    limMin_ = cad::variableAsPoint(document_.getVariable("LIMMIN"), "LIMMIN");
+    limMax_ = cad::variableAsPoint(document_.getVariable("LIMMAX"), "LIMMAX");
+
+    // Every wiring line, and which of them the scan starts from: those wholly inside the limits.
+    const std::vector<cad::ObjectId> startLines = select(*lineWindow_, {limMin_, limMax_});
+    set_->clear();
+    set_->select(cad::SelectMode::All, std::nullopt, std::nullopt, wiringLineFilter(settings_));
+    const int members = set_->count();
+    lineOrder_.reserve(static_cast<std::size_t>(members));
+    lines_.reserve(static_cast<std::size_t>(members));
+    for (int k = 0; k < members; ++k) {
+        std::unique_ptr<cad::Entity> entity = set_->item(k);
+        const cad::Line& line = cad::requireLine(*entity);
+        lineOrder_.push_back(line.objectId());
+        lines_[line.objectId()] = {line.startPoint(), line.endPoint(), false, {}};
+    }
+    set_->clear();
+    for (cad::ObjectId id : startLines)
+        lines_[id].insideLimits = true;
+
+    for (cad::ObjectId id : selectAll(junctionMarkFilter(settings_))) {
+        std::unique_ptr<cad::Entity> entity = document_.objectById(id);
+        marks_.push_back({id, cad::requireBlockRef(*entity).insertionPoint(), entity->extents()});
+    }
+    for (std::size_t m = 0; m < marks_.size(); ++m)
+        markCells_[{std::floor(marks_[m].insertion.x / checkSettings_.NEARDIST),
+                    std::floor(marks_[m].insertion.y / checkSettings_.NEARDIST)}]
+            .push_back(m);
+    numberBlocks_ = selectAll(wireNumberFilter(settings_));
+
+    // The nets of the wire list, then those it leaves out.
+    traceFrom(startLines, true);
+    if (!goOn())
+        return false;
+    std::vector<cad::ObjectId> rest;
+    for (cad::ObjectId id : lineOrder_)
+        if (lines_.at(id).nets.empty())
+            rest.push_back(id);
+    traceFrom(rest, false);
+    return goOn();
+}
+
+// The scan's loop over its start lines: every line not yet part of a traced net starts one, and
+// its number is looked up as the wire list looks it up.
+void CheckedDocument::traceFrom(const std::vector<cad::ObjectId>& startLines, bool listed)
+{
+    std::vector<CheckedLine> scan;
+    scan.reserve(startLines.size());
+    for (cad::ObjectId id : startLines)
+        scan.push_back({id, false});
+    walk_.beginScan(std::move(scan));
+    for (std::size_t k = 0; k < startLines.size(); ++k) {
+        if ((k & 255U) == 0 && !goOn())
+            break;
+        if (walk_.state().scanLineChecked(k))
+            continue;
+        std::unique_ptr<cad::Entity> entity = document_.objectById(startLines[k]);
+        walk_.traceNet(cad::requireLine(*entity), &host_);
+        TracedNet net;
+        net.listed = listed;
+        if (walk_.findWireNumberOnNet().empty())
+            net.namedByTerminals = !walk_.findWireNumberAtLineEnds().empty();
+        const TraceState& state = walk_.state();
+        for (const CheckedLine& line : state.netLines)
+            net.lines.push_back(line.lineId);
+        net.marks = state.netMarks;
+        net.numbers = state.netWireNumbers;
+        for (const WireNumberBlock& block : state.netWireNumberBlocks)
+            if (std::find(net.numberBlocks.begin(), net.numberBlocks.end(), block.objectId) == net.numberBlocks.end())
+                net.numberBlocks.push_back(block.objectId);
+        const int n = static_cast<int>(nets_.size());
+        for (cad::ObjectId id : net.lines)
+            lines_[id].nets.add(n);
+        for (cad::ObjectId id : net.marks)
+            netsOfMark_[id].push_back(n);
+        nets_.push_back(std::move(net));
+        walk_.state().clearNetLists();
+    }
+    walk_.endScan();
+}
+
+// The tally's two passes in one: its window selection, coils and contacts by their masks, the
+// relay name as the tally reads it, and a contact's connection points.
+std::vector<RelayBlock> CheckedDocument::relayBlocks()
+{
+    const MaskList coils(settings_.RYCOIL, "RYCOIL");
+    const MaskList aContacts(settings_.RYACON, "RYACON");
+    const MaskList bContacts(settings_.RYBCON, "RYBCON");
+    std::vector<RelayBlock> blocks;
+    set_->clear();
+    set_->select(cad::SelectMode::Window, limMin_, limMax_, relayBlockFilter(settings_));
+    const int members = set_->count();
+    for (int k = 0; k < members; ++k) {
+        std::unique_ptr<cad::Entity> entity = set_->item(k);
+        cad::BlockRef& block = cad::requireBlockRef(*entity);
+        const std::string name = block.name();
+        RelayBlock relay;
+        relay.document = index_;
+        relay.id = block.objectId();
+        relay.relay = readTerminalText(block, settings_);
+        relay.insertion = block.insertionPoint();
+        relay.coil = coils.matches(name);
+        relay.contact = aContacts.matches(name) || bContacts.matches(name);
+        cad::Point p1, p2;
+        if (relay.contact && contactEndPoints(block, p1, p2))
+            relay.connectionPoints = {p1, p2};
+        if (relay.coil || relay.contact)
+            blocks.push_back(std::move(relay));
+    }
+    set_->clear();
+    return blocks;
+}
+
+const NetSet& CheckedDocument::netsOfLine(cad::ObjectId line) const
+{
+    static const NetSet none;
+    const auto it = lines_.find(line);
+    return it == lines_.end() ? none : it->second.nets;
+}
+
+bool CheckedDocument::sharesNet(cad::ObjectId a, cad::ObjectId b) const
+{
+    const NetSet& netsB = netsOfLine(b);
+    return netsOfLine(a).any([&](int n) { return netsB.contains(n); });
+}
+
+bool CheckedDocument::markJoins(cad::ObjectId line, cad::ObjectId mark) const
+{
+    const auto it = netsOfMark_.find(mark);
+    if (it == netsOfMark_.end())
+        return false;
+    const NetSet& nets = netsOfLine(line);
+    return std::any_of(it->second.begin(), it->second.end(), [&](int n) { return nets.contains(n); });
+}
+
+cad::Point CheckedDocument::insertionOf(cad::ObjectId block)
+{
+    const auto it = insertions_.find(block);
+    if (it != insertions_.end())
+        return it->second;
+    std::unique_ptr<cad::Entity> entity = document_.objectById(block);
+    const cad::Point p = cad::requireBlockRef(*entity).insertionPoint();
+    insertions_.emplace(block, p);
+    return p;
+}
+
+std::vector<const Mark*> CheckedDocument::marksNear(const cad::Point& p, double h) const
+{
+    std::vector<const Mark*> found;
+    // The cells the square overlaps: two or four, the cells being NEARDIST wide.
+    const double cell = checkSettings_.NEARDIST;
+    for (double cx = std::floor((p.x - h) / cell); cx <= std::floor((p.x + h) / cell); ++cx)
+        for (double cy = std::floor((p.y - h) / cell); cy <= std::floor((p.y + h) / cell); ++cy) {
+            const auto it = markCells_.find({cx, cy});
+            if (it == markCells_.end())
+                continue;
+            for (std::size_t m : it->second)
+                if (std::abs(marks_[m].insertion.x - p.x) <= h && std::abs(marks_[m].insertion.y - p.y) <= h)
+                    found.push_back(&marks_[m]);
+        }
+    return found;
+}
+
+Finding CheckedDocument::finding(FindingKind kind, Severity severity, const cad::Point& point,
+                                 std::vector<cad::ObjectId> entities, std::string message) const
+{
+    return {kind, severity, index_, name_, {point.x, point.y, 0.0}, std::move(entities), std::move(message)};
+}
+
+} // namespace torvane::check

@@ -1,0 +1,191 @@
+// What the drawing check learns of one drawing before it judges it: the wiring lines and the
+// nets the scan traces from them, the junction marks, wire-number blocks, terminals and relay
+// blocks, and the answers of the small queries around each line end. Internal to src/check.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "cad/cad.h"
+#include "cad/drawing_queries.h"
+#include "check/drawing_check.h"
+#include "net/net_walk.h"
+#include "settings/settings.h"
+#include "shell/host.h"
+
+namespace torvane::check {
+
+// The nets a line belongs to: nearly always one, kept without a heap block of its own.
+class NetSet {
+public:
+    void add(int net)
+    {
+        if (first_ < 0)
+            first_ = net;
+        else
+            more_.push_back(net);
+    }
+    bool empty() const noexcept { return first_ < 0; }
+    bool contains(int net) const
+    {
+        return first_ == net || (first_ >= 0 && std::find(more_.begin(), more_.end(), net) != more_.end());
+    }
+    // Whether some net of the set passes the test.
+    template <class Test> bool any(Test test) const
+    {
+        return first_ >= 0 && (test(first_) || std::any_of(more_.begin(), more_.end(), test));
+    }
+
+private:
+    int first_ = -1;
+    std::vector<int> more_;
+};
+
+struct WireLine {
+    cad::Point start;
+    cad::Point end;
+    bool insideLimits = false; // a start line of the scan
+    NetSet nets;               // the traced nets that hold it
+};
+
+// One net as the trace and the lookup see it.
+struct TracedNet {
+    std::vector<cad::ObjectId> lines; // the start line first
+    std::vector<cad::ObjectId> marks;
+    std::vector<std::string> numbers;        // distinct, in the order found
+    std::vector<cad::ObjectId> numberBlocks; // distinct, in the order found
+    bool namedByTerminals = false;           // the numbers are the texts of terminals at line ends
+    bool listed = false;                     // the wire list has it (traced from a line inside the limits)
+};
+
+struct Mark {
+    cad::ObjectId id = 0;
+    cad::Point insertion;
+    cad::Extents extents;
+};
+
+// A relay block the tally counts.
+struct RelayBlock {
+    std::int32_t document = 0;
+    cad::ObjectId id = 0;
+    std::string relay;
+    cad::Point insertion;
+    bool coil = false;
+    bool contact = false;
+    std::vector<cad::Point> connectionPoints; // a contact's two, when its block marks them
+};
+
+// A point by its exact coordinates, for the ends that several lines share.
+struct PointKey {
+    double x = 0.0;
+    double y = 0.0;
+    friend bool operator==(const PointKey&, const PointKey&) = default;
+};
+struct PointKeyHash {
+    std::size_t operator()(const PointKey& k) const noexcept;
+};
+
+// Findings of one run, each reported once (by kind and entities).
+class FindingList {
+public:
+    void add(Finding finding);
+    std::vector<Finding> take() { return std::move(findings_); }
+
+private:
+    std::set<std::pair<FindingKind, std::vector<cad::ObjectId>>> seen_;
+    std::vector<Finding> findings_;
+};
+
+double segmentDistance(const cad::Point& p, const cad::Point& a, const cad::Point& b);
+// Whether the segment from a to b meets the box from min to max (edges included).
+bool segmentMeetsBox(const cad::Point& a, const cad::Point& b, const cad::Point& min, const cad::Point& max);
+// Whether the segment from a to b meets the square of half-size h around c (edges included):
+// what a crossing-square selection finds of a line.
+bool segmentMeetsSquare(const cad::Point& a, const cad::Point& b, const cad::Point& c, double h);
+// "0.35" for messages.
+std::string formatDistance(double value);
+
+// One drawing under the check.
+class CheckedDocument {
+public:
+    CheckedDocument(cad::Document& document, std::int32_t index, const Settings& settings,
+                    const CheckSettings& checkSettings, Host& host);
+    CheckedDocument(const CheckedDocument&) = delete;
+    CheckedDocument& operator=(const CheckedDocument&) = delete;
+
+    // Reads the limits, the sheet and the items, and traces every net as the wire scan does
+    // (then the nets no scan lists). False when the stop request came.
+    bool gather();
+    // The tally's relay blocks of this drawing.
+    std::vector<RelayBlock> relayBlocks();
+
+    // The judgments of src/check/wiring_findings.cpp and list_findings.cpp.
+    void judgeLineEnds(const std::vector<RelayBlock>& relays, FindingList& out);
+    void judgeMarks(FindingList& out);
+    void judgeLimits(FindingList& out);
+    void judgeWireNumbers(FindingList& out);
+    void judgeTerminals(FindingList& out);
+
+    Finding finding(FindingKind kind, Severity severity, const cad::Point& point, std::vector<cad::ObjectId> entities,
+                    std::string message) const;
+
+    cad::Document& document() { return document_; }
+    std::int32_t index() const { return index_; }
+    const std::string& name() const { return name_; }
+    bool stopped() const { return !host_.keepRunning; }
+
+private:
+    // Member ids of the query over the polygon (corners for a window), in member order.
+    std::vector<cad::ObjectId> select(cad::PreparedQuery& query, const cad::PointList& points);
+    std::vector<cad::ObjectId> selectAll(const cad::Filter& filter);
+    // The ids of the set's members, in member order; the set is emptied.
+    std::vector<cad::ObjectId> takeMemberIds();
+    std::vector<cad::ObjectId> around(cad::PreparedQuery& query, const cad::Point& p, double halfSize);
+    bool goOn();
+    void traceFrom(const std::vector<cad::ObjectId>& startLines, bool listed);
+    // The junction marks whose insertion point lies within the square of half-size h around p.
+    std::vector<const Mark*> marksNear(const cad::Point& p, double h) const;
+    bool sharesNet(cad::ObjectId a, cad::ObjectId b) const;
+    bool markJoins(cad::ObjectId line, cad::ObjectId mark) const;
+    const NetSet& netsOfLine(cad::ObjectId line) const;
+    cad::Point insertionOf(cad::ObjectId block);
+
+    cad::Document& document_;
+    std::int32_t index_;
+    const Settings& settings_;
+    const CheckSettings& checkSettings_;
+    Host& host_;
+    std::string name_;
+
+    SelectionSetGuard set_; // "SSCHECK", deleted when the document's check ends
+    std::unique_ptr<cad::PreparedQuery> lineWindow_;
+    std::unique_ptr<cad::PreparedQuery> terminalCrossing_;
+    std::unique_ptr<cad::PreparedQuery> insertCrossing_;
+    NetWalk walk_;
+
+    cad::Point limMin_, limMax_;
+    std::vector<cad::ObjectId> lineOrder_; // every wiring line, in drawing order
+    std::unordered_map<cad::ObjectId, WireLine> lines_;
+    std::vector<TracedNet> nets_;
+    std::unordered_map<cad::ObjectId, std::vector<int>> netsOfMark_;
+    std::vector<Mark> marks_;
+    std::vector<cad::ObjectId> numberBlocks_;
+    std::unordered_map<cad::ObjectId, cad::Point> insertions_;
+    // The marks by the cell of their insertion point, cells NEARDIST wide.
+    std::unordered_map<PointKey, std::vector<std::size_t>, PointKeyHash> markCells_;
+    cad::PointList square_;
+};
+
+// The relay findings over every drawing's relay blocks.
+void judgeRelays(const std::vector<RelayBlock>& relays, const std::vector<std::string>& documentNames,
+                 FindingList& out);
+
+} // namespace torvane::check

@@ -1,0 +1,109 @@
+#include "check/drawing_check.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "check/check_model.h"
+#include "commands/connection_prelude.h"
+
+namespace torvane {
+
+std::string_view findingKindName(FindingKind kind)
+{
+    switch (kind) {
+    case FindingKind::NearMiss:
+        return "near-miss";
+    case FindingKind::TJoint:
+        return "t-joint";
+    case FindingKind::JunctionWithoutMark:
+        return "junction-without-mark";
+    case FindingKind::MarkFewEnds:
+        return "mark-few-ends";
+    case FindingKind::DanglingEnd:
+        return "dangling-end";
+    case FindingKind::NumberOnNoNet:
+        return "number-on-no-net";
+    case FindingKind::NetTwoNumbers:
+        return "net-two-numbers";
+    case FindingKind::NumberOnSeparateNets:
+        return "number-on-separate-nets";
+    case FindingKind::TerminalNumberTwice:
+        return "terminal-number-twice";
+    case FindingKind::TerminalWithoutNumber:
+        return "terminal-without-number";
+    case FindingKind::ContactWithoutCoil:
+        return "contact-without-coil";
+    case FindingKind::CoilNameTwice:
+        return "coil-name-twice";
+    case FindingKind::LineOutsideLimits:
+        return "line-outside-limits";
+    case FindingKind::NetOutsideLimits:
+        return "net-outside-limits";
+    }
+    return "?";
+}
+
+std::string_view severityName(Severity severity)
+{
+    return severity == Severity::Error ? "error" : "warning";
+}
+
+bool DrawingCheckResult::hasErrors() const
+{
+    return std::any_of(findings.begin(), findings.end(),
+                       [](const Finding& f) { return f.severity == Severity::Error; });
+}
+
+DrawingCheckResult checkDrawings(CadConnector& connector, const Settings& settings, const CheckSettings& checkSettings,
+                                 Host& host)
+{
+    DrawingCheckResult result;
+    cad::Application* app = runConnectionPrelude(connector, host, std::nullopt, result.end);
+    if (!app)
+        return result;
+    host.keepRunning = true;
+
+    check::FindingList findings;
+    std::vector<check::RelayBlock> relays;
+    std::vector<std::string> names;
+    std::unique_ptr<cad::Documents> documents = app->documents();
+    const int count = documents->count();
+    host.setProgressMaximum(count);
+    for (int i = 0; i < count; ++i) {
+        host.pumpMessages();
+        if (!host.keepRunning)
+            break;
+        std::unique_ptr<cad::Document> document = documents->item(i);
+        check::CheckedDocument checked(*document, i, settings, checkSettings, host);
+        names.push_back(checked.name());
+        if (!checked.gather())
+            break;
+        std::vector<check::RelayBlock> documentRelays = checked.relayBlocks();
+        checked.judgeLineEnds(documentRelays, findings);
+        if (checked.stopped())
+            break;
+        checked.judgeMarks(findings);
+        checked.judgeLimits(findings);
+        checked.judgeWireNumbers(findings);
+        checked.judgeTerminals(findings);
+        if (checked.stopped())
+            break;
+        relays.insert(relays.end(), documentRelays.begin(), documentRelays.end());
+        ++result.documentsChecked;
+        host.stepProgress();
+    }
+    // The relay findings need every drawing: a coil may stand in another one.
+    if (host.keepRunning)
+        check::judgeRelays(relays, names, findings);
+    host.setProgressPosition(0);
+
+    result.findings = findings.take();
+    std::stable_sort(result.findings.begin(), result.findings.end(), [](const Finding& a, const Finding& b) {
+        return std::tuple(a.document, a.kind, -a.point.y, a.point.x) <
+               std::tuple(b.document, b.kind, -b.point.y, b.point.x);
+    });
+    result.end = host.keepRunning ? CommandEnd::Done : CommandEnd::Stopped;
+    return result;
+}
+
+} // namespace torvane

@@ -1,0 +1,265 @@
+// The lists judged by what the lookups found: wire-number blocks no net finds, nets with two
+// numbers or one number on nets that are not joined, terminal numbers used twice or missing, and
+// relays whose contacts have no coil or whose name two coils share.
+#include <algorithm>
+#include <map>
+#include <numeric>
+#include <unordered_set>
+
+#include "check/check_model.h"
+#include "commands/drawing_items.h"
+#include "shell/comma_text.h"
+#include "terminals/terminal_acquisition.h"
+
+namespace torvane::check {
+namespace {
+
+std::string quoted(const std::string& text)
+{
+    return "\"" + text + "\"";
+}
+
+std::string joined(const std::vector<std::string>& texts, const std::string& separator)
+{
+    std::string out;
+    for (const std::string& t : texts)
+        out += (out.empty() ? "" : separator) + t;
+    return out;
+}
+
+// Groups of items joined pairwise by `linked` (a small union-find).
+template <class Linked> std::vector<std::vector<std::size_t>> groups(std::size_t count, Linked linked)
+{
+    std::vector<std::size_t> parent(count);
+    std::iota(parent.begin(), parent.end(), std::size_t{0});
+    const auto root = [&](std::size_t i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (std::size_t a = 0; a < count; ++a)
+        for (std::size_t b = a + 1; b < count; ++b)
+            if (linked(a, b))
+                parent[root(a)] = root(b);
+    std::map<std::size_t, std::vector<std::size_t>> byRoot;
+    for (std::size_t i = 0; i < count; ++i)
+        byRoot[root(i)].push_back(i);
+    std::vector<std::vector<std::size_t>> out;
+    for (auto& [r, members] : byRoot)
+        out.push_back(std::move(members));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+} // namespace
+
+void CheckedDocument::judgeWireNumbers(FindingList& out)
+{
+    std::unordered_set<cad::ObjectId> found;
+    for (const TracedNet& net : nets_)
+        found.insert(net.numberBlocks.begin(), net.numberBlocks.end());
+
+    for (cad::ObjectId id : numberBlocks_) {
+        if (found.contains(id))
+            continue;
+        std::unique_ptr<cad::Entity> entity = document_.objectById(id);
+        cad::BlockRef& block = cad::requireBlockRef(*entity);
+        const std::string text = readWireNumberText(block, settings_);
+        const cad::Point at = block.insertionPoint();
+        if (text.empty()) {
+            out.add(finding(FindingKind::NumberOnNoNet, Severity::Warning, at, {id},
+                            "wire-number block without a " + settings_.SBATT + " text: the lookup skips it"));
+            continue;
+        }
+        // Why the lookup missed it: its insertion point off every wire, or its drawing away from
+        // the fence the lookup runs above (left of) the wire.
+        double onLine = -1.0, nearest = -1.0;
+        for (cad::ObjectId lineId :
+             around(walk_.wiringLineQuery(), at, std::max(checkSettings_.NEARDIST, FenceOffset))) {
+            const auto it = lines_.find(lineId);
+            if (it == lines_.end())
+                continue;
+            const WireLine& l = it->second;
+            const double measure =
+                std::abs(distance2d(at, l.start) + distance2d(at, l.end) - distance2d(l.start, l.end));
+            onLine = onLine < 0.0 ? measure : std::min(onLine, measure);
+            const double d = segmentDistance(at, l.start, l.end);
+            nearest = nearest < 0.0 ? d : std::min(nearest, d);
+        }
+        std::string why;
+        if (onLine >= 0.0 && onLine < OnLineTolerance)
+            why = "it sits on a wire, but its drawing is not where the lookup looks (" + formatDistance(FenceOffset) +
+                  " above a horizontal wire, left of a vertical one)";
+        else if (nearest >= 0.0)
+            why = "its insertion point is " + formatDistance(nearest) +
+                  " from the nearest wiring line (the lookup needs it on the wire)";
+        else
+            why = "there is no wiring line at its insertion point";
+        out.add(finding(FindingKind::NumberOnNoNet, Severity::Error, at, {id},
+                        "wire number " + quoted(text) + " is found by no net: " + why));
+    }
+
+    // Nets with two numbers, and numbers on several nets.
+    std::map<std::string, std::vector<std::size_t>> byNumber;
+    for (std::size_t n = 0; n < nets_.size(); ++n) {
+        const TracedNet& net = nets_[n];
+        if (!net.listed || net.numbers.empty())
+            continue;
+        byNumber[joinCommaText(net.numbers)].push_back(n);
+        if (net.numbers.size() < 2)
+            continue;
+        std::vector<cad::ObjectId> ids = net.numberBlocks;
+        ids.push_back(net.lines.front());
+        const cad::Point at =
+            net.numberBlocks.empty() ? lines_.at(net.lines.front()).start : insertionOf(net.numberBlocks.front());
+        if (net.namedByTerminals)
+            out.add(finding(FindingKind::NetTwoNumbers, Severity::Warning, at, std::move(ids),
+                            "net without a wire-number block ends at the terminals " + joined(net.numbers, ", ") +
+                                ": the list names it " + quoted(joinCommaText(net.numbers))));
+        else
+            out.add(finding(FindingKind::NetTwoNumbers, Severity::Error, at, std::move(ids),
+                            "net carries the wire numbers " + joined(net.numbers, ", ") + ": the list shows " +
+                                quoted(joinCommaText(net.numbers)) + " as one wire number"));
+    }
+
+    for (const auto& [number, nets] : byNumber) {
+        if (nets.size() < 2)
+            continue;
+        // Nets that meet at one terminal are one wire passing through the terminal strip.
+        std::vector<std::unordered_set<cad::ObjectId>> terminals(nets.size());
+        for (std::size_t k = 0; k < nets.size(); ++k)
+            for (cad::ObjectId lineId : nets_[nets[k]].lines) {
+                const WireLine& l = lines_.at(lineId);
+                for (const cad::Point& p : {l.start, l.end})
+                    for (cad::ObjectId t : around(*terminalCrossing_, p, ProbeHalfSize))
+                        terminals[k].insert(t);
+            }
+        // Nets that share a line are one wire the scan traced twice (reported at the joint).
+        const std::vector<std::vector<std::size_t>> wires = groups(nets.size(), [&](std::size_t a, std::size_t b) {
+            const TracedNet& netB = nets_[nets[b]];
+            return std::any_of(terminals[a].begin(), terminals[a].end(),
+                               [&](cad::ObjectId t) { return terminals[b].contains(t); }) ||
+                   std::any_of(nets_[nets[a]].lines.begin(), nets_[nets[a]].lines.end(), [&](cad::ObjectId l) {
+                       return std::find(netB.lines.begin(), netB.lines.end(), l) != netB.lines.end();
+                   });
+        });
+        if (wires.size() < 2)
+            continue;
+        std::vector<cad::ObjectId> ids;
+        for (const std::vector<std::size_t>& wire : wires)
+            ids.push_back(nets_[nets[wire.front()]].lines.front());
+        for (std::size_t k : nets)
+            for (cad::ObjectId b : nets_[k].numberBlocks)
+                if (std::find(ids.begin(), ids.end(), b) == ids.end())
+                    ids.push_back(b);
+        const TracedNet& first = nets_[nets.front()];
+        const cad::Point at =
+            first.numberBlocks.empty() ? lines_.at(first.lines.front()).start : insertionOf(first.numberBlocks.front());
+        out.add(finding(FindingKind::NumberOnSeparateNets, Severity::Warning, at, std::move(ids),
+                        "wire number " + quoted(number) + " is on " + std::to_string(wires.size()) +
+                            " nets of this drawing that are not joined (not even through a terminal): the list "
+                            "merges them into one row"));
+    }
+}
+
+void CheckedDocument::judgeTerminals(FindingList& out)
+{
+    struct Numbered {
+        cad::ObjectId id;
+        cad::Point at;
+        bool fromNet;
+    };
+    std::map<std::string, std::vector<Numbered>> byNumber;
+    for (cad::ObjectId id : selectAll(terminalFilter(settings_))) {
+        if (!goOn())
+            return;
+        std::unique_ptr<cad::Entity> entity = document_.objectById(id);
+        cad::BlockRef& block = cad::requireBlockRef(*entity);
+        const cad::Point at = block.insertionPoint();
+        std::string number = readTerminalText(block, settings_);
+        const bool fromNet = number.empty();
+        if (fromNet)
+            number = wireNumberAtTerminal(walk_, block);
+        if (!number.empty()) {
+            byNumber[number].push_back({id, at, fromNet});
+            continue;
+        }
+        const bool wired = !around(walk_.wiringLineQuery(), at, TerminalProbeHalfSize).empty();
+        out.add(finding(FindingKind::TerminalWithoutNumber, wired ? Severity::Error : Severity::Warning, at, {id},
+                        wired
+                            ? "terminal without text on a net without a wire number: its row in the terminal "
+                              "list has no number"
+                            : "terminal without text and without wiring: its row in the terminal list has no number"));
+    }
+    for (const auto& [number, terminals] : byNumber) {
+        if (terminals.size() < 2)
+            continue;
+        std::vector<cad::ObjectId> ids;
+        bool fromNet = false;
+        for (const Numbered& t : terminals) {
+            ids.push_back(t.id);
+            fromNet = fromNet || t.fromNet;
+        }
+        out.add(finding(FindingKind::TerminalNumberTwice, fromNet ? Severity::Warning : Severity::Error,
+                        terminals.front().at, std::move(ids),
+                        "terminal number " + quoted(number) + " is used by " + std::to_string(terminals.size()) +
+                            " terminals of this drawing" +
+                            (fromNet ? " (terminals without text take the wire number of their net)" : "")));
+    }
+}
+
+void judgeRelays(const std::vector<RelayBlock>& relays, const std::vector<std::string>& documentNames, FindingList& out)
+{
+    std::map<std::string, std::vector<const RelayBlock*>> coils, contacts;
+    for (const RelayBlock& r : relays) {
+        if (r.coil)
+            coils[r.relay].push_back(&r);
+        if (r.contact)
+            contacts[r.relay].push_back(&r);
+    }
+    const auto relayName = [](const std::string& name) {
+        return name.empty() ? std::string("(no name)") : quoted(name);
+    };
+    // One finding per drawing that holds the blocks.
+    const auto report = [&](const std::vector<const RelayBlock*>& blocks, FindingKind kind,
+                            const std::string& message) {
+        std::map<std::int32_t, std::vector<const RelayBlock*>> byDocument;
+        for (const RelayBlock* b : blocks)
+            byDocument[b->document].push_back(b);
+        for (const auto& [document, inDocument] : byDocument) {
+            std::vector<cad::ObjectId> ids;
+            for (const RelayBlock* b : inDocument)
+                ids.push_back(b->id);
+            const cad::Point& at = inDocument.front()->insertion;
+            out.add({kind,
+                     Severity::Error,
+                     document,
+                     documentNames.at(static_cast<std::size_t>(document)),
+                     {at.x, at.y, 0.0},
+                     std::move(ids),
+                     message});
+        }
+    };
+    for (const auto& [name, blocks] : contacts)
+        if (!coils.contains(name))
+            report(blocks, FindingKind::ContactWithoutCoil,
+                   "relay " + relayName(name) + " has " + std::to_string(blocks.size()) +
+                       (blocks.size() == 1 ? " contact" : " contacts") +
+                       " but no coil in any open drawing: the relay list shows it without a coil and writes its "
+                       "breakdown nowhere");
+    for (const auto& [name, blocks] : coils) {
+        if (blocks.size() < 2)
+            continue;
+        std::vector<std::string> where;
+        for (const RelayBlock* b : blocks) {
+            const std::string& file = documentNames.at(static_cast<std::size_t>(b->document));
+            if (std::find(where.begin(), where.end(), file) == where.end())
+                where.push_back(file);
+        }
+        report(blocks, FindingKind::CoilNameTwice,
+               "relay name " + relayName(name) + " is on " + std::to_string(blocks.size()) + " coils (" +
+                   joined(where, ", ") + "): the relay list keeps the last one, and only it gets the breakdown");
+    }
+}
+
+} // namespace torvane::check

@@ -1,0 +1,273 @@
+// The wiring judged by what the net trace made of it: line ends that the trace leaves apart
+// although they touch or nearly touch, junction marks that join too little, ends that reach
+// nothing, and lines the scan cannot start from because they leave the drawing limits.
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "check/check_model.h"
+#include "relays/contact_wire_numbers.h"
+
+namespace torvane::check {
+namespace {
+
+// Whether p lies within the square of half-size h around c (the trace's probes are squares).
+bool inSquare(const cad::Point& p, const cad::Point& c, double h)
+{
+    return std::abs(p.x - c.x) <= h && std::abs(p.y - c.y) <= h;
+}
+
+bool inBox(const cad::Point& p, const cad::Extents& box, double margin)
+{
+    return p.x >= box.min.x - margin && p.x <= box.max.x + margin && p.y >= box.min.y - margin &&
+           p.y <= box.max.y + margin;
+}
+
+} // namespace
+
+void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, FindingList& out)
+{
+    const std::unordered_set<cad::ObjectId> numberBlocks(numberBlocks_.begin(), numberBlocks_.end());
+    const double near = checkSettings_.NEARDIST;
+
+    // The line ends by point, in drawing order: the ends that meet are judged together, with
+    // one query for the wiring around them.
+    std::vector<cad::Point> points;
+    std::vector<std::pair<std::size_t, cad::ObjectId>> ends; // (point, line)
+    {
+        std::unordered_map<PointKey, std::size_t, PointKeyHash> pointIndex;
+        pointIndex.reserve(lineOrder_.size() * 2);
+        ends.reserve(lineOrder_.size() * 2);
+        for (cad::ObjectId id : lineOrder_) {
+            const WireLine& line = lines_.at(id);
+            for (const cad::Point& p : {line.start, line.end}) {
+                const auto [it, added] = pointIndex.try_emplace({p.x, p.y}, points.size());
+                if (added)
+                    points.push_back(p);
+                ends.emplace_back(it->second, id);
+            }
+        }
+        std::stable_sort(ends.begin(), ends.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    }
+
+    // The contacts' connection points by cell, for the open-end test.
+    std::unordered_map<PointKey, std::vector<cad::Point>, PointKeyHash> contactCells;
+    const auto cellOf = [](const cad::Point& c) {
+        return PointKey{std::floor(c.x / ContactProbeHalfSize), std::floor(c.y / ContactProbeHalfSize)};
+    };
+    for (const RelayBlock& r : relays)
+        for (const cad::Point& c : r.connectionPoints)
+            contactCells[cellOf(c)].push_back(c);
+    const auto atContact = [&](const cad::Point& p) {
+        const PointKey cell = cellOf(p);
+        for (double dx = -1; dx <= 1; ++dx)
+            for (double dy = -1; dy <= 1; ++dy)
+                if (const auto it = contactCells.find({cell.x + dx, cell.y + dy}); it != contactCells.end())
+                    for (const cad::Point& c : it->second)
+                        if (inSquare(p, c, ContactProbeHalfSize))
+                            return true;
+        return false;
+    };
+
+    // The wiring within the check distance of a point: each line with its geometry, whether the
+    // trace's probe there finds it, and whether it ends there.
+    struct Nearby {
+        cad::ObjectId id;
+        const WireLine* line;
+        bool inProbe;
+        bool endsHere;
+    };
+    std::vector<Nearby> nearby;
+    std::vector<cad::ObjectId> ending, passing;
+    auto nextEnd = ends.begin();
+    for (std::size_t visited = 0; visited < points.size(); ++visited) {
+        if ((visited & 255U) == 255U && !goOn())
+            return;
+        const cad::Point p = points[visited];
+        nearby.clear();
+        std::size_t inProbe = 0;
+        for (cad::ObjectId other : around(walk_.wiringLineQuery(), p, near)) {
+            const auto it = lines_.find(other);
+            if (it == lines_.end())
+                continue;
+            const WireLine& l = it->second;
+            const bool probed = segmentMeetsSquare(l.start, l.end, p, ProbeHalfSize);
+            nearby.push_back(
+                {other, &l, probed, distance2d(p, l.start) <= JoinTolerance || distance2d(p, l.end) <= JoinTolerance});
+            inProbe += probed ? 1 : 0;
+        }
+        const std::vector<const Mark*> nearMarks = marksNear(p, near);
+
+        for (; nextEnd != ends.end() && nextEnd->first == visited; ++nextEnd) {
+            const cad::ObjectId id = nextEnd->second;
+            // What the trace's probe finds here: lines that end here, and lines passing by.
+            ending.assign(1, id);
+            passing.clear();
+            for (const Nearby& n : nearby)
+                if (n.inProbe && n.id != id)
+                    (n.endsHere ? ending : passing).push_back(n.id);
+
+            if (ending.size() >= 2) {
+                bool apart = false;
+                for (std::size_t a = 0; a < ending.size() && !apart; ++a)
+                    for (std::size_t b = a + 1; b < ending.size() && !apart; ++b)
+                        apart = !sharesNet(ending[a], ending[b]);
+                // Joined pairwise through different nets: the walk took one line at a time, so
+                // the scan traced the wire twice.
+                const bool oneNet = netsOfLine(ending.front()).any([&](int n) {
+                    return std::all_of(ending.begin(), ending.end(),
+                                       [&](cad::ObjectId l) { return netsOfLine(l).contains(n); });
+                });
+                if (apart || !oneNet) {
+                    std::vector<cad::ObjectId> involved = ending;
+                    involved.insert(involved.end(), passing.begin(), passing.end());
+                    std::string message;
+                    if (ending.size() >= 3)
+                        message = std::to_string(ending.size()) +
+                                  " wiring lines end here without a junction mark: the trace follows only the "
+                                  "first it finds, so the list splits or repeats this wire";
+                    else if (!passing.empty())
+                        message = "two wiring lines end here on another wiring line without a junction mark: the "
+                                  "trace stops at that line and lists them as separate nets";
+                    else
+                        message = "two wiring lines end here but the trace does not join them";
+                    out.add(finding(FindingKind::JunctionWithoutMark, Severity::Error, p, std::move(involved),
+                                    std::move(message)));
+                }
+            } else {
+                for (cad::ObjectId other : passing)
+                    if (!sharesNet(id, other))
+                        out.add(finding(FindingKind::TJoint, Severity::Error, p, {id, other},
+                                        "wiring line ends on the middle of another wiring line without a junction "
+                                        "mark: the list has two nets here"));
+            }
+
+            // Near misses: what lies within the check distance and is not joined.
+            bool nearMiss = false;
+            for (const Nearby& n : nearby) {
+                if (n.inProbe || n.id == id || sharesNet(id, n.id))
+                    continue;
+                const double d = segmentDistance(p, n.line->start, n.line->end);
+                if (d > near)
+                    continue;
+                nearMiss = true;
+                const bool toEnd = distance2d(p, n.line->start) <= near || distance2d(p, n.line->end) <= near;
+                out.add(finding(FindingKind::NearMiss, Severity::Warning, p, {id, n.id},
+                                "wiring line end " + formatDistance(d) +
+                                    (toEnd ? " from the end of another wiring line" : " from another wiring line") +
+                                    ", not joined (the trace joins ends within " + formatDistance(JoinTolerance) +
+                                    ")"));
+            }
+            bool reachesMark = false;
+            for (const Mark* m : nearMarks) {
+                const Mark& mark = *m;
+                const cad::ObjectId markId = mark.id;
+                if (markJoins(id, markId)) {
+                    reachesMark = reachesMark || inBox(p, mark.extents, ProbeHalfSize);
+                    continue;
+                }
+                const double d = distance2d(p, mark.insertion);
+                if (d > near)
+                    continue;
+                nearMiss = true;
+                out.add(finding(FindingKind::NearMiss, Severity::Warning, p, {id, markId},
+                                "wiring line end " + formatDistance(d) +
+                                    " from a junction mark that does not join it (a mark joins the lines within " +
+                                    formatDistance(ProbeHalfSize) + " of its insertion point)"));
+            }
+
+            // An end that reaches nothing: no other line at the probe, no mark, no terminal or
+            // other symbol, no contact's connection point.
+            const bool otherLine =
+                std::any_of(nearby.begin(), nearby.end(), [&](const Nearby& n) { return n.inProbe && n.id != id; });
+            if (nearMiss || reachesMark || otherLine || atContact(p))
+                continue;
+            const std::vector<cad::ObjectId> symbols = around(*insertCrossing_, p, ProbeHalfSize);
+            const bool atSymbol =
+                std::any_of(symbols.begin(), symbols.end(), [&](cad::ObjectId b) { return !numberBlocks.contains(b); });
+            if (!atSymbol)
+                out.add(finding(FindingKind::DanglingEnd, Severity::Warning, p, {id},
+                                "wiring line end reaches no other wiring line, junction mark, terminal or symbol"));
+        }
+    }
+}
+
+// A mark joins the lines of its net that meet its drawing or the trace's square around its
+// insertion point; a line that ends there brings one end, a line drawn through it two.
+void CheckedDocument::judgeMarks(FindingList& out)
+{
+    for (const Mark& mark : marks_) {
+        cad::Extents box = mark.extents;
+        box.min = {std::min(box.min.x, mark.insertion.x - ProbeHalfSize),
+                   std::min(box.min.y, mark.insertion.y - ProbeHalfSize), 0.0};
+        box.max = {std::max(box.max.x, mark.insertion.x + ProbeHalfSize),
+                   std::max(box.max.y, mark.insertion.y + ProbeHalfSize), 0.0};
+        const cad::PointList polygon{{box.min.x, box.max.y, 0.0},
+                                     {box.max.x, box.max.y, 0.0},
+                                     {box.max.x, box.min.y, 0.0},
+                                     {box.min.x, box.min.y, 0.0}};
+        int ends = 0;
+        std::vector<cad::ObjectId> joined{mark.id};
+        const auto markNets = netsOfMark_.find(mark.id);
+        for (cad::ObjectId id : select(walk_.wiringLineQuery(), polygon)) {
+            const auto it = lines_.find(id);
+            if (it == lines_.end() || !markJoins(id, mark.id))
+                continue;
+            // A line that meets the mark's drawing but not the square around its insertion point
+            // is joined one way only: its own trace takes in the mark's lines, theirs leave it out,
+            // and the list has the wire twice.
+            const NetSet& lineNets = netsOfLine(id);
+            const bool oneWay = std::any_of(markNets->second.begin(), markNets->second.end(),
+                                            [&](int n) { return !lineNets.contains(n); });
+            if (oneWay)
+                out.add(finding(FindingKind::NearMiss, Severity::Error, mark.insertion, {id, mark.id},
+                                "wiring line " +
+                                    formatDistance(segmentDistance(mark.insertion, it->second.start, it->second.end)) +
+                                    " from the insertion point of a junction mark it crosses: the mark joins it one "
+                                    "way only (a mark joins the lines within " +
+                                    formatDistance(ProbeHalfSize) + " of that point), so the list has the wire twice"));
+            const WireLine& line = it->second;
+            const int inside = int{inBox(line.start, box, 0.0)} + int{inBox(line.end, box, 0.0)};
+            ends += inside == 0 ? 2 : inside;
+            joined.push_back(id);
+        }
+        if (ends >= 3)
+            continue;
+        const bool counted = netsOfMark_.contains(mark.id);
+        std::string message = !counted ? "junction mark on no wiring line: it joins nothing"
+                                       : "junction mark joins " + std::to_string(ends) +
+                                             (ends == 1 ? " line end" : " line ends") +
+                                             ", not a branch: the list still counts two tube markers for it";
+        out.add(finding(FindingKind::MarkFewEnds, counted ? Severity::Error : Severity::Warning, mark.insertion,
+                        std::move(joined), std::move(message)));
+    }
+}
+
+// The scan starts only from lines wholly inside the limits (the window selection); a net it never
+// starts from is not listed, which matters most when some of it shows inside the limits.
+void CheckedDocument::judgeLimits(FindingList& out)
+{
+    for (const TracedNet& net : nets_) {
+        if (net.listed) {
+            for (cad::ObjectId id : net.lines)
+                if (!lines_.at(id).insideLimits)
+                    out.add(finding(FindingKind::LineOutsideLimits, Severity::Warning, lines_.at(id).start, {id},
+                                    "wiring line sticks out of the drawing limits: it is listed only because its "
+                                    "net has a line inside them"));
+            continue;
+        }
+        const bool seen = std::any_of(net.lines.begin(), net.lines.end(), [&](cad::ObjectId id) {
+            const WireLine& l = lines_.at(id);
+            return segmentMeetsBox(l.start, l.end, limMin_, limMax_);
+        });
+        std::vector<cad::ObjectId> ids = net.lines;
+        const std::string count = std::to_string(ids.size()) + (ids.size() == 1 ? " line" : " lines");
+        out.add(finding(FindingKind::NetOutsideLimits, seen ? Severity::Error : Severity::Warning,
+                        lines_.at(net.lines.front()).start, std::move(ids),
+                        seen
+                            ? "net of " + count + " not listed: none of its lines lies wholly inside the drawing limits"
+                            : "net of " + count + " outside the drawing limits: not listed"));
+    }
+}
+
+} // namespace torvane::check
