@@ -64,7 +64,8 @@ private slots:
 };
 
 // Drawings as files: closing one (and the question before a changed one goes), the question at
-// exit, the recent list, a drawing not opened twice, the load's findings.
+// exit, saves of several drawings all or none, the recent list, a drawing not opened twice, the
+// load's findings.
 class DrawingFileTest : public QObject {
     Q_OBJECT
 private slots:
@@ -73,6 +74,8 @@ private slots:
     void aSaveThatFailsKeepsTheDrawingOpen();
     void tabCloseButtonAndTheListsFollow();
     void exitAsksForEachModifiedDrawing();
+    void saveChecksEveryDrawingBeforeWritingOne();
+    void aSaveFailingMidwayNamesWhatWasWritten();
     void recentDrawingsLatestFirst();
     void aDrawingOpenIsNotOpenedAgain();
     void loadFindingsAreListed();
