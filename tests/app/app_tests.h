@@ -20,7 +20,8 @@ private slots:
     void screenshotsOfTheTabs();
 };
 
-// "設定": OK applies and writes the file, Cancel changes nothing, a bad number changes nothing.
+// "設定": OK applies and writes the file, Cancel changes nothing, a bad number changes nothing;
+// no caption runs into a field.
 class SettingsDialogTest : public QObject {
     Q_OBJECT
 private slots:
@@ -28,6 +29,7 @@ private slots:
     void updateAppliesAndWritesTheFile();
     void cancelChangesNothing();
     void aBadNumberIsNamedAndNothingIsApplied();
+    void captionsStayClearOfTheFields();
 };
 
 // Tab "線番": the scan of the sample drawings through the button, navigation, the CSV save.
