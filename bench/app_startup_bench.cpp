@@ -13,7 +13,9 @@
 // Sets: samples (samples/sheet1.dxf .. sheet3.dxf) and project (10 drawings of one generated
 // sheet each, about 20k entities in all, written into a temporary folder as torvane-gen would).
 // The table at the end gives startup/info (goal: at most 1.5) and firstframe/load (goal: at
-// most 1) per set, of CPU time, with the real times beside them.
+// most 1) per set, of CPU time, with the real times beside them; with --benchmark_repetitions,
+// of the medians (the machines are shared: interleave the repetitions as well, with
+// --benchmark_enable_random_interleaving=true).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -181,7 +183,9 @@ int main(int argc, char** argv)
     for (const char* set : {"samples", "project"}) {
         const std::string s(set);
         const auto time = [&](const std::string& prefix) {
-            const auto it = reporter.times.find(prefix + s);
+            auto it = reporter.times.find(prefix + s + "_median");
+            if (it == reporter.times.end())
+                it = reporter.times.find(prefix + s);
             return it == reporter.times.end() ? std::pair{0.0, 0.0} : it->second;
         };
         const auto up = time("startup/"), base = time("info/"), frame = time("firstframe/"), loaded = time("load/");

@@ -14,27 +14,15 @@
 namespace torvane::app {
 
 DrawingWorkspace::DrawingWorkspace(engine::EmbeddedApplication& app, QWidget* parent)
-    : QWidget(parent), app_(app), tabs_(new QTabWidget), splitter_(new QSplitter(Qt::Vertical)),
-      findingsPanel_(new QWidget), findingsList_(new QListWidget)
+    : QWidget(parent), app_(app), tabs_(new QTabWidget), splitter_(new QSplitter(Qt::Vertical))
 {
     setObjectName(QStringLiteral("DrawingWorkspace"));
     setWindowTitle(QStringLiteral("Torvane - 図面"));
     tabs_->setObjectName(QStringLiteral("DrawingTabs"));
     tabs_->setDocumentMode(true);
     tabs_->setTabsClosable(true);
-    findingsList_->setObjectName(QStringLiteral("LoadFindings"));
-    findingsPanel_->setObjectName(QStringLiteral("LoadFindingsPanel"));
-    auto* panelLayout = new QVBoxLayout(findingsPanel_);
-    panelLayout->setContentsMargins(4, 2, 4, 4);
-    panelLayout->setSpacing(2);
-    panelLayout->addWidget(
-        new QLabel(QStringLiteral("読み込み時の注意 (図面は読み込まれています．次のように扱いました)")));
-    panelLayout->addWidget(findingsList_);
-    findingsPanel_->hide();
     splitter_->addWidget(tabs_);
-    splitter_->addWidget(findingsPanel_);
     splitter_->setStretchFactor(0, 1);
-    splitter_->setStretchFactor(1, 0);
     splitter_->setChildrenCollapsible(false);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -120,16 +108,37 @@ const dxf::LoadFindings& DrawingWorkspace::findings(int documentIndex) const
     return it == views_.end() ? none : it->second.findings;
 }
 
+void DrawingWorkspace::makeFindingsPanel()
+{
+    findingsPanel_ = new QWidget;
+    findingsPanel_->setObjectName(QStringLiteral("LoadFindingsPanel"));
+    findingsList_ = new QListWidget;
+    findingsList_->setObjectName(QStringLiteral("LoadFindings"));
+    auto* panelLayout = new QVBoxLayout(findingsPanel_);
+    panelLayout->setContentsMargins(4, 2, 4, 4);
+    panelLayout->setSpacing(2);
+    panelLayout->addWidget(
+        new QLabel(QStringLiteral("読み込み時の注意 (図面は読み込まれています．次のように扱いました)")));
+    panelLayout->addWidget(findingsList_);
+    splitter_->addWidget(findingsPanel_);
+    splitter_->setStretchFactor(1, 0);
+}
+
 void DrawingWorkspace::showFindingsOfCurrent()
 {
-    findingsList_->clear();
     const dxf::LoadFindings& shown = findings(currentDocument());
-    for (const dxf::LoadFinding& finding : shown)
-        findingsList_->addItem(QString::fromStdString(dxf::describe(finding)));
     if (shown.empty()) {
-        findingsPanel_->hide();
+        if (findingsPanel_) {
+            findingsList_->clear();
+            findingsPanel_->hide();
+        }
         return;
     }
+    if (!findingsPanel_)
+        makeFindingsPanel();
+    findingsList_->clear();
+    for (const dxf::LoadFinding& finding : shown)
+        findingsList_->addItem(QString::fromStdString(dxf::describe(finding)));
     // The list takes a few lines' height below the drawing; the user may drag it taller.
     const int rows = std::min(static_cast<int>(shown.size()), 5);
     const int panelHeight = rows * findingsList_->sizeHintForRow(0) + 40;

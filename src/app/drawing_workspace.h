@@ -60,6 +60,7 @@ private:
     };
     int documentOfTab(int tab) const;
     void showFindingsOfCurrent();
+    void makeFindingsPanel();
 
     // Runs the view's pick until it ends; false when cancelled.
     bool runPick(DrawingView& view);
@@ -67,8 +68,9 @@ private:
     engine::EmbeddedApplication& app_;
     QTabWidget* tabs_;
     QSplitter* splitter_;
-    QWidget* findingsPanel_;
-    QListWidget* findingsList_;
+    // Made when a drawing with findings is first shown.
+    QWidget* findingsPanel_ = nullptr;
+    QListWidget* findingsList_ = nullptr;
     std::map<int, Page> views_;
     bool interacting_ = false;
 };

@@ -98,17 +98,30 @@ void TextGridModel::acceptOwnChange(std::uint64_t revisionBefore)
         shownRevision_ = grid_.revision();
 }
 
+GridHeader::GridHeader(int height, QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
+{
+    setFixedHeight(height);
+    setHighlightSections(false);
+    setMinimumSectionSize(8);
+}
+
+QSize GridHeader::sizeHint() const
+{
+    return {length(), height()};
+}
+
 GridView::GridView(TextGrid& grid, int fixedColumns, bool editable, QWidget* parent)
     : QTableView(parent), model_(new TextGridModel(grid, fixedColumns, editable, this))
 {
-    setModel(model_);
+    // Headers and row heights are settled before the model comes, so that it is laid out once.
+    auto* header = new GridHeader(RowHeight + 1, this);
+    header->setSectionsClickable(true);
+    setHorizontalHeader(header);
     verticalHeader()->hide();
     verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->setDefaultSectionSize(RowHeight);
     verticalHeader()->setMinimumSectionSize(RowHeight);
-    horizontalHeader()->setFixedHeight(RowHeight + 1);
-    horizontalHeader()->setHighlightSections(false);
-    horizontalHeader()->setMinimumSectionSize(8);
+    setModel(model_);
     setGridStyle(Qt::SolidLine);
     setShowGrid(true);
     setWordWrap(false);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <cstdint>
@@ -43,6 +44,15 @@ private:
     std::uint64_t shownRevision_;
     int shownRows_;
     int shownColumns_;
+};
+
+// The column header of a list: one row high, its texts left as they are. Its size hint is its
+// fixed height, so that laying out the view never measures every header text.
+class GridHeader : public QHeaderView {
+    Q_OBJECT
+public:
+    GridHeader(int height, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
 };
 
 // The table view of one list.

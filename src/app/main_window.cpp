@@ -14,6 +14,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <exception>
+#include <numeric>
 
 #include "app/about_box.h"
 #include "app/drawing_workspace.h"
@@ -23,6 +24,7 @@
 #include "dxf/drawing.h"
 #include "shell/atomic_file.h"
 #include "shell/error.h"
+#include "shell/file_checks.h"
 
 namespace torvane::app {
 namespace {
@@ -33,6 +35,11 @@ constexpr std::uintmax_t MaxRecentFileBytes = 64 * 1024;
 QString displayName(const dxf::Drawing& drawing)
 {
     return QString::fromStdString(drawing.fileName());
+}
+
+QString saveChangesQuestion(const dxf::Drawing& drawing)
+{
+    return QStringLiteral("図面 %1 は変更されています．保存しますか？").arg(displayName(drawing));
 }
 
 // The entity indexes of the engine's object ids, by document.
@@ -47,6 +54,28 @@ std::map<int, std::vector<std::size_t>> entityIndexes(const CommandRunner::Objec
         }
     }
     return out;
+}
+
+// A file name of the file checks (UTF-8) as the user's system writes it.
+QString nativeFileName(const std::string& file)
+{
+    return QDir::toNativeSeparators(QString::fromStdString(file));
+}
+
+// After a save that failed midway: the drawings written before it, with their backups, and
+// those not written (failed onwards).
+QString partialSaveReport(const std::vector<DrawingToSave>& drawings, std::size_t failed)
+{
+    QString report = QStringLiteral("\n\n保存した図面:");
+    for (std::size_t i = 0; i < failed; ++i)
+        report += QStringLiteral("\n  %1 (元の図面は %2 に残しました)")
+                      .arg(nativeFileName(drawings[i].file), nativeFileName(backupName(drawings[i].file)));
+    if (failed == 0)
+        report += QStringLiteral(" なし");
+    report += QStringLiteral("\n保存していない図面:");
+    for (std::size_t i = failed; i < drawings.size(); ++i)
+        report += QStringLiteral("\n  ") + nativeFileName(drawings[i].file);
+    return report;
 }
 
 } // namespace
@@ -304,30 +333,68 @@ void MainWindow::chooseDrawingsToOpen()
 
 void MainWindow::saveChangedDrawings()
 {
-    for (int index = 0; index < app_.documentCount(); ++index)
-        saveDrawing(index);
+    std::vector<int> all(static_cast<std::size_t>(app_.documentCount()));
+    std::iota(all.begin(), all.end(), 0);
+    saveDrawings(all);
 }
 
-bool MainWindow::saveDrawing(int documentIndex)
+bool MainWindow::saveDrawings(const std::vector<int>& documents)
 {
-    std::vector<std::string> warnings;
-    bool written = false;
-    if (!runReported([&] { written = app_.saveIfModified(documentIndex, false, &warnings); }))
+    std::vector<int> modified;
+    std::vector<DrawingToSave> toSave;
+    for (const int index : documents) {
+        const dxf::Drawing& drawing = app_.drawing(index);
+        if (drawing.modified()) {
+            modified.push_back(index);
+            toSave.push_back({pathToUtf8(drawing.path()), drawing.writeBytes().size()});
+        }
+    }
+    if (toSave.empty())
+        return true;
+
+    // Read-only files are a question only when nothing else stands in the way; otherwise the
+    // message names them with the rest.
+    bool replaceReadOnly = false;
+    if (const std::vector<std::string> readOnly = readOnlyDrawings(toSave); !readOnly.empty()) {
+        bool onlyReadOnly = true;
+        try {
+            checkDrawingsReplaceable(toSave, true);
+        } catch (const Error&) {
+            onlyReadOnly = false;
+        }
+        if (onlyReadOnly) {
+            QString question = QStringLiteral("次の図面は読み取り専用です．上書きして保存しますか？\n");
+            for (const std::string& file : readOnly)
+                question += QStringLiteral("\n  ") + nativeFileName(file);
+            if (!host_->answerer().askYesNo(this, question))
+                return false;
+            replaceReadOnly = true;
+        }
+    }
+    if (!runReported([&] { checkDrawingsReplaceable(toSave, replaceReadOnly, {}); }))
         return false;
-    if (written)
-        showWriteWarnings(QString::fromStdU16String(app_.drawing(documentIndex).path().u16string()), warnings);
+
+    std::vector<std::vector<std::string>> warnings;
+    for (std::size_t i = 0; i < modified.size(); ++i) {
+        try {
+            app_.saveIfModified(modified[i], replaceReadOnly, &warnings.emplace_back());
+        } catch (const std::exception& error) {
+            warnings.pop_back();
+            host_->answerer().showMessage(this, QString::fromUtf8(error.what()) + partialSaveReport(toSave, i));
+            return false;
+        }
+    }
+    for (std::size_t i = 0; i < toSave.size(); ++i)
+        showWriteWarnings(nativeFileName(toSave[i].file), warnings[i]);
     return true;
 }
-
 bool MainWindow::settleModifiedDrawing(int documentIndex)
 {
     if (!app_.drawing(documentIndex).modified())
         return true;
-    const QString question =
-        QStringLiteral("図面 %1 は変更されています．保存しますか？").arg(displayName(app_.drawing(documentIndex)));
-    switch (host_->answerer().askSaveChanges(this, question)) {
+    switch (host_->answerer().askSaveChanges(this, saveChangesQuestion(app_.drawing(documentIndex)))) {
     case SaveAnswer::Save:
-        return saveDrawing(documentIndex);
+        return saveDrawings({documentIndex});
     case SaveAnswer::Discard:
         return true;
     case SaveAnswer::Cancel:
@@ -549,12 +616,23 @@ void MainWindow::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    // Each modified drawing is asked about; Cancel, or a save that failed, keeps the program open.
+    // Each modified drawing is asked about, then those answered Yes are saved together, all or
+    // none. Cancel, or a save that failed, keeps the program open with nothing written.
+    std::vector<int> toSave;
     for (int index = 0; index < app_.documentCount(); ++index) {
-        if (!settleModifiedDrawing(index)) {
+        if (!app_.drawing(index).modified())
+            continue;
+        const SaveAnswer answer = host_->answerer().askSaveChanges(this, saveChangesQuestion(app_.drawing(index)));
+        if (answer == SaveAnswer::Cancel) {
             event->ignore();
             return;
         }
+        if (answer == SaveAnswer::Save)
+            toSave.push_back(index);
+    }
+    if (!saveDrawings(toSave)) {
+        event->ignore();
+        return;
     }
     saveSettingsFile();
     drawings_->close();

@@ -91,7 +91,8 @@ public slots:
     bool closeDrawing(int documentIndex);
     // Opens a drawing of the recent list; one that is no longer there leaves the list.
     void openRecentDrawing(const QString& file);
-    // Writes every drawing a command changed back to its file (the previous one kept as .bak).
+    // Writes every drawing a command changed back to its file (the previous one kept as .bak),
+    // all or none (saveDrawings).
     void saveChangedDrawings();
     void showWire();
     void showWireNumber();
@@ -126,8 +127,12 @@ private:
     // Asks whether to save a modified drawing before it goes. True when it may go: saved, or
     // its changes dropped by the answer No. False for Cancel or a save that failed.
     bool settleModifiedDrawing(int documentIndex);
-    // Saves one drawing if modified; its warnings are shown. False when the save failed.
-    bool saveDrawing(int documentIndex);
+    // Saves the modified drawings among these documents, all or none: every one is checked
+    // before the first is written, and what stands in the way is named for each. Read-only
+    // files are replaced only when the user agrees. A write that still fails midway is reported
+    // naming the drawings written (with their backups) and those not. The warnings of the
+    // writes are shown. Returns whether every modified drawing was written.
+    bool saveDrawings(const std::vector<int>& documents);
     // Shows the warnings of a write that went through, naming the file.
     void showWriteWarnings(const QString& file, const std::vector<std::string>& warnings);
     void showCsvExportResult(const CsvExportResult& result);

@@ -99,8 +99,10 @@ void SettingsDialog::buildNameGroup()
         {"Label8", "シートNo (INSERT)", 138, {"Edit12", "Edit13", "Edit14"}},
     };
     const int columns[] = {110, 211, 312};
+    // The captions start nearer the edge than the other groups' do: the longest,
+    // "シートNo (INSERT)", needs all the room up to the first column.
     for (const Row& row : rows) {
-        placeLabel(g, row.label, QString::fromUtf8(row.caption), 16, row.top);
+        placeLabel(g, row.label, QString::fromUtf8(row.caption), 8, row.top);
         for (int c = 0; c < 3; ++c) {
             if (row.edits[c]) {
                 const bool colour = std::string_view(row.edits[c]) == "Edit2";

@@ -137,22 +137,22 @@ std::string kindOf(FileKind kind)
 }
 
 // Why an existing file cannot be replaced; empty when it can.
-std::string whyNotReplaceable(const FileFacts& facts, bool force)
+std::string whyNotReplaceable(const FileFacts& facts, bool force, std::string_view readOnlyHint)
 {
     if (facts.kind != FileKind::Regular)
         return "is " + kindOf(facts.kind) + ", not a regular file: nothing written";
     if (!force && facts.readOnly)
-        return "is read-only (pass --force to replace it)";
+        return "is read-only" + std::string(readOnlyHint);
     return {};
 }
 
 // Why a drawing cannot be saved in place; empty when it can.
-std::string whyNotSavable(const DrawingToSave& d, bool force)
+std::string whyNotSavable(const DrawingToSave& d, bool force, std::string_view readOnlyHint)
 {
     const std::optional<FileFacts> facts = factsOf(d.file);
     if (!facts)
         return "is gone";
-    if (std::string why = whyNotReplaceable(*facts, force); !why.empty())
+    if (std::string why = whyNotReplaceable(*facts, force, readOnlyHint); !why.empty())
         return why;
     std::error_code ec;
     const fs::path target = fs::weakly_canonical(fs::u8path(d.file), ec);
@@ -189,18 +189,28 @@ void checkOutputFile(const std::string& file, const std::vector<std::string>& dr
     for (const std::string& drawing : drawings)
         if (const std::optional<FileFacts> d = factsOf(drawing); d && sameFile(*facts, *d))
             throw Error(file + ": is the drawing " + drawing + ", an input: it is never overwritten");
-    if (const std::string why = whyNotReplaceable(*facts, force); !why.empty())
+    if (const std::string why = whyNotReplaceable(*facts, force, forceOptionHint); !why.empty())
         throw Error(file + ": " + why);
 }
 
-void checkDrawingsReplaceable(const std::vector<DrawingToSave>& drawings, bool force)
+void checkDrawingsReplaceable(const std::vector<DrawingToSave>& drawings, bool force, std::string_view readOnlyHint)
 {
     std::string problems;
     for (const DrawingToSave& d : drawings)
-        if (const std::string why = whyNotSavable(d, force); !why.empty())
+        if (const std::string why = whyNotSavable(d, force, readOnlyHint); !why.empty())
             problems += "\n  " + d.file + ": " + why;
     if (!problems.empty())
         throw Error("no drawing written, as these cannot be saved:" + problems);
+}
+
+std::vector<std::string> readOnlyDrawings(const std::vector<DrawingToSave>& drawings)
+{
+    std::vector<std::string> readOnly;
+    for (const DrawingToSave& d : drawings)
+        if (const std::optional<FileFacts> facts = factsOf(d.file);
+            facts && facts->kind == FileKind::Regular && facts->readOnly)
+            readOnly.push_back(d.file);
+    return readOnly;
 }
 
 std::string backupName(const std::string& file)

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace torvane {
@@ -24,10 +25,18 @@ struct DrawingToSave {
     std::uintmax_t newBytes = 0;
 };
 
+// What the message says after "is read-only": the CLI names the option that replaces it anyway.
+inline constexpr std::string_view forceOptionHint = " (pass --force to replace it)";
+
 // Checks that every drawing can be replaced before any is: a regular file, writable (unless
 // force), its folder writable, and room on its file system for the new file and a margin. Throws
-// Error listing every drawing that cannot be saved.
-void checkDrawingsReplaceable(const std::vector<DrawingToSave>& drawings, bool force);
+// Error listing every drawing that cannot be saved; a read-only one is followed by readOnlyHint.
+void checkDrawingsReplaceable(const std::vector<DrawingToSave>& drawings, bool force,
+                              std::string_view readOnlyHint = forceOptionHint);
+
+// The drawings among these whose files are regular files and read-only (replaced only with
+// force).
+std::vector<std::string> readOnlyDrawings(const std::vector<DrawingToSave>& drawings);
 
 // Where the previous contents of a saved drawing are kept: "<file>.bak" beside the file a link
 // points at.

@@ -20,7 +20,8 @@ private slots:
     void screenshotsOfTheTabs();
 };
 
-// "設定": OK applies and writes the file, Cancel changes nothing, a bad number changes nothing.
+// "設定": OK applies and writes the file, Cancel changes nothing, a bad number changes nothing;
+// no caption runs into a field.
 class SettingsDialogTest : public QObject {
     Q_OBJECT
 private slots:
@@ -28,6 +29,7 @@ private slots:
     void updateAppliesAndWritesTheFile();
     void cancelChangesNothing();
     void aBadNumberIsNamedAndNothingIsApplied();
+    void captionsStayClearOfTheFields();
 };
 
 // Tab "線番": the scan of the sample drawings through the button, navigation, the CSV save.
@@ -64,7 +66,8 @@ private slots:
 };
 
 // Drawings as files: closing one (and the question before a changed one goes), the question at
-// exit, the recent list, a drawing not opened twice, the load's findings.
+// exit, saves of several drawings all or none, the recent list, a drawing not opened twice, the
+// load's findings.
 class DrawingFileTest : public QObject {
     Q_OBJECT
 private slots:
@@ -73,6 +76,8 @@ private slots:
     void aSaveThatFailsKeepsTheDrawingOpen();
     void tabCloseButtonAndTheListsFollow();
     void exitAsksForEachModifiedDrawing();
+    void saveChecksEveryDrawingBeforeWritingOne();
+    void aSaveFailingMidwayNamesWhatWasWritten();
     void recentDrawingsLatestFirst();
     void aDrawingOpenIsNotOpenedAgain();
     void loadFindingsAreListed();

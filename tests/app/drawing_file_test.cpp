@@ -143,23 +143,110 @@ void DrawingFileTest::exitAsksForEachModifiedDrawing()
 {
     WindowFixture f;
     const QStringList files = copiedSamples(f);
+    const QByteArray original = fileBytes(files[0]);
     openChanged(f, files.mid(0, 2));
     f.window->show();
-    // Yes for the first, Cancel for the second: the program stays, the first is saved.
+    // Yes for the first, Cancel for the second: the program stays and nothing is written.
     f.answerer.saveAnswers = {SaveAnswer::Save, SaveAnswer::Cancel};
     QVERIFY(!f.window->close());
     QCOMPARE(f.answerer.questions.size(), 2);
     QVERIFY(f.answerer.questions[1].contains(QStringLiteral("sheet2.dxf")));
     QVERIFY(f.window->isVisible());
+    QCOMPARE(fileBytes(files[0]), original);
+    QVERIFY(f.window->application().drawing(0).modified());
+
+    // Yes for both, but the second's file has become a folder: neither is written, the
+    // message names it, and the program stays.
+    QVERIFY(QFile::remove(files[1]) && QDir().mkdir(files[1]));
+    f.answerer.questions.clear();
+    f.answerer.saveAnswers = {SaveAnswer::Save, SaveAnswer::Save};
+    QVERIFY(!f.window->close());
+    QCOMPARE(f.answerer.questions.size(), 2);
+    QCOMPARE(f.answerer.messages.size(), 1);
+    QVERIFY2(f.answerer.messages.front().contains(files[1] + QStringLiteral(": is a folder")),
+             qPrintable(f.answerer.messages.front()));
+    QCOMPARE(fileBytes(files[0]), original);
+    QVERIFY(!QFile::exists(files[0] + QStringLiteral(".bak")));
+
+    // Yes for the first, No for the second: the first is saved and the program ends.
+    f.answerer.saveAnswers = {SaveAnswer::Save, SaveAnswer::Discard};
+    QVERIFY(f.window->close());
+    QVERIFY(fileBytes(files[0]).contains("CHANGED"));
+    QCOMPARE(fileBytes(files[0] + QStringLiteral(".bak")), original);
+}
+
+void DrawingFileTest::saveChecksEveryDrawingBeforeWritingOne()
+{
+    WindowFixture f;
+    const QStringList files = copiedSamples(f);
+    const QByteArray original = fileBytes(files[0]);
+    openChanged(f, files);
+    const QFileDevice::Permissions readOnly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QVERIFY(QFile::setPermissions(files[1], readOnly));
+    QVERIFY(QFile::remove(files[2]));
+    auto* save = f.child<QAction>(QStringLiteral("SaveDrawings"));
+
+    // A read-only drawing among others that cannot be saved either: no question, one message
+    // naming each, without the command line's option, and nothing written.
+    save->trigger();
+    QVERIFY(f.answerer.questions.isEmpty());
+    QCOMPARE(f.answerer.messages.size(), 1);
+    const QString message = f.answerer.messages.front();
+    for (const QString& text : {QStringLiteral("no drawing written"), files[1] + QStringLiteral(": is read-only"),
+                                files[2] + QStringLiteral(": is gone")})
+        QVERIFY2(message.contains(text), qPrintable(message));
+    QVERIFY2(!message.contains(QStringLiteral("--force")) && !message.contains(files[0]), qPrintable(message));
+    QCOMPARE(fileBytes(files[0]), original);
+    QVERIFY(!QFile::exists(files[0] + QStringLiteral(".bak")));
+
+    // Only the read-only one in the way: the question names it; No writes nothing.
+    QVERIFY(QFile::copy(sampleDrawings()[2], files[2]));
+    f.answerer.messages.clear();
+    f.answerer.answers = {false};
+    save->trigger();
+    QCOMPARE(f.answerer.questions.size(), 1);
+    QVERIFY2(f.answerer.questions.front().contains(QStringLiteral("読み取り専用")) &&
+                 f.answerer.questions.front().contains(files[1]) && !f.answerer.questions.front().contains(files[0]),
+             qPrintable(f.answerer.questions.front()));
+    QVERIFY(f.answerer.messages.isEmpty());
+    for (const QString& file : files)
+        QVERIFY(!QFile::exists(file + QStringLiteral(".bak")));
+
+    // Yes replaces it too: all three written with their backups, the read-only one stays so.
+    f.answerer.answers = {true};
+    save->trigger();
+    QVERIFY(f.answerer.messages.isEmpty());
+    for (int d = 0; d < 3; ++d) {
+        QVERIFY(fileBytes(files[d]).contains("CHANGED"));
+        QVERIFY(QFile::exists(files[d] + QStringLiteral(".bak")));
+        QVERIFY(!f.window->application().drawing(d).modified());
+    }
+    QCOMPARE(QFile::permissions(files[1]) & (QFileDevice::WriteOwner | QFileDevice::WriteGroup),
+             QFileDevice::Permissions());
+}
+
+void DrawingFileTest::aSaveFailingMidwayNamesWhatWasWritten()
+{
+    WindowFixture f;
+    const QStringList files = copiedSamples(f);
+    const QByteArray second = fileBytes(files[1]);
+    openChanged(f, files);
+    // The checks pass; the second write fails as its backup's place is taken by a folder.
+    QVERIFY(QDir().mkdir(files[1] + QStringLiteral(".bak")));
+    f.child<QAction>(QStringLiteral("SaveDrawings"))->trigger();
+    QCOMPARE(f.answerer.messages.size(), 1);
+    const QString expected = QStringLiteral("\n\n保存した図面:\n  %1 (元の図面は %1.bak に残しました)\n"
+                                            "保存していない図面:\n  %2\n  %3")
+                                 .arg(QDir::toNativeSeparators(files[0]), QDir::toNativeSeparators(files[1]),
+                                      QDir::toNativeSeparators(files[2]));
+    const QString message = f.answerer.messages.front();
+    QVERIFY2(message.endsWith(expected), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("sheet2.dxf.bak")), qPrintable(message));
+    QVERIFY(fileBytes(files[0]).contains("CHANGED"));
+    QCOMPARE(fileBytes(files[1]), second);
     QVERIFY(!f.window->application().drawing(0).modified());
     QVERIFY(f.window->application().drawing(1).modified());
-    // Now only the second is asked about; No drops its changes and the program ends.
-    f.answerer.questions.clear();
-    f.answerer.saveAnswers = {SaveAnswer::Discard};
-    QVERIFY(f.window->close());
-    QCOMPARE(f.answerer.questions.size(), 1);
-    QVERIFY(!fileBytes(files[1]).contains("CHANGED"));
-    QVERIFY(fileBytes(files[0]).contains("CHANGED"));
+    QVERIFY(f.window->application().drawing(2).modified());
 }
 
 void DrawingFileTest::recentDrawingsLatestFirst()

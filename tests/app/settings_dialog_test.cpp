@@ -1,4 +1,5 @@
 #include <QAction>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -89,6 +90,22 @@ void SettingsDialogTest::aBadNumberIsNamedAndNothingIsApplied()
     QVERIFY(f.answerer.messages.front().contains(QStringLiteral("'abc'")));
     QCOMPARE(f.window->settings(), Settings{});
     QVERIFY(!std::filesystem::exists(f.settingsFile()));
+}
+
+void SettingsDialogTest::captionsStayClearOfTheFields()
+{
+    ScriptedAnswerer answerer;
+    SettingsDialog dialog(answerer);
+    dialog.show();
+    const QList<QLineEdit*> fields = dialog.findChildren<QLineEdit*>();
+    for (const QLabel* label : dialog.findChildren<QLabel*>()) {
+        const QRect text(label->mapTo(&dialog, QPoint(0, 0)), label->sizeHint());
+        for (const QLineEdit* field : fields) {
+            const QRect box(field->mapTo(&dialog, QPoint(0, 0)), field->size());
+            QVERIFY2(!text.intersects(box),
+                     qPrintable(label->text() + QStringLiteral(" runs into ") + field->objectName()));
+        }
+    }
 }
 
 } // namespace torvane::app::testing

@@ -194,7 +194,9 @@ void TerminalListTest::pickTerminalsInTheDrawingView()
             QTest::mousePress(view, Qt::LeftButton, {}, QPoint(2, 2));
             QTest::mouseMove(view, QPoint(view->width() - 2, view->height() - 2));
             QTest::mouseRelease(view, Qt::LeftButton, {}, QPoint(view->width() - 2, view->height() - 2));
-            saveScreenshot(*view, QStringLiteral("drawing_view_pick"));
+            // The entity pick goes on until Enter; the point pick of the diagram has ended here.
+            if (view->picking())
+                saveScreenshot(*view, QStringLiteral("drawing_view_pick"));
             QTest::keyClick(view, Qt::Key_Return);
         },
         Qt::QueuedConnection);
