@@ -22,18 +22,29 @@ std::size_t PointKeyHash::operator()(const PointKey& k) const noexcept
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
+std::size_t FindingList::KeyHash::operator()(const std::vector<std::int64_t>& key) const noexcept
+{
+    std::uint64_t h = key.size();
+    for (std::int64_t v : key)
+        h = (h ^ static_cast<std::uint64_t>(v)) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
 void FindingList::add(Finding finding)
 {
     // A finding is known by its kind and entities (ids within one drawing), whichever of them
     // reported it; an open end also by its place, a line having two.
-    std::vector<cad::ObjectId> key = finding.entities;
-    std::sort(key.begin(), key.end());
-    key.insert(key.begin(), finding.document);
+    std::vector<std::int64_t> key;
+    key.reserve(finding.entities.size() + 4);
+    key.push_back(static_cast<std::int64_t>(finding.kind));
+    key.push_back(finding.document);
+    key.insert(key.end(), finding.entities.begin(), finding.entities.end());
+    std::sort(key.begin() + 2, key.end());
     if (finding.kind == FindingKind::DanglingEnd) {
         key.push_back(std::bit_cast<std::int64_t>(finding.point.x));
         key.push_back(std::bit_cast<std::int64_t>(finding.point.y));
     }
-    if (seen_.emplace(finding.kind, std::move(key)).second)
+    if (seen_.insert(std::move(key)).second)
         findings_.push_back(std::move(finding));
 }
 

@@ -11,6 +11,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -102,7 +103,11 @@ public:
     std::vector<Finding> take() { return std::move(findings_); }
 
 private:
-    std::set<std::pair<FindingKind, std::vector<cad::ObjectId>>> seen_;
+    struct KeyHash {
+        std::size_t operator()(const std::vector<std::int64_t>& key) const noexcept;
+    };
+    // Kind, document, the sorted entities (and an open end's place).
+    std::unordered_set<std::vector<std::int64_t>, KeyHash> seen_;
     std::vector<Finding> findings_;
 };
 

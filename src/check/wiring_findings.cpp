@@ -39,8 +39,9 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
         std::unordered_map<PointKey, std::size_t, PointKeyHash> pointIndex;
         pointIndex.reserve(lineOrder_.size() * 2);
         ends.reserve(lineOrder_.size() * 2);
-        for (cad::ObjectId id : lineOrder_) {
-            const WireLine& line = lines_.at(id);
+        for (std::size_t k = 0; k < lineOrder_.size(); ++k) {
+            const cad::ObjectId id = lineOrder_[k];
+            const WireLine& line = *lineAt_[k];
             for (const cad::Point& p : {line.start, line.end}) {
                 const auto [it, added] = pointIndex.try_emplace({p.x, p.y}, points.size());
                 if (added)
