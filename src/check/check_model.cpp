@@ -234,6 +234,7 @@ std::vector<RelayBlock> CheckedDocument::relayBlocks()
     const MaskList aContacts(settings_.RYACON, "RYACON");
     const MaskList bContacts(settings_.RYBCON, "RYBCON");
     std::vector<RelayBlock> blocks;
+    ContactMarkers markers;
     set_->clear();
     set_->select(cad::SelectMode::Window, limMin_, limMax_, relayBlockFilter(settings_));
     const int members = set_->count();
@@ -249,7 +250,7 @@ std::vector<RelayBlock> CheckedDocument::relayBlocks()
         relay.coil = coils.matches(name);
         relay.contact = aContacts.matches(name) || bContacts.matches(name);
         cad::Point p1, p2;
-        if (relay.contact && contactEndPoints(block, p1, p2))
+        if (relay.contact && contactEndPoints(block, p1, p2, &markers))
             relay.connectionPoints = {p1, p2};
         if (relay.coil || relay.contact)
             blocks.push_back(std::move(relay));
