@@ -5,8 +5,9 @@
 // Both run on freshly opened documents (the opening is not timed), as when a user opens a
 // project and checks it: nothing the engine keeps from earlier queries is there yet. Times are
 // CPU time, the median of three repetitions. The table at the end gives the ratio check / scan,
-// whose goal is at most 2: the check asks what the scan asks and the small queries around each
-// line end, mark and block, all as prepared queries on the engine's spatial index.
+// whose goal is at most 2: the check asks what the scan asks, answers the lookups around each
+// line end from a grid of the wiring lines and marks it has read, and asks the drawing only
+// where that cannot tell (the symbols at an open end, the lines around a mark).
 //
 // Own flags (before Google Benchmark's): --sheets=100
 #include <benchmark/benchmark.h>

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cmath>
 #include <cstdio>
+#include <numeric>
+#include <tuple>
 
 #include "commands/drawing_items.h"
 #include "relays/contact_wire_numbers.h"
@@ -20,18 +22,29 @@ std::size_t PointKeyHash::operator()(const PointKey& k) const noexcept
     return static_cast<std::size_t>(h ^ (h >> 29));
 }
 
+std::size_t FindingList::KeyHash::operator()(const std::vector<std::int64_t>& key) const noexcept
+{
+    std::uint64_t h = key.size();
+    for (std::int64_t v : key)
+        h = (h ^ static_cast<std::uint64_t>(v)) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
 void FindingList::add(Finding finding)
 {
     // A finding is known by its kind and entities (ids within one drawing), whichever of them
     // reported it; an open end also by its place, a line having two.
-    std::vector<cad::ObjectId> key = finding.entities;
-    std::sort(key.begin(), key.end());
-    key.insert(key.begin(), finding.document);
+    std::vector<std::int64_t> key;
+    key.reserve(finding.entities.size() + 4);
+    key.push_back(static_cast<std::int64_t>(finding.kind));
+    key.push_back(finding.document);
+    key.insert(key.end(), finding.entities.begin(), finding.entities.end());
+    std::sort(key.begin() + 2, key.end());
     if (finding.kind == FindingKind::DanglingEnd) {
         key.push_back(std::bit_cast<std::int64_t>(finding.point.x));
         key.push_back(std::bit_cast<std::int64_t>(finding.point.y));
     }
-    if (seen_.emplace(finding.kind, std::move(key)).second)
+    if (seen_.insert(std::move(key)).second)
         findings_.push_back(std::move(finding));
 }
 
@@ -146,20 +159,20 @@ bool CheckedDocument::gather()
         std::unique_ptr<cad::Entity> entity = set_->item(k);
         const cad::Line& line = cad::requireLine(*entity);
         lineOrder_.push_back(line.objectId());
-        lines_[line.objectId()] = {line.startPoint(), line.endPoint(), false, {}};
+        lines_[line.objectId()] = {line.startPoint(), line.endPoint(), false, false, {}};
     }
     set_->clear();
-    for (cad::ObjectId id : startLines)
-        lines_[id].insideLimits = true;
+    for (cad::ObjectId id : startLines) {
+        WireLine& line = lines_[id];
+        line.insideLimits = true;
+        line.queried = true;
+    }
 
     for (cad::ObjectId id : selectAll(junctionMarkFilter(settings_))) {
         std::unique_ptr<cad::Entity> entity = document_.objectById(id);
         marks_.push_back({id, cad::requireBlockRef(*entity).insertionPoint(), entity->extents()});
     }
-    for (std::size_t m = 0; m < marks_.size(); ++m)
-        markCells_[{std::floor(marks_[m].insertion.x / checkSettings_.NEARDIST),
-                    std::floor(marks_[m].insertion.y / checkSettings_.NEARDIST)}]
-            .push_back(m);
+    indexWiring();
     numberBlocks_ = selectAll(wireNumberFilter(settings_));
 
     // The nets of the wire list, then those it leaves out.
@@ -221,6 +234,7 @@ std::vector<RelayBlock> CheckedDocument::relayBlocks()
     const MaskList aContacts(settings_.RYACON, "RYACON");
     const MaskList bContacts(settings_.RYBCON, "RYBCON");
     std::vector<RelayBlock> blocks;
+    ContactMarkers markers;
     set_->clear();
     set_->select(cad::SelectMode::Window, limMin_, limMax_, relayBlockFilter(settings_));
     const int members = set_->count();
@@ -236,7 +250,7 @@ std::vector<RelayBlock> CheckedDocument::relayBlocks()
         relay.coil = coils.matches(name);
         relay.contact = aContacts.matches(name) || bContacts.matches(name);
         cad::Point p1, p2;
-        if (relay.contact && contactEndPoints(block, p1, p2))
+        if (relay.contact && contactEndPoints(block, p1, p2, &markers))
             relay.connectionPoints = {p1, p2};
         if (relay.coil || relay.contact)
             blocks.push_back(std::move(relay));
@@ -278,21 +292,100 @@ cad::Point CheckedDocument::insertionOf(cad::ObjectId block)
     return p;
 }
 
-std::vector<const Mark*> CheckedDocument::marksNear(const cad::Point& p, double h) const
+namespace {
+
+geom::Box boxOf(const cad::Point& a, const cad::Point& b)
 {
-    std::vector<const Mark*> found;
-    // The cells the square overlaps: two or four, the cells being NEARDIST wide.
-    const double cell = checkSettings_.NEARDIST;
-    for (double cx = std::floor((p.x - h) / cell); cx <= std::floor((p.x + h) / cell); ++cx)
-        for (double cy = std::floor((p.y - h) / cell); cy <= std::floor((p.y + h) / cell); ++cy) {
-            const auto it = markCells_.find({cx, cy});
-            if (it == markCells_.end())
-                continue;
-            for (std::size_t m : it->second)
-                if (std::abs(marks_[m].insertion.x - p.x) <= h && std::abs(marks_[m].insertion.y - p.y) <= h)
-                    found.push_back(&marks_[m]);
+    geom::Box box;
+    box.extend(geom::Vec2{a.x, a.y});
+    box.extend(geom::Vec2{b.x, b.y});
+    return box;
+}
+
+} // namespace
+
+geom::Box pointBox(const cad::Point& p, double h)
+{
+    const double grow = h + 1e-6 * std::max({1.0, h, std::abs(p.x), std::abs(p.y)});
+    return {{p.x - grow, p.y - grow}, {p.x + grow, p.y + grow}};
+}
+
+void CheckedDocument::indexWiring()
+{
+    // The spatial queries see the lines of layers that are on and thawed, with finite ends. The
+    // start lines are such; for the others, one window over all the lines tells.
+    geom::Box all;
+    bool unknown = false;
+    for (cad::ObjectId id : lineOrder_) {
+        const WireLine& line = lines_.at(id);
+        lineAt_.push_back(&line);
+        unknown = unknown || !line.queried;
+        for (const cad::Point& p : {line.start, line.end})
+            if (std::isfinite(p.x) && std::isfinite(p.y))
+                all.extend(geom::Vec2{p.x, p.y});
+    }
+    if (unknown && !all.empty())
+        for (cad::ObjectId id :
+             select(*lineWindow_, {{all.min.x - 1.0, all.min.y - 1.0, 0.0}, {all.max.x + 1.0, all.max.y + 1.0, 0.0}}))
+            if (const auto it = lines_.find(id); it != lines_.end())
+                it->second.queried = true;
+    LargeVector<geom::Box> boxes;
+    LargeVector<std::uint32_t> values;
+    for (std::size_t k = 0; k < lineOrder_.size(); ++k)
+        if (lineAt_[k]->queried) {
+            boxes.push_back(boxOf(lineAt_[k]->start, lineAt_[k]->end));
+            values.push_back(static_cast<std::uint32_t>(k));
         }
-    return found;
+    lineIndex_.build(std::move(boxes), std::move(values));
+
+    boxes.clear();
+    values.clear();
+    for (std::size_t m = 0; m < marks_.size(); ++m) {
+        boxes.push_back(pointBox(marks_[m].insertion, 0.0));
+        values.push_back(static_cast<std::uint32_t>(m));
+    }
+    markIndex_.build(std::move(boxes), std::move(values));
+}
+
+const std::vector<std::pair<cad::ObjectId, const WireLine*>>& CheckedDocument::linesNear(const cad::Point& p, double h)
+{
+    nearLines_.clear();
+    hits_.clear();
+    if (lineIndex_.query(pointBox(p, h), hits_)) {
+        for (std::uint32_t k : hits_)
+            nearLines_.emplace_back(lineOrder_[k], lineAt_[k]);
+        return nearLines_;
+    }
+    // A square too large for the grid: the drawing's own query.
+    for (cad::ObjectId id : around(walk_.wiringLineQuery(), p, h))
+        if (const auto it = lines_.find(id); it != lines_.end())
+            nearLines_.emplace_back(id, &it->second);
+    return nearLines_;
+}
+
+std::vector<const Mark*> CheckedDocument::marksNear(const cad::Point& p, double h)
+{
+    hits_.clear();
+    if (!markIndex_.query(pointBox(p, h), hits_)) {
+        hits_.resize(marks_.size());
+        std::iota(hits_.begin(), hits_.end(), 0U);
+    }
+    const double cell = checkSettings_.NEARDIST;
+    std::vector<std::tuple<double, double, const Mark*>> found;
+    for (std::uint32_t m : hits_) {
+        const Mark& mark = marks_[m];
+        if (std::abs(mark.insertion.x - p.x) <= h && std::abs(mark.insertion.y - p.y) <= h)
+            found.emplace_back(std::floor(mark.insertion.x / cell), std::floor(mark.insertion.y / cell), &mark);
+    }
+    // Found in drawing order; stable, so a cell keeps that order.
+    std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+    });
+    std::vector<const Mark*> marks;
+    marks.reserve(found.size());
+    for (const auto& entry : found)
+        marks.push_back(std::get<2>(entry));
+    return marks;
 }
 
 Finding CheckedDocument::finding(FindingKind kind, Severity severity, const cad::Point& point,

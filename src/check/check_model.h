@@ -11,12 +11,14 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "cad/cad.h"
 #include "cad/drawing_queries.h"
 #include "check/drawing_check.h"
+#include "geometry/grid_index.h"
 #include "net/net_walk.h"
 #include "settings/settings.h"
 #include "shell/host.h"
@@ -53,6 +55,7 @@ struct WireLine {
     cad::Point start;
     cad::Point end;
     bool insideLimits = false; // a start line of the scan
+    bool queried = false;      // the drawing's spatial queries find it (its layer shows, its ends are finite)
     NetSet nets;               // the traced nets that hold it
 };
 
@@ -100,7 +103,11 @@ public:
     std::vector<Finding> take() { return std::move(findings_); }
 
 private:
-    std::set<std::pair<FindingKind, std::vector<cad::ObjectId>>> seen_;
+    struct KeyHash {
+        std::size_t operator()(const std::vector<std::int64_t>& key) const noexcept;
+    };
+    // Kind, document, the sorted entities (and an open end's place).
+    std::unordered_set<std::vector<std::int64_t>, KeyHash> seen_;
     std::vector<Finding> findings_;
 };
 
@@ -110,6 +117,9 @@ bool segmentMeetsBox(const cad::Point& a, const cad::Point& b, const cad::Point&
 // Whether the segment from a to b meets the square of half-size h around c (edges included):
 // what a crossing-square selection finds of a line.
 bool segmentMeetsSquare(const cad::Point& a, const cad::Point& b, const cad::Point& c, double h);
+// The box of the square of half-size h around p, grown by a hair so that a query with it finds
+// whatever the square touches despite rounding.
+geom::Box pointBox(const cad::Point& p, double h);
 // "0.35" for messages.
 std::string formatDistance(double value);
 
@@ -151,8 +161,15 @@ private:
     std::vector<cad::ObjectId> around(cad::PreparedQuery& query, const cad::Point& p, double halfSize);
     bool goOn();
     void traceFrom(const std::vector<cad::ObjectId>& startLines, bool listed);
-    // The junction marks whose insertion point lies within the square of half-size h around p.
-    std::vector<const Mark*> marksNear(const cad::Point& p, double h) const;
+    // Indexes the wiring lines the drawing's spatial queries see, and the junction marks.
+    void indexWiring();
+    // The wiring lines a crossing square of half-size h around p selects, in drawing order, with
+    // their geometry; and some more whose boxes only come near it (every test on them decides
+    // by their geometry, which rules those out).
+    const std::vector<std::pair<cad::ObjectId, const WireLine*>>& linesNear(const cad::Point& p, double h);
+    // The junction marks whose insertion point lies within the square of half-size h around p,
+    // by the cell (NEARDIST wide) of the insertion point, then in drawing order.
+    std::vector<const Mark*> marksNear(const cad::Point& p, double h);
     bool sharesNet(cad::ObjectId a, cad::ObjectId b) const;
     bool markJoins(cad::ObjectId line, cad::ObjectId mark) const;
     const NetSet& netsOfLine(cad::ObjectId line) const;
@@ -179,8 +196,13 @@ private:
     std::vector<Mark> marks_;
     std::vector<cad::ObjectId> numberBlocks_;
     std::unordered_map<cad::ObjectId, cad::Point> insertions_;
-    // The marks by the cell of their insertion point, cells NEARDIST wide.
-    std::unordered_map<PointKey, std::vector<std::size_t>, PointKeyHash> markCells_;
+    // The wiring lines the spatial queries see by their place in lineOrder_, and the marks by
+    // their place in marks_: the lookups around every line end ask these, not the drawing.
+    geom::GridIndex lineIndex_;
+    std::vector<const WireLine*> lineAt_; // by place in lineOrder_
+    geom::GridIndex markIndex_;
+    std::vector<std::uint32_t> hits_;
+    std::vector<std::pair<cad::ObjectId, const WireLine*>> nearLines_;
     cad::PointList square_;
 };
 

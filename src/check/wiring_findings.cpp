@@ -3,6 +3,7 @@
 // nothing, and lines the scan cannot start from because they leave the drawing limits.
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <unordered_set>
 
 #include "check/check_model.h"
@@ -38,8 +39,9 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
         std::unordered_map<PointKey, std::size_t, PointKeyHash> pointIndex;
         pointIndex.reserve(lineOrder_.size() * 2);
         ends.reserve(lineOrder_.size() * 2);
-        for (cad::ObjectId id : lineOrder_) {
-            const WireLine& line = lines_.at(id);
+        for (std::size_t k = 0; k < lineOrder_.size(); ++k) {
+            const cad::ObjectId id = lineOrder_[k];
+            const WireLine& line = *lineAt_[k];
             for (const cad::Point& p : {line.start, line.end}) {
                 const auto [it, added] = pointIndex.try_emplace({p.x, p.y}, points.size());
                 if (added)
@@ -50,23 +52,29 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
         std::stable_sort(ends.begin(), ends.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     }
 
-    // The contacts' connection points by cell, for the open-end test.
-    std::unordered_map<PointKey, std::vector<cad::Point>, PointKeyHash> contactCells;
-    const auto cellOf = [](const cad::Point& c) {
-        return PointKey{std::floor(c.x / ContactProbeHalfSize), std::floor(c.y / ContactProbeHalfSize)};
-    };
-    for (const RelayBlock& r : relays)
-        for (const cad::Point& c : r.connectionPoints)
-            contactCells[cellOf(c)].push_back(c);
+    // The contacts' connection points, for the open-end test.
+    geom::GridIndex contacts;
+    std::vector<cad::Point> contactPoints;
+    {
+        LargeVector<geom::Box> boxes;
+        LargeVector<std::uint32_t> values;
+        for (const RelayBlock& r : relays)
+            for (const cad::Point& c : r.connectionPoints) {
+                boxes.push_back(pointBox(c, 0.0));
+                values.push_back(static_cast<std::uint32_t>(contactPoints.size()));
+                contactPoints.push_back(c);
+            }
+        contacts.build(std::move(boxes), std::move(values));
+    }
+    std::vector<std::uint32_t> contactHits;
     const auto atContact = [&](const cad::Point& p) {
-        const PointKey cell = cellOf(p);
-        for (double dx = -1; dx <= 1; ++dx)
-            for (double dy = -1; dy <= 1; ++dy)
-                if (const auto it = contactCells.find({cell.x + dx, cell.y + dy}); it != contactCells.end())
-                    for (const cad::Point& c : it->second)
-                        if (inSquare(p, c, ContactProbeHalfSize))
-                            return true;
-        return false;
+        contactHits.clear();
+        if (!contacts.query(pointBox(p, ContactProbeHalfSize), contactHits)) {
+            contactHits.resize(contactPoints.size());
+            std::iota(contactHits.begin(), contactHits.end(), 0U);
+        }
+        return std::any_of(contactHits.begin(), contactHits.end(),
+                           [&](std::uint32_t c) { return inSquare(p, contactPoints[c], ContactProbeHalfSize); });
     };
 
     // The wiring within the check distance of a point: each line with its geometry, whether the
@@ -86,11 +94,8 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
         const cad::Point p = points[visited];
         nearby.clear();
         std::size_t inProbe = 0;
-        for (cad::ObjectId other : around(walk_.wiringLineQuery(), p, near)) {
-            const auto it = lines_.find(other);
-            if (it == lines_.end())
-                continue;
-            const WireLine& l = it->second;
+        for (const auto& [other, line] : linesNear(p, near)) {
+            const WireLine& l = *line;
             const bool probed = segmentMeetsSquare(l.start, l.end, p, ProbeHalfSize);
             nearby.push_back(
                 {other, &l, probed, distance2d(p, l.start) <= JoinTolerance || distance2d(p, l.end) <= JoinTolerance});

@@ -10,14 +10,23 @@
 #include "cli/entity_place.h"
 #include "cli/json_output.h"
 #include "settings/decimal_text.h"
+#include "wires/wire_scan.h"
 
 namespace torvane::cli {
 namespace {
 
 struct CheckOptions {
-    std::vector<std::string> files;
+    DrawingSource source;
     std::string format = "table";
 };
+
+// Where an entity is: in a file, its handle and line; in BricsCAD's drawings, its object id.
+EntityPlace entityPlace(const DrawingSession& session, int document, cad::ObjectId id)
+{
+    if (session.overBricscad())
+        return {formatObjectIdHex(id), {}, 0};
+    return placeOf(session.app, document, id);
+}
 
 std::string coordinate(double value)
 {
@@ -34,12 +43,12 @@ TextGrid findingsGrid(const DrawingSession& session, const DrawingCheckResult& r
     for (const Finding& f : result.findings) {
         std::string entities;
         for (cad::ObjectId id : f.entities) {
-            const EntityPlace place = placeOf(session.app, f.document, id);
+            const EntityPlace place = entityPlace(session, f.document, id);
             entities += (entities.empty() ? "" : ",") + shortPlace(place);
         }
         grid.setCell(row, 0, std::string(severityName(f.severity)));
         grid.setCell(row, 1, std::string(findingKindName(f.kind)));
-        grid.setCell(row, 2, session.files().at(static_cast<std::size_t>(f.document)));
+        grid.setCell(row, 2, session.documentName(f.document));
         grid.setCell(row, 3, coordinate(f.point.x));
         grid.setCell(row, 4, coordinate(f.point.y));
         grid.setCell(row, 5, entities);
@@ -56,13 +65,16 @@ nlohmann::ordered_json findingsJson(const DrawingSession& session, const Drawing
     for (const Finding& f : result.findings) {
         Json entities = Json::array();
         for (cad::ObjectId id : f.entities) {
-            const EntityPlace place = placeOf(session.app, f.document, id);
-            entities.push_back(Json{{"id", place.id}, {"handle", place.handle}, {"line", place.line}});
+            // BricsCAD's drawings are no files: no line, and the id is what names the entity.
+            const EntityPlace place = entityPlace(session, f.document, id);
+            entities.push_back(session.overBricscad()
+                                   ? Json{{"id", place.id}, {"handle", nullptr}, {"line", nullptr}}
+                                   : Json{{"id", place.id}, {"handle", place.handle}, {"line", place.line}});
         }
         list.push_back(Json{{"severity", severityName(f.severity)},
                             {"kind", findingKindName(f.kind)},
                             {"document", f.document},
-                            {"file", session.files().at(static_cast<std::size_t>(f.document))},
+                            {"file", session.documentName(f.document)},
                             {"x", f.point.x},
                             {"y", f.point.y},
                             {"entities", std::move(entities)},
@@ -77,12 +89,18 @@ nlohmann::ordered_json findingsJson(const DrawingSession& session, const Drawing
 int runCheck(const Context& context, const CheckOptions& o)
 {
     const GridFormat format = parseGridFormat(o.format);
-    DrawingSession session(context, o.files, true);
+    if (const std::string problem = drawingSourceProblem("check", o.source); !problem.empty()) {
+        std::cerr << problem << '\n';
+        return ExitUsage;
+    }
+    DrawingSession session(context, o.source, true);
     const CheckSettings checkSettings =
         loadCheckSettings(context.settingsPath(),
                           context.settingsFile.empty() ? SettingsFileRule::MayBeAbsent : SettingsFileRule::MustExist);
     const DrawingCheckResult result = session.namingSettings(
         [&] { return checkDrawings(session.connector, session.settings, checkSettings, session.host); });
+    if (result.end == CommandEnd::NotConnected)
+        return session.exitCode(result.end);
 
     const TextGrid grid = findingsGrid(session, result);
     printList(grid, format, format == GridFormat::Json ? findingsJson(session, result) : nlohmann::ordered_json{});
@@ -92,13 +110,15 @@ int runCheck(const Context& context, const CheckOptions& o)
         errors += f.severity == Severity::Error ? 1 : 0;
     const std::size_t warnings = result.findings.size() - errors;
     if (result.end == CommandEnd::Stopped || session.host.stopRequested()) {
-        std::cerr << "stopped: " << result.documentsChecked << " of " << o.files.size()
-                  << " drawings checked; the findings above are partial\n";
+        std::cerr << "stopped: " << result.documentsChecked;
+        if (!session.overBricscad())
+            std::cerr << " of " << o.source.files.size();
+        std::cerr << " drawings checked; the findings above are partial\n";
         return ExitStopped;
     }
     if (result.findings.empty()) {
-        std::cerr << "no findings in " << result.documentsChecked << (o.files.size() == 1 ? " drawing" : " drawings")
-                  << '\n';
+        std::cerr << "no findings in " << result.documentsChecked
+                  << (result.documentsChecked == 1 ? " drawing" : " drawings") << '\n';
         return ExitDone;
     }
     std::cerr << errors << (errors == 1 ? " error, " : " errors, ") << warnings
@@ -108,14 +128,15 @@ int runCheck(const Context& context, const CheckOptions& o)
 
 } // namespace
 
-// `torvane-cli check FILE...`: the drawing faults that make the lists wrong.
+// `torvane-cli check FILE...|--bricscad`: the drawing faults that make the lists wrong, in the
+// given drawings or in those open in BricsCAD.
 void addCheckCommand(CLI::App& app, Context& context)
 {
     auto o = std::make_shared<CheckOptions>();
     CLI::App* cmd = app.add_subcommand("check", "Check the drawings for faults that make the lists wrong: wires "
                                                 "that nearly meet, joints without junction marks, wire numbers no "
                                                 "net finds, terminal numbers used twice, contacts without a coil, ...");
-    addDrawingsOption(*cmd, o->files);
+    addDrawingSourceOptions(*cmd, o->source);
     cmd->add_option("--format", o->format,
                     "table: the findings, aligned; csv: the same as CSV; json: the findings as data (see README.md)")
         ->check(CLI::IsMember({"table", "csv", "json"}));

@@ -15,27 +15,40 @@ cad::Point toDrawing(const cad::BlockPlacement& placement, const cad::Point& ins
     return {insertion.x + x * c - y * s, insertion.y + x * s + y * c, p.z};
 }
 
-} // namespace
-
-bool contactEndPoints(cad::BlockRef& block, cad::Point& p1, cad::Point& p2)
+std::optional<std::array<cad::Point, 2>> contactMarkers(cad::BlockRef& block)
 {
-    if (!block.hasAttributes())
-        return false;
-    cad::Point corners[2];
-    int k = 0;
+    std::array<cad::Point, 2> corners;
+    std::size_t k = 0;
     for (const std::unique_ptr<cad::Entity>& definition : block.constantAttributes()) {
         if (definition->layer() != ContactMarkerLayer)
             continue;
         corners[k++] = definition->extents().min;
-        if (k == 2)
-            break;
+        if (k == corners.size())
+            return corners;
     }
-    if (k < 2)
+    return std::nullopt;
+}
+
+} // namespace
+
+bool contactEndPoints(cad::BlockRef& block, cad::Point& p1, cad::Point& p2, ContactMarkers* known)
+{
+    if (!block.hasAttributes())
+        return false;
+    std::optional<std::array<cad::Point, 2>> corners;
+    if (known) {
+        const std::string name = block.name();
+        const auto it = known->find(name);
+        corners = it != known->end() ? it->second : known->emplace(name, contactMarkers(block)).first->second;
+    } else {
+        corners = contactMarkers(block);
+    }
+    if (!corners)
         return false;
     const cad::BlockPlacement placement = block.placement();
     const cad::Point insertion = block.insertionPoint();
-    p1 = toDrawing(placement, insertion, corners[0]);
-    p2 = toDrawing(placement, insertion, corners[1]);
+    p1 = toDrawing(placement, insertion, (*corners)[0]);
+    p2 = toDrawing(placement, insertion, (*corners)[1]);
     return true;
 }
 

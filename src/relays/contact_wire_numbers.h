@@ -2,8 +2,11 @@
 // are, and the wire number the net walk finds at each.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "cad/cad.h"
 #include "net/net_walk.h"
@@ -19,7 +22,11 @@ inline constexpr double ContactProbeHalfSize = 0.5;
 // the first two constant attribute definitions on the layer "ORG_SYM" (exact name), taken
 // through the reference's base point, scale, rotation and insertion point. False (p1 and p2 then
 // undefined) when the reference carries no attributes or its block has fewer than two markers.
-bool contactEndPoints(cad::BlockRef& block, cad::Point& p1, cad::Point& p2);
+//
+// A block's constant attribute definitions are the same for all its references: a caller that
+// asks for many references passes `known`, which keeps the markers found for each block name.
+using ContactMarkers = std::unordered_map<std::string, std::optional<std::array<cad::Point, 2>>>;
+bool contactEndPoints(cad::BlockRef& block, cad::Point& p1, cad::Point& p2, ContactMarkers* known = nullptr);
 
 // The wire number of the first wiring net that touches the square of half side 0.5 around the
 // point and has one (several numbers of one net joined by ","), or "". The walk's document must
