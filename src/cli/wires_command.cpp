@@ -65,10 +65,11 @@ void addWiresCommand(CLI::App& app, Context& context)
     addGridFormatOption(*cmd, o->format);
     addCsvFileOptions(*cmd, o->csv, "Write the tube-marker file (wire number,,,count; CR LF)");
     addYesFlag(*cmd, o->yes);
-    cmd->add_flag(
-        "--explain", o->explain,
-        "For each row that merges several nets: which nets on which sheets carry the number, what each got it "
-        "from, and why they were merged (after the table; with --format json, in the data)");
+    // The explanation names handles and places read from the drawing files themselves.
+    cmd->add_flag("--explain", o->explain,
+                  "For each row that merges several nets: which nets on which sheets carry the number, what each got "
+                  "it from, and why they were merged (after the table; with --format json, in the data)")
+        ->excludes(cmd->get_option("--bricscad"));
     cmd->footer("Ctrl-C stops the scan: the wires found so far are sorted, merged, printed and saved (exit 130).");
     cmd->callback([&context, o] { context.run = [&context, o] { return runWires(context, *o); }; });
 }

@@ -30,6 +30,7 @@ TEST(BricscadOption, MisuseIsAUsageErrorNamingWhatToGive)
         {"wires --yes --bricscad", "wires: --bricscad needs the Windows build"},
         {"relays --yes --bricscad --write", "relays: --bricscad needs the Windows build"},
         {"terminals --bricscad --diagram pick", "terminals: --bricscad needs the Windows build"},
+        {"wires --yes --bricscad --explain", "--bricscad excludes --explain"},
         {"check --bricscad", "check: --bricscad needs the Windows build"},
         {"check --bricscad --format json sheet.dxf", "excludes"},
         {"check --call-counts sheet.dxf", "--call-counts requires --bricscad"},
