@@ -131,6 +131,13 @@ void addRowEntities(const TextGrid& wireList, int row, int documentColumn, int o
     }
 }
 
+void activate(cad::Application& app, cad::Document& document)
+{
+    const std::unique_ptr<cad::Document> active = app.activeDocument();
+    if (!active || !active->sameDocument(document))
+        document.activate();
+}
+
 } // namespace
 
 CommandRunner::CommandRunner(cad::Application& app, const Settings& settings, Host& host)
@@ -268,30 +275,55 @@ void CommandRunner::showWireListEntry(const TextGrid& wireList, bool showWire, i
         return;
 
     const std::unique_ptr<cad::Document> document = app->documents()->item(documentIndex);
-    const std::unique_ptr<cad::Document> active = app->activeDocument();
-    if (!active || !active->sameDocument(*document))
-        document->activate();
+    cad::Point at;
     try {
         const std::unique_ptr<cad::Entity> entity = document->objectById(id);
-        cad::Point at;
         if (wireMode) {
             const cad::Line& line = cad::requireLine(*entity);
             at = {(line.startPoint().x + line.endPoint().x) / 2, (line.startPoint().y + line.endPoint().y) / 2, 0.0};
         } else {
             at = cad::requireBlockRef(*entity).insertionPoint();
         }
-        app->zoomCenter(at.x, at.y, EntryZoomMagnification);
-#ifdef _WIN32
-        // The drawing view draws the marker itself; BricsCAD's view gets it drawn over.
-        if (app != &app_) {
-            const double screenWidth = cad::variableAsPoint(document->getVariable("SCREENSIZE"), "SCREENSIZE").x;
-            if (!com::drawViewMarker(app->mainWindowHandle(), screenWidth))
-                host_.showMessage(com::NoViewWindowMessage);
-        }
-#endif
     } catch (const Error&) {
-        // An id that names no entity, or one of another kind, shows nothing.
+        // An id that names no entity, or one of another kind, shows nothing; its drawing still
+        // becomes the active one.
+        activate(*app, *document);
+        return;
     }
+    zoomOnto(*app, *document, at);
+}
+
+DrawingCheckResult CommandRunner::checkDrawings(const CheckSettings& checkSettings)
+{
+    return torvane::checkDrawings(*connector_, settings_, checkSettings, host_);
+}
+
+void CommandRunner::showFinding(const Finding& finding)
+{
+    CommandEnd end = CommandEnd::Done;
+    cad::Application* app = runConnectionPrelude(*connector_, host_, std::nullopt, end);
+    if (!app)
+        return;
+    const std::unique_ptr<cad::Documents> documents = app->documents();
+    // A finding of a drawing closed since the check shows nothing.
+    if (finding.document < 0 || finding.document >= documents->count())
+        return;
+    const std::unique_ptr<cad::Document> document = documents->item(finding.document);
+    zoomOnto(*app, *document, finding.point);
+}
+
+void CommandRunner::zoomOnto(cad::Application& app, cad::Document& document, const cad::Point& at)
+{
+    activate(app, document);
+    app.zoomCenter(at.x, at.y, EntryZoomMagnification);
+#ifdef _WIN32
+    // The drawing view draws the marker itself; BricsCAD's view gets it drawn over.
+    if (&app != &app_) {
+        const double screenWidth = cad::variableAsPoint(document.getVariable("SCREENSIZE"), "SCREENSIZE").x;
+        if (!com::drawViewMarker(app.mainWindowHandle(), screenWidth))
+            host_.showMessage(com::NoViewWindowMessage);
+    }
+#endif
 }
 
 bool CommandRunner::usesEmbeddedDrawings()

@@ -12,6 +12,7 @@
 
 #include "cad/cad.h"
 #include "cad/connection.h"
+#include "check/drawing_check.h"
 #include "commands/csv_export.h"
 #include "settings/settings.h"
 #include "shell/host.h"
@@ -52,6 +53,12 @@ public:
     void clearTerminalList(TextGrid& terminalList);
     void showCurrentTerminalNumber(const TextGrid& terminalList);
 
+    // The drawing check over every open drawing; a stop request ends it with the findings so far.
+    DrawingCheckResult checkDrawings(const CheckSettings& checkSettings);
+    // Shows a finding in the drawing view as the wire-list navigation shows an entry: its
+    // drawing becomes the active one and the view zooms onto its point, with the marker.
+    void showFinding(const Finding& finding);
+
     // Wire list navigation: how many nets (wireNumbers false) or wire-number blocks (true) the
     // current row covers.
     static int wireListEntryCount(const TextGrid& wireList, bool wireNumbers);
@@ -78,6 +85,9 @@ public:
 private:
     // The index of the application's active document; -1 when there is none.
     int activeDocumentIndex();
+    // Makes the document the active one and zooms its view onto the point, where the marker is
+    // drawn.
+    void zoomOnto(cad::Application& app, cad::Document& document, const cad::Point& at);
 
     cad::Application& app_;
     const Settings& settings_;

@@ -18,9 +18,11 @@ constexpr double PickRadius = 4.0;
 constexpr double DragThreshold = 4.0;
 const QColor Background(33, 40, 48);
 // The highlights, in colours the CAD's first colours (red, yellow, green, cyan, blue, magenta,
-// white) do not take: a wire-list net bright pink, the listed terminals light blue.
+// white) do not take: a wire-list net bright pink, the listed terminals light blue, the
+// entities of a drawing-check finding orange.
 const QColor NetHighlight(255, 70, 200);
 const QColor TerminalHighlight(90, 160, 255);
+const QColor FindingHighlight(255, 150, 30);
 
 } // namespace
 
@@ -60,7 +62,7 @@ void DrawingView::showMarker()
 
 void DrawingView::setHighlighted(Highlight kind, std::vector<std::size_t> entities)
 {
-    std::vector<std::size_t>& set = kind == Highlight::Net ? netHighlight_ : terminalHighlight_;
+    std::vector<std::size_t>& set = highlights_[static_cast<std::size_t>(kind)];
     if (set == entities)
         return;
     set = std::move(entities);
@@ -116,10 +118,14 @@ void DrawingView::paintEvent(QPaintEvent*)
     QPainter p(this);
     p.fillRect(rect(), Background);
     painter_.paint(p, view_);
-    if (!terminalHighlight_.empty())
-        painter_.paintHighlighted(p, view_, terminalHighlight_, QPen(TerminalHighlight, 2));
-    if (!netHighlight_.empty())
-        painter_.paintHighlighted(p, view_, netHighlight_, QPen(NetHighlight, 3, Qt::SolidLine, Qt::RoundCap));
+    const std::pair<Highlight, QPen> highlightPens[] = {
+        {Highlight::Terminals, QPen(TerminalHighlight, 2)},
+        {Highlight::Net, QPen(NetHighlight, 3, Qt::SolidLine, Qt::RoundCap)},
+        {Highlight::Finding, QPen(FindingHighlight, 4, Qt::SolidLine, Qt::RoundCap)}};
+    for (const auto& [kind, pen] : highlightPens) {
+        if (!highlighted(kind).empty())
+            painter_.paintHighlighted(p, view_, highlighted(kind), pen);
+    }
     if (mode_ == Mode::Entities && !picked_.empty())
         painter_.paintHighlighted(p, view_, picked_);
     paintPickState(p);

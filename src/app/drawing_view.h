@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -35,13 +36,14 @@ public:
     void showMarker();
 
     // What is shown highlighted over the drawing: the net of the wire list's current row (its
-    // lines, junction marks and wire-number blocks) and the terminals of the terminal list.
-    // Entity indexes; each call replaces that kind's set.
-    enum class Highlight { Net, Terminals };
+    // lines, junction marks and wire-number blocks), the terminals of the terminal list and the
+    // entities of the drawing check's chosen finding. Entity indexes; each call replaces that
+    // kind's set.
+    enum class Highlight { Net, Terminals, Finding };
     void setHighlighted(Highlight kind, std::vector<std::size_t> entities);
     const std::vector<std::size_t>& highlighted(Highlight kind) const noexcept
     {
-        return kind == Highlight::Net ? netHighlight_ : terminalHighlight_;
+        return highlights_[static_cast<std::size_t>(kind)];
     }
 
     void beginEntityPick(const QString& prompt);
@@ -84,8 +86,8 @@ private:
     Mode mode_ = Mode::Idle;
     QString prompt_;
     std::vector<std::size_t> picked_;
-    std::vector<std::size_t> netHighlight_;
-    std::vector<std::size_t> terminalHighlight_;
+    // By Highlight.
+    std::array<std::vector<std::size_t>, 3> highlights_;
     std::optional<geom::Vec2> pickedPoint_;
     std::optional<QPointF> panFrom_;
     std::optional<QPointF> dragFrom_;

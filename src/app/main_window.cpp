@@ -18,9 +18,11 @@
 
 #include "app/about_box.h"
 #include "app/drawing_workspace.h"
+#include "app/findings_window.h"
 #include "app/grid_view.h"
 #include "app/settings_dialog.h"
 #include "app/small_widgets.h"
+#include "check/check_settings.h"
 #include "dxf/drawing.h"
 #include "shell/atomic_file.h"
 #include "shell/error.h"
@@ -156,6 +158,7 @@ void MainWindow::connectControls()
     connect(closeDrawing_, &QAction::triggered, this, &MainWindow::closeCurrentDrawing);
     connect(drawings_.get(), &DrawingWorkspace::closeRequested, this, &MainWindow::closeDrawing);
     connect(csv1_, &QAction::triggered, this, &MainWindow::saveTubeMarkerCsv);
+    connect(checkDrawings_, &QAction::triggered, this, &MainWindow::checkDrawings);
     connect(n3_, &QAction::triggered, this, &QWidget::close);
     connect(n5_, &QAction::triggered, this, &MainWindow::showSettingsDialog);
     connect(n7_, &QAction::triggered, this, &MainWindow::showAboutBox);
@@ -195,6 +198,7 @@ void MainWindow::setStartButtonsEnabled(bool enabled)
 {
     for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{button1_, button4_, button6_, speedButton8_})
         b->setEnabled(enabled);
+    checkDrawings_->setEnabled(enabled);
     // The documents stay as they are while a command walks them.
     openDrawing_->setEnabled(enabled);
     saveDrawings_->setEnabled(enabled);
@@ -244,6 +248,40 @@ void MainWindow::saveTubeMarkerCsv()
 void MainWindow::saveTerminalCsv()
 {
     runReported([this] { showCsvExportResult(runner_->saveTerminalCsv(terminalList_)); });
+}
+
+void MainWindow::checkDrawings()
+{
+    if (busy_)
+        return;
+    if (!findingsWindow_) {
+        findingsWindow_ = new FindingsWindow(this);
+        connect(findingsWindow_, &FindingsWindow::findingChosen, this, &MainWindow::showFinding);
+    }
+    drawings_->setHighlighted(DrawingView::Highlight::Finding, {});
+    runLongCommand([this] {
+        const CheckSettings checkSettings = loadCheckSettings(settingsFile_, SettingsFileRule::MayBeAbsent);
+        // The check reports no controls of its own: the stop button is held on here.
+        button2_->setEnabled(true);
+        const DrawingCheckResult result = runner_->checkDrawings(checkSettings);
+        if (result.end == CommandEnd::NotConnected)
+            return;
+        findingsWindow_->setResult(result);
+        findingsWindow_->show();
+        findingsWindow_->raise();
+    });
+}
+
+void MainWindow::showFinding(int index)
+{
+    if (busy_ || !findingsWindow_ || index < 0 || index >= static_cast<int>(findingsWindow_->findings().size()))
+        return;
+    const Finding& finding = findingsWindow_->findings()[static_cast<std::size_t>(index)];
+    std::map<int, std::vector<std::size_t>> lit;
+    if (runner_->usesEmbeddedDrawings())
+        lit = entityIndexes({{finding.document, finding.entities}});
+    drawings_->setHighlighted(DrawingView::Highlight::Finding, lit);
+    runReported([&] { runner_->showFinding(finding); });
 }
 
 void MainWindow::showCsvExportResult(const CsvExportResult& result)
@@ -419,6 +457,8 @@ bool MainWindow::closeDrawing(int documentIndex)
         return false;
     drawings_->removeDocument(documentIndex);
     CommandRunner::forgetDocument(wireList_, terminalList_, relayList_, documentIndex);
+    if (findingsWindow_)
+        findingsWindow_->forgetDocument(documentIndex);
     ++documentsChanged_;
     refreshLists();
     updateHighlights();

@@ -30,6 +30,7 @@ namespace torvane::app {
 
 class AnchoredPage;
 class DrawingWorkspace;
+class FindingsWindow;
 class GridView;
 class PathLabel;
 class SettingsDialog;
@@ -49,7 +50,9 @@ public:
     TextGrid& wireList() noexcept { return wireList_; }
     TextGrid& terminalList() noexcept { return terminalList_; }
     TextGrid& relayList() noexcept { return relayList_; }
-    // True while a long command (scan, tally, pick, diagram) runs.
+    // The drawing check's findings window, made by the first check.
+    FindingsWindow* checkFindings() const noexcept { return findingsWindow_; }
+    // True while a long command (scan, tally, pick, diagram, check) runs.
     bool busy() const noexcept { return busy_; }
     // Replaces the answers to questions, messages and file choices (tests).
     void setAnswerer(Answerer& answerer) { host_->setAnswerer(answerer); }
@@ -73,6 +76,10 @@ public slots:
     void drawTerminalDiagram();
     void saveTubeMarkerCsv();
     void saveTerminalCsv();
+    // "図面チェック": checks the open drawings and lists the findings in their window.
+    void checkDrawings();
+    // Shows the finding of that index in the findings window: zoom, marker and its entities lit.
+    void showFinding(int index);
     void moveMarkedTerminalsUp();
     void moveMarkedTerminalsDown();
     void clearTerminalMarks();
@@ -154,6 +161,7 @@ private:
     std::unique_ptr<QtHost> host_;
     std::unique_ptr<CommandRunner> runner_;
     std::function<int(SettingsDialog&)> runSettingsDialog_;
+    FindingsWindow* findingsWindow_ = nullptr;
     bool busy_ = false;
     bool closeWhenIdle_ = false;
     bool settingsSaved_ = false;
@@ -202,6 +210,7 @@ private:
     GridView* stringGrid3_ = nullptr;
     QMenu* popupMenu1_ = nullptr;
     QAction* csv1_ = nullptr;
+    QAction* checkDrawings_ = nullptr;
     QAction* n3_ = nullptr;
     QAction* n5_ = nullptr;
     QAction* n7_ = nullptr;

@@ -240,6 +240,7 @@ void MainWindow::buildMenus()
     recentMenu_->setObjectName(QStringLiteral("RecentDrawings"));
     file->addSeparator();
     csv1_ = action(file, "CSV1", QStringLiteral("Mk2500PC用CSV保存"));
+    checkDrawings_ = action(file, "CheckDrawings", QStringLiteral("図面チェック"));
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
     n3_ = action(file, "N3", QStringLiteral("終了"));
     QMenu* setup = bar->addMenu(QStringLiteral("設定"));

@@ -96,4 +96,13 @@ private slots:
     void screenshotOfTheDrawingView();
 };
 
+// "図面チェック": the findings of the open drawings listed, a finding shown in the drawing view,
+// the stop button.
+class DrawingCheckTest : public QObject {
+    Q_OBJECT
+private slots:
+    void findingIsListedAndShownInTheDrawing();
+    void stopEndsTheCheckAndOtherCommandsWait();
+};
+
 } // namespace torvane::app::testing

@@ -22,6 +22,7 @@ int main(int argc, char* argv[])
         {"RelayTallyTest", [] { return std::make_unique<torvane::app::testing::RelayTallyTest>(); }},
         {"DrawingFileTest", [] { return std::make_unique<torvane::app::testing::DrawingFileTest>(); }},
         {"DrawingViewTest", [] { return std::make_unique<torvane::app::testing::DrawingViewTest>(); }},
+        {"DrawingCheckTest", [] { return std::make_unique<torvane::app::testing::DrawingCheckTest>(); }},
     };
     const char* only = argc > 1 ? argv[1] : nullptr;
     int failed = 0;
