@@ -21,12 +21,13 @@ QString summaryText(const DrawingCheckResult& result)
     const auto errors = std::count_if(result.findings.begin(), result.findings.end(),
                                       [](const Finding& f) { return f.severity == Severity::Error; });
     const auto warnings = static_cast<long long>(result.findings.size()) - errors;
-    QString text = result.findings.empty()
-                       ? QStringLiteral("図面 %1 枚を調べました．問題は見つかりませんでした．").arg(result.documentsChecked)
-                       : QStringLiteral("図面 %1 枚を調べました．エラー %2 件，警告 %3 件．")
-                             .arg(result.documentsChecked)
-                             .arg(errors)
-                             .arg(warnings);
+    QString text =
+        result.findings.empty()
+            ? QStringLiteral("図面 %1 枚を調べました．問題は見つかりませんでした．").arg(result.documentsChecked)
+            : QStringLiteral("図面 %1 枚を調べました．エラー %2 件，警告 %3 件．")
+                  .arg(result.documentsChecked)
+                  .arg(errors)
+                  .arg(warnings);
     if (result.end == CommandEnd::Stopped)
         text += QStringLiteral(" 中止したため，残りの図面は調べていません．");
     return text;
@@ -78,8 +79,8 @@ void FindingsWindow::forgetDocument(int closedIndex)
 {
     const auto gone = std::remove_if(findings_.begin(), findings_.end(),
                                      [closedIndex](const Finding& f) { return f.document == closedIndex; });
-    if (gone == findings_.end() &&
-        std::none_of(findings_.begin(), findings_.end(), [closedIndex](const Finding& f) { return f.document > closedIndex; }))
+    if (gone == findings_.end() && std::none_of(findings_.begin(), findings_.end(),
+                                                [closedIndex](const Finding& f) { return f.document > closedIndex; }))
         return;
     findings_.erase(gone, findings_.end());
     for (Finding& f : findings_) {
@@ -96,8 +97,7 @@ void FindingsWindow::fillTable()
     table_->setRowCount(static_cast<int>(findings_.size()));
     for (int row = 0; row < static_cast<int>(findings_.size()); ++row) {
         const Finding& f = findings_[static_cast<std::size_t>(row)];
-        const QString texts[ColumnCount] = {severityCaption(f.severity),
-                                            QString::fromUtf8(findingKindName(f.kind)),
+        const QString texts[ColumnCount] = {severityCaption(f.severity), QString::fromUtf8(findingKindName(f.kind)),
                                             QString::fromStdString(f.documentName), QString::fromStdString(f.message)};
         for (int column = 0; column < ColumnCount; ++column)
             table_->setItem(row, column, new QTableWidgetItem(texts[column]));

@@ -50,9 +50,9 @@ QString writeDrawing(WindowFixture& f, const QString& name, const TestDrawing& d
 // A clean sheet, then one whose branch ends on the middle of a wire without a junction mark.
 void openCleanAndTJointSheets(WindowFixture& f)
 {
-    f.window->openDrawings({writeDrawing(f, QStringLiteral("clean.dxf"), sheetOfWires({{0, 0, 20, 0}})),
-                            writeDrawing(f, QStringLiteral("tjoint.dxf"),
-                                         sheetOfWires({{0, 0, 20, 0}, {10, 0, 10, -10}}))});
+    f.window->openDrawings(
+        {writeDrawing(f, QStringLiteral("clean.dxf"), sheetOfWires({{0, 0, 20, 0}})),
+         writeDrawing(f, QStringLiteral("tjoint.dxf"), sheetOfWires({{0, 0, 20, 0}, {10, 0, 10, -10}}))});
 }
 
 QAction* checkAction(WindowFixture& f)
