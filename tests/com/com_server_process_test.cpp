@@ -218,6 +218,55 @@ TEST(ComServerProcess, TerminalPickAndDiagramEqualTheEngine)
     }
 }
 
+// The findings of a check, each row without what names a drawing or an entity differently on
+// the two sides: the drawing's folder (BricsCAD names documents, not paths) and the entities
+// (handles in a file, object ids in BricsCAD).
+std::vector<std::string> comparableFindings(const std::string& csv)
+{
+    std::vector<std::string> rows;
+    std::size_t start = 0;
+    while (start < csv.size()) {
+        const std::size_t end = std::min(csv.find('\n', start), csv.size());
+        std::vector<std::string> fields(1);
+        bool quoted = false;
+        for (std::size_t i = start; i < end; ++i) {
+            const char c = csv[i];
+            if (c == '"')
+                quoted = !quoted;
+            if (c == ',' && !quoted)
+                fields.emplace_back();
+            else if (c != '\r')
+                fields.back() += c;
+        }
+        if (fields.size() == 7) {
+            fields[2] = std::filesystem::path(fields[2]).filename().string();
+            fields.erase(fields.begin() + 5);
+        }
+        std::string row;
+        for (const std::string& f : fields)
+            row += f + '|';
+        rows.push_back(row);
+        start = end + 1;
+    }
+    return rows;
+}
+
+TEST(ComServerProcess, DrawingCheckEqualsTheEngine)
+{
+    for (const Drawings& drawings : {sampleDrawings(), generatedSheets()}) {
+        SCOPED_TRACE(drawings.front().first);
+        const DrawingCopies copies("check-" + drawings.front().first, drawings);
+        const Outcome engine = runCli(L"check --format csv" + copies.arguments("engine"));
+        ASSERT_TRUE(engine.exitCode == 3u || engine.exitCode == 4u) << engine.exitCode << engine.err;
+        auto server = startServer(copies.arguments("server"));
+        const Outcome automation = runCli(L"check --bricscad --format csv");
+        EXPECT_EQ(automation.exitCode, engine.exitCode) << automation.err;
+        EXPECT_EQ(comparableFindings(automation.out), comparableFindings(engine.out));
+        EXPECT_GT(comparableFindings(engine.out).size(), 1u) << "findings listed";
+        EXPECT_EQ(automation.err, engine.err) << "the tally of errors and warnings";
+    }
+}
+
 // On the Windows build --bricscad is at hand; what it excludes is still a usage error.
 TEST(ComServerProcess, BricscadOptionMisuse)
 {
