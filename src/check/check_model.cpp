@@ -202,8 +202,8 @@ void CheckedDocument::traceFrom(const std::vector<cad::ObjectId>& startLines, bo
         if (walk_.state().scanLineChecked(k))
             continue;
         std::unique_ptr<cad::Entity> entity = document_.objectById(startLines[k]);
-        walk_.traceNet(cad::requireLine(*entity), &host_);
         TracedNet net;
+        net.cutShort = !walk_.traceNet(cad::requireLine(*entity), &host_);
         net.listed = listed;
         if (walk_.findWireNumberOnNet().empty())
             net.namedByTerminals = !walk_.findWireNumberAtLineEnds().empty();

@@ -67,6 +67,7 @@ struct TracedNet {
     std::vector<cad::ObjectId> numberBlocks; // distinct, in the order found
     bool namedByTerminals = false;           // the numbers are the texts of terminals at line ends
     bool listed = false;                     // the wire list has it (traced from a line inside the limits)
+    bool cutShort = false;                   // the trace's rounds ran out while it still grew
 };
 
 struct Mark {
@@ -140,6 +141,7 @@ public:
     // The judgments of src/check/wiring_findings.cpp and list_findings.cpp.
     void judgeLineEnds(const std::vector<RelayBlock>& relays, FindingList& out);
     void judgeMarks(FindingList& out);
+    void judgeCutShortNets(FindingList& out);
     void judgeLimits(FindingList& out);
     void judgeWireNumbers(FindingList& out);
     void judgeTerminals(FindingList& out);

@@ -21,6 +21,8 @@ std::string_view findingKindName(FindingKind kind)
         return "mark-few-ends";
     case FindingKind::DanglingEnd:
         return "dangling-end";
+    case FindingKind::NetCutShort:
+        return "net-cut-short";
     case FindingKind::NumberOnNoNet:
         return "number-on-no-net";
     case FindingKind::NetTwoNumbers:
@@ -83,6 +85,7 @@ DrawingCheckResult checkDrawings(CadConnector& connector, const Settings& settin
         if (checked.stopped())
             break;
         checked.judgeMarks(findings);
+        checked.judgeCutShortNets(findings);
         checked.judgeLimits(findings);
         checked.judgeWireNumbers(findings);
         checked.judgeTerminals(findings);

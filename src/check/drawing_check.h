@@ -26,6 +26,7 @@ enum class FindingKind {
     JunctionWithoutMark, // line ends meet without a mark and the trace keeps some apart
     MarkFewEnds,         // a junction mark joining fewer than three line ends
     DanglingEnd,         // a line end that reaches nothing
+    NetCutShort,         // a net deeper than the trace's rounds through junction marks: split
     // Wire numbers.
     NumberOnNoNet,        // a wire-number block that no net's lookup finds
     NetTwoNumbers,        // a net carrying two different numbers

@@ -248,6 +248,51 @@ void CheckedDocument::judgeMarks(FindingList& out)
     }
 }
 
+// The trace follows a net through junction marks for a fixed number of rounds. A net that was
+// still growing when they ran out and shares lines or marks with nets traced after it is one
+// drawn net the lists hold as several: reported once, at the first of them.
+void CheckedDocument::judgeCutShortNets(FindingList& out)
+{
+    std::vector<bool> grouped(nets_.size(), false);
+    for (std::size_t first = 0; first < nets_.size(); ++first) {
+        if (!nets_[first].cutShort || grouped[first])
+            continue;
+        std::vector<int> group{static_cast<int>(first)};
+        grouped[first] = true;
+        const auto join = [&](int n) {
+            if (!grouped[static_cast<std::size_t>(n)]) {
+                grouped[static_cast<std::size_t>(n)] = true;
+                group.push_back(n);
+            }
+            return false;
+        };
+        for (std::size_t k = 0; k < group.size(); ++k) {
+            const TracedNet& net = nets_[static_cast<std::size_t>(group[k])];
+            for (cad::ObjectId id : net.lines)
+                lines_.at(id).nets.any(join);
+            for (cad::ObjectId id : net.marks)
+                for (int n : netsOfMark_.at(id))
+                    join(n);
+        }
+        if (group.size() < 2)
+            continue;
+        std::sort(group.begin(), group.end());
+        std::vector<cad::ObjectId> startLines;
+        int rows = 0;
+        for (int n : group) {
+            startLines.push_back(nets_[static_cast<std::size_t>(n)].lines.front());
+            rows += nets_[static_cast<std::size_t>(n)].listed ? 1 : 0;
+        }
+        const cad::ObjectId start = startLines.front();
+        out.add(finding(
+            FindingKind::NetCutShort, Severity::Error, lines_.at(start).start, std::move(startLines),
+            "net joined through more junction marks than the trace follows (" + std::to_string(MaxExpansionCycles) +
+                " rounds): the list splits it into " + std::to_string(group.size()) + " nets" +
+                (rows == static_cast<int>(group.size()) ? std::string()
+                                                        : ", " + std::to_string(rows) + " of them listed")));
+    }
+}
+
 // The scan starts only from lines wholly inside the limits (the window selection); a net it never
 // starts from is not listed, which matters most when some of it shows inside the limits.
 void CheckedDocument::judgeLimits(FindingList& out)

@@ -96,15 +96,18 @@ std::string NetWalk::wireNumberAtPoint(const cad::Point& point, double halfSize,
     return result;
 }
 
-void NetWalk::traceNet(cad::Line& startLine, Host* stopHost)
+bool NetWalk::traceNet(cad::Line& startLine, Host* stopHost)
 {
     traceLineChain(startLine);
     checkNetLines();
-    for (int cycle = 0; cycle < MaxExpansionCycles; ++cycle) {
+    bool complete = false;
+    for (int cycle = 0; cycle < MaxExpansionCycles && !complete; ++cycle) {
         if (stopHost) {
             stopHost->pumpMessages();
-            if (!stopHost->keepRunning)
+            if (!stopHost->keepRunning) {
+                complete = true; // stopped: the net so far counts as the whole net
                 break;
+            }
         }
         const std::size_t linesBefore = state_.netLines.size();
         collectMarksOnNetLines();
@@ -114,10 +117,10 @@ void NetWalk::traceNet(cad::Line& startLine, Host* stopHost)
         collectLinesAtNetMarks();
         traceChainsFromNewLines();
         checkNetLines();
-        if (state_.netLines.size() == linesBefore && state_.netMarks.size() == marksBefore)
-            break;
+        complete = state_.netLines.size() == linesBefore && state_.netMarks.size() == marksBefore;
     }
     state_.markNetLinesDone();
+    return complete;
 }
 
 // The chains of lines joined end to end, walked from both ends of the line.

@@ -75,8 +75,10 @@ public:
     // around a point as the walk's probes see it (one query, and one index of its answers).
     cad::PreparedQuery& wiringLineQuery() noexcept { return *wiringLines_; }
 
-    // The steps of a net's trace and lookup, in the order wireNumberOfNet runs them.
-    void traceNet(cad::Line& startLine, Host* stopHost);
+    // The steps of a net's trace and lookup, in the order wireNumberOfNet runs them. traceNet
+    // returns false when its rounds through junction marks ran out while the net was still
+    // growing: the net may go on beyond what the lists hold.
+    bool traceNet(cad::Line& startLine, Host* stopHost);
     // The net's wire numbers joined by ",": from wire-number blocks crossed by a fence 2.0
     // above (or left of) a net line whose insertion point lies on that line.
     std::string findWireNumberOnNet();

@@ -292,6 +292,37 @@ TEST(DrawingCheck, GivesExactlyTheFindingsOfEachKind)
                           {K::NetOutsideLimits, Err, 90, 80, {across}, "none of its lines lies wholly inside"}}});
     }
 
+    {
+        // A staircase of rungs joined only through junction marks: each round of the trace
+        // climbs about two lines, and there are many more lines than rounds. The scan lists the
+        // one drawn net as six, each starting 23 lines above the one before.
+        Sheet s;
+        s.d.limits(-100, -100, 400, 700);
+        std::vector<cad::ObjectId> lines;
+        for (int j = 0; j <= 60; ++j) {
+            const double y = 10.0 * j;
+            s.device(0, y);
+            lines.push_back(s.line(0, y, 20, y));
+            s.device(20, y);
+            if (j == 0)
+                s.number(10, 0, "101");
+            if (j < 60) {
+                const double x = j % 2 == 0 ? 5 : 15;
+                s.mark(x, y);
+                lines.push_back(s.line(x, y, x, y + 10));
+                s.mark(x, y + 10);
+            }
+        }
+        cases.push_back({"a net deeper than the trace's rounds",
+                         s,
+                         {{K::NetCutShort,
+                           Err,
+                           0,
+                           0,
+                           {lines[0], lines[23], lines[46], lines[69], lines[92], lines[115]},
+                           "the list splits it into 6 nets"}}});
+    }
+
     for (const Case& c : cases)
         expectFindings(check({c.sheet.d}), c.expected, c.name);
 }
