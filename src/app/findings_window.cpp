@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -60,6 +61,23 @@ FindingsWindow::FindingsWindow(QWidget* parent) : QWidget(parent, Qt::Window)
         if (row >= 0 && row < static_cast<int>(findings_.size()))
             emit findingChosen(row);
     });
+    // A click on a row that becomes current is answered above; one on the current row shows
+    // its finding again.
+    table_->viewport()->installEventFilter(this);
+    connect(table_, &QTableWidget::cellClicked, this, [this](int row) {
+        if (pressedOnCurrentRow_ && row >= 0 && row < static_cast<int>(findings_.size()))
+            emit findingChosen(row);
+    });
+}
+
+bool FindingsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == table_->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const int row = table_->rowAt(press->position().toPoint().y());
+        pressedOnCurrentRow_ = row >= 0 && row == table_->currentRow();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void FindingsWindow::setResult(const DrawingCheckResult& result)

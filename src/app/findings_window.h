@@ -28,11 +28,18 @@ public:
     void forgetDocument(int closedIndex);
 
 signals:
-    // A row became the current one (by click, keys or selectRow).
+    // A row became the current one (by click, keys or selectRow), or the current row was
+    // clicked again (the view may have been panned or zoomed away from it since).
     void findingChosen(int index);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void fillTable();
+
+    // Whether the mouse button went down on the row that was already current.
+    bool pressedOnCurrentRow_ = false;
 
     QLabel* summary_;
     QTableWidget* table_;

@@ -100,6 +100,14 @@ void DrawingCheckTest::findingIsListedAndShownInTheDrawing()
     QCOMPARE(view->highlighted(DrawingView::Highlight::Finding), (std::vector<std::size_t>{5, 1}));
     QVERIFY(f.window->drawings().view(0)->highlighted(DrawingView::Highlight::Finding).empty());
 
+    // Panned away, the row clicked again brings the joint back into the middle.
+    view->zoomTo(100, 100, 1.0);
+    QCOMPARE(view->viewTransform().center.x, 100.0);
+    const QRect rowRect = table->visualItemRect(table->item(0, 3));
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rowRect.center());
+    QCOMPARE(view->viewTransform().center.x, 10.0);
+    QCOMPARE(view->viewTransform().scale, view->height() / 220.0);
+
     // The findings list beside the drawing view, as the user sees them.
     const QPixmap list = findings->grab();
     const QPixmap drawing = f.window->drawings().grab();
