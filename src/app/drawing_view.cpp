@@ -38,10 +38,15 @@ DrawingView::DrawingView(const dxf::Drawing& drawing, QWidget* parent) : QWidget
 
 void DrawingView::zoomExtents()
 {
+    fitExtents();
+    update();
+}
+
+void DrawingView::fitExtents()
+{
     painter_.update();
     view_ = ViewTransform::fitting(painter_.extents(), size());
     fitted_ = true;
-    update();
 }
 
 void DrawingView::zoomTo(double x, double y, double magnification)
@@ -111,8 +116,9 @@ void DrawingView::finishPick(bool accepted)
 
 void DrawingView::paintEvent(QPaintEvent*)
 {
+    // Fitted here without asking for another paint: this one shows it.
     if (!fitted_)
-        zoomExtents();
+        fitExtents();
     view_.size = size();
     painter_.update();
     QPainter p(this);

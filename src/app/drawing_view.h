@@ -72,6 +72,8 @@ protected:
 private:
     enum class Mode { Idle, Entities, Point };
 
+    // The view that shows the whole drawing, without a repaint.
+    void fitExtents();
     void zoomAbout(QPointF at, double factor);
     void finishPick(bool accepted);
     void pickAt(QPointF at);
