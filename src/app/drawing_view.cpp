@@ -1,6 +1,7 @@
 #include "app/drawing_view.h"
 
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -11,6 +12,11 @@
 
 namespace torvane::app {
 namespace {
+
+// "torvane.view": off unless enabled (QT_LOGGING_RULES="torvane.view.info=true"); tells when a
+// view has painted its first frame, so that bench/app_startup_process.py can time the program's
+// start from outside.
+Q_LOGGING_CATEGORY(viewLog, "torvane.view", QtWarningMsg)
 
 // Half the side of the square a click picks with, in pixels.
 constexpr double PickRadius = 4.0;
@@ -138,6 +144,10 @@ void DrawingView::paintEvent(QPaintEvent*)
     if (markerPending_) {
         paintMarker(p);
         markerPending_ = false;
+    }
+    if (!painted_) {
+        painted_ = true;
+        qCInfo(viewLog, "first frame of %s", qUtf8Printable(accessibleName()));
     }
 }
 

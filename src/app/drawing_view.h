@@ -85,6 +85,7 @@ private:
     ViewTransform view_;
     bool fitted_ = false;
     bool markerPending_ = false;
+    bool painted_ = false;
     Mode mode_ = Mode::Idle;
     QString prompt_;
     std::vector<std::size_t> picked_;
