@@ -52,7 +52,7 @@ void DrawingWorkspace::addDocument(int documentIndex, dxf::LoadFindings findings
     // The tab is made current only once its findings are known, so the list shows them.
     const bool blocked = tabs_->blockSignals(true);
     QString label = QString::fromStdString(drawing.fileName());
-    if (addingDocuments_ > 0)
+    if (addingDocuments_ > 0 && !isVisible())
         pendingLabels_.emplace_back(view, std::exchange(label, QString()));
     const int tab = tabs_->addTab(view, label);
     tabs_->setTabToolTip(tab, tip);

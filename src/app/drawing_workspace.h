@@ -28,9 +28,10 @@ public:
     // Shows the application's document of that index in a new tab and makes it current, with
     // what its load had to assume.
     void addDocument(int documentIndex, dxf::LoadFindings findings = {});
-    // While one lives, the tabs added get their labels only when it ends: the tab bar measures
-    // every label again for each tab (and its close button) added, so a project of many drawings
-    // would cost the square of their number.
+    // While one lives, the tabs added while this window is hidden (as at start-up) get their
+    // labels only when it ends: the tab bar measures every label again for each tab (and its
+    // close button) added, so a project of many drawings would cost the square of their number.
+    // Shown, the window labels each tab at once, so that no tab is seen without its label.
     class AddingDocuments {
     public:
         explicit AddingDocuments(DrawingWorkspace& workspace);

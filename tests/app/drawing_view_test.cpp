@@ -65,6 +65,11 @@ void DrawingViewTest::opensEveryDrawingInATab()
     QCOMPARE(tabs->tabText(0), QStringLiteral("sheet1.dxf"));
     QCOMPARE(tabs->tabText(2), QStringLiteral("sheet3.dxf"));
     QVERIFY(f.window->drawings().isVisible());
+    // Opened into the window already shown, a drawing's tab is labelled too.
+    const QString copy = f.path(QStringLiteral("copy.dxf"));
+    QVERIFY(QFile::copy(sampleDrawings()[1], copy));
+    f.window->openDrawings({copy});
+    QCOMPARE(tabs->tabText(3), QStringLiteral("copy.dxf"));
 }
 
 void DrawingViewTest::theFirstFrameIsPaintedOnce()
@@ -94,6 +99,8 @@ void DrawingViewTest::badDrawingIsReportedAndTheWindowGoesOn()
     QCOMPARE(f.answerer.messages.size(), 1);
     QVERIFY2(f.answerer.messages.front().contains(QStringLiteral("bad.dxf")), qPrintable(f.answerer.messages.front()));
     QCOMPARE(f.window->drawings().viewCount(), 1);
+    QCOMPARE(f.window->drawings().findChild<QTabWidget*>(QStringLiteral("DrawingTabs"))->tabText(0),
+             QStringLiteral("sheet1.dxf"));
 }
 
 void DrawingViewTest::wheelZoomsAboutThePointer()
