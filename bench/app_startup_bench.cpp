@@ -10,8 +10,9 @@
 //   firstframe/<set>  for every drawing, a drawing view made over it and its first frame
 //                     painted (the view's index over the entities is built on the way).
 //
-// Sets: samples (samples/sheet1.dxf .. sheet3.dxf) and project (10 drawings of one generated
-// sheet each, about 20k entities in all, written into a temporary folder as torvane-gen would).
+// Sets: samples (samples/sheet1.dxf .. sheet3.dxf), project (10 drawings of one generated sheet
+// each, about 20k entities in all, written into a temporary folder as torvane-gen would) and
+// project100 (the same with 100 sheets, the size of a large real project).
 // The table at the end gives startup/info (goal: at most 1.5) and firstframe/load (goal: at
 // most 1) per set, of CPU time, with the real times beside them; with --benchmark_repetitions,
 // of the medians (the machines are shared: interleave the repetitions as well, with
@@ -50,6 +51,10 @@ QTemporaryDir& folder()
     return dir;
 }
 
+// The generated sets and their numbers of sheets.
+constexpr std::pair<const char*, int> projects[] = {{"project", 10}, {"project100", 100}};
+constexpr const char* setNames[] = {"samples", "project", "project100"};
+
 std::map<std::string, DrawingSet>& sets()
 {
     static std::map<std::string, DrawingSet> made = [] {
@@ -57,13 +62,16 @@ std::map<std::string, DrawingSet>& sets()
         const QString samples = QStringLiteral(TORVANE_SOURCE_DIR "/samples/");
         for (const char* name : {"sheet1.dxf", "sheet2.dxf", "sheet3.dxf"})
             s["samples"].files << samples + QString::fromLatin1(name);
-        torvane::bench::SchematicOptions options;
-        options.sheets = 10;
-        const std::vector<torvane::bench::GeneratedDrawing> project = torvane::bench::generateProject(options);
-        for (std::size_t i = 0; i < project.size(); ++i) {
-            const QString file = folder().filePath(QStringLiteral("project-%1.dxf").arg(i + 1));
-            std::ofstream(file.toStdString(), std::ios::binary) << project[i].dxf;
-            s["project"].files << file;
+        for (const auto& [name, sheets] : projects) {
+            torvane::bench::SchematicOptions options;
+            options.sheets = sheets;
+            const std::vector<torvane::bench::GeneratedDrawing> project = torvane::bench::generateProject(options);
+            for (std::size_t i = 0; i < project.size(); ++i) {
+                const QString file =
+                    folder().filePath(QStringLiteral("%1-%2.dxf").arg(QString::fromLatin1(name)).arg(i + 1));
+                std::ofstream(file.toStdString(), std::ios::binary) << project[i].dxf;
+                s[name].files << file;
+            }
         }
         return s;
     }();
@@ -163,8 +171,15 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform warns of each window call it cannot honour (raise, size hints);
+    // a desktop's platform says nothing there, so neither the time nor the lines are measured.
+    static const QtMessageHandler passOn = qInstallMessageHandler(nullptr);
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+        if (!message.startsWith(QLatin1String("This plugin does not support")))
+            passOn(type, context, message);
+    });
     QApplication application(argc, argv);
-    for (const char* set : {"samples", "project"}) {
+    for (const char* set : setNames) {
         const std::string name(set);
         const std::pair<const char*, void (*)(benchmark::State&, const std::string&)> cases[] = {
             {"startup/", startup}, {"info/", info}, {"load/", load}, {"firstframe/", firstFrame}};
@@ -178,9 +193,9 @@ int main(int argc, char** argv)
     sets();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-8s %18s %18s %13s %18s %18s %16s\n", "set", "startup ms (real)", "info ms (real)", "startup/info",
+    std::printf("\n%-10s %18s %18s %13s %18s %18s %16s\n", "set", "startup ms (real)", "info ms (real)", "startup/info",
                 "frame ms (real)", "load ms (real)", "firstframe/load");
-    for (const char* set : {"samples", "project"}) {
+    for (const char* set : setNames) {
         const std::string s(set);
         const auto time = [&](const std::string& prefix) {
             auto it = reporter.times.find(prefix + s + "_median");
@@ -190,7 +205,7 @@ int main(int argc, char** argv)
         };
         const auto up = time("startup/"), base = time("info/"), frame = time("firstframe/"), loaded = time("load/");
         if (base.second > 0 && loaded.second > 0)
-            std::printf("%-8s %8.2f (%7.2f) %8.2f (%7.2f) %12.2fx %8.2f (%7.2f) %8.2f (%7.2f) %15.2fx\n", set,
+            std::printf("%-10s %8.2f (%7.2f) %8.2f (%7.2f) %12.2fx %8.2f (%7.2f) %8.2f (%7.2f) %15.2fx\n", set,
                         up.second, up.first, base.second, base.first, up.second / base.second, frame.second,
                         frame.first, loaded.second, loaded.first, frame.second / loaded.second);
     }

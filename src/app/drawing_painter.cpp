@@ -229,8 +229,10 @@ void DrawingPainter::paint(QPainter& painter, const ViewTransform& view, bool cu
     }
     const int width = view.size.width();
     const int height = view.size.height();
-    // One dot per pixel is enough for the entities smaller than a pixel.
-    std::vector<std::uint8_t> dotted(static_cast<std::size_t>(std::max(0, width * height)), 0);
+    // One dot per pixel is enough for the entities smaller than a pixel. A bit a pixel, made at
+    // the first such entity: a view zoomed in has none, and the first frame of a large view
+    // need not clear (and fault in) a byte for each of its pixels.
+    std::vector<bool> dotted;
     QColor pen;
     for (std::size_t e : entitiesMeeting(view.visibleWorld())) {
         if (!layerShown(e))
@@ -242,9 +244,15 @@ void DrawingPainter::paint(QPainter& painter, const ViewTransform& view, bool cu
             const QPointF at = view.toScreen({(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2});
             const int x = static_cast<int>(at.x());
             const int y = static_cast<int>(at.y());
-            if (x < 0 || y < 0 || x >= width || y >= height || dotted[static_cast<std::size_t>(y * width + x)])
+            if (x < 0 || y < 0 || x >= width || y >= height)
                 continue;
-            dotted[static_cast<std::size_t>(y * width + x)] = 1;
+            if (dotted.empty())
+                dotted.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+            const std::size_t pixel =
+                static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+            if (dotted[pixel])
+                continue;
+            dotted[pixel] = true;
         }
         if (colour != pen) {
             pen = colour;

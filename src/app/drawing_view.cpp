@@ -1,6 +1,7 @@
 #include "app/drawing_view.h"
 
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
@@ -11,6 +12,11 @@
 
 namespace torvane::app {
 namespace {
+
+// "torvane.view": off unless enabled (QT_LOGGING_RULES="torvane.view.info=true"); tells when a
+// view has painted its first frame, so that bench/app_startup_process.py can time the program's
+// start from outside.
+Q_LOGGING_CATEGORY(viewLog, "torvane.view", QtWarningMsg)
 
 // Half the side of the square a click picks with, in pixels.
 constexpr double PickRadius = 4.0;
@@ -38,10 +44,15 @@ DrawingView::DrawingView(const dxf::Drawing& drawing, QWidget* parent) : QWidget
 
 void DrawingView::zoomExtents()
 {
+    fitExtents();
+    update();
+}
+
+void DrawingView::fitExtents()
+{
     painter_.update();
     view_ = ViewTransform::fitting(painter_.extents(), size());
     fitted_ = true;
-    update();
 }
 
 void DrawingView::zoomTo(double x, double y, double magnification)
@@ -111,8 +122,9 @@ void DrawingView::finishPick(bool accepted)
 
 void DrawingView::paintEvent(QPaintEvent*)
 {
+    // Fitted here without asking for another paint: this one shows it.
     if (!fitted_)
-        zoomExtents();
+        fitExtents();
     view_.size = size();
     painter_.update();
     QPainter p(this);
@@ -132,6 +144,10 @@ void DrawingView::paintEvent(QPaintEvent*)
     if (markerPending_) {
         paintMarker(p);
         markerPending_ = false;
+    }
+    if (!painted_) {
+        painted_ = true;
+        qCInfo(viewLog, "first frame of %s", qUtf8Printable(accessibleName()));
     }
 }
 

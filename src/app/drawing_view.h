@@ -72,6 +72,8 @@ protected:
 private:
     enum class Mode { Idle, Entities, Point };
 
+    // The view that shows the whole drawing, without a repaint.
+    void fitExtents();
     void zoomAbout(QPointF at, double factor);
     void finishPick(bool accepted);
     void pickAt(QPointF at);
@@ -83,6 +85,7 @@ private:
     ViewTransform view_;
     bool fitted_ = false;
     bool markerPending_ = false;
+    bool painted_ = false;
     Mode mode_ = Mode::Idle;
     QString prompt_;
     std::vector<std::size_t> picked_;

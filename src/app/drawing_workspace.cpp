@@ -8,6 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <utility>
 
 #include "dxf/drawing.h"
 
@@ -50,13 +51,32 @@ void DrawingWorkspace::addDocument(int documentIndex, dxf::LoadFindings findings
         tip += QStringLiteral("\n読み込み時の注意: %1 件").arg(views_[documentIndex].findings.size());
     // The tab is made current only once its findings are known, so the list shows them.
     const bool blocked = tabs_->blockSignals(true);
-    const int tab = tabs_->addTab(view, QString::fromStdString(drawing.fileName()));
+    QString label = QString::fromStdString(drawing.fileName());
+    if (addingDocuments_ > 0 && !isVisible())
+        pendingLabels_.emplace_back(view, std::exchange(label, QString()));
+    const int tab = tabs_->addTab(view, label);
     tabs_->setTabToolTip(tab, tip);
     if (noted)
         tabs_->setTabIcon(tab, style()->standardIcon(QStyle::SP_MessageBoxWarning));
     tabs_->setCurrentWidget(view);
     tabs_->blockSignals(blocked);
     showFindingsOfCurrent();
+}
+
+DrawingWorkspace::AddingDocuments::AddingDocuments(DrawingWorkspace& workspace) : workspace_(workspace)
+{
+    ++workspace_.addingDocuments_;
+}
+
+DrawingWorkspace::AddingDocuments::~AddingDocuments()
+{
+    if (--workspace_.addingDocuments_ > 0)
+        return;
+    for (const auto& [view, label] : std::exchange(workspace_.pendingLabels_, {})) {
+        const int tab = view ? workspace_.tabs_->indexOf(view) : -1;
+        if (tab >= 0)
+            workspace_.tabs_->setTabText(tab, label);
+    }
 }
 
 void DrawingWorkspace::removeDocument(int documentIndex)

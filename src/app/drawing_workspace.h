@@ -3,8 +3,11 @@
 // tabs, a list shows what the load of the current drawing had to assume (hidden when nothing).
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "app/drawing_view.h"
 #include "engine/engine.h"
@@ -25,6 +28,20 @@ public:
     // Shows the application's document of that index in a new tab and makes it current, with
     // what its load had to assume.
     void addDocument(int documentIndex, dxf::LoadFindings findings = {});
+    // While one lives, the tabs added while this window is hidden (as at start-up) get their
+    // labels only when it ends: the tab bar measures every label again for each tab (and its
+    // close button) added, so a project of many drawings would cost the square of their number.
+    // Shown, the window labels each tab at once, so that no tab is seen without its label.
+    class AddingDocuments {
+    public:
+        explicit AddingDocuments(DrawingWorkspace& workspace);
+        ~AddingDocuments();
+        AddingDocuments(const AddingDocuments&) = delete;
+        AddingDocuments& operator=(const AddingDocuments&) = delete;
+
+    private:
+        DrawingWorkspace& workspace_;
+    };
     // Drops the tab of a document the application has just closed; the tabs of the documents
     // after it take the indexes they now have.
     void removeDocument(int documentIndex);
@@ -73,6 +90,10 @@ private:
     QListWidget* findingsList_ = nullptr;
     std::map<int, Page> views_;
     bool interacting_ = false;
+    // While documents are added (AddingDocuments): how many batches are open and the labels
+    // their tabs are still to get.
+    int addingDocuments_ = 0;
+    std::vector<std::pair<QPointer<DrawingView>, QString>> pendingLabels_;
 };
 
 } // namespace torvane::app

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 #include <exception>
 #include <numeric>
 
@@ -491,27 +492,31 @@ void MainWindow::openDrawings(const QStringList& files)
     if (busy_)
         return;
     QStringList opened;
-    for (const QString& file : files) {
-        const std::filesystem::path path(file.toStdU16String());
-        int already = -1;
-        for (int index = 0; index < app_.documentCount() && already < 0; ++index) {
-            std::error_code error;
-            if (std::filesystem::equivalent(path, app_.drawing(index).path(), error))
-                already = index;
+    {
+        // The open documents' files are looked at once, not once for every file opened.
+        std::vector<std::optional<FileIdentity>> openFiles;
+        for (int index = 0; index < app_.documentCount(); ++index)
+            openFiles.push_back(fileIdentity(pathToUtf8(app_.drawing(index).path())));
+        const DrawingWorkspace::AddingDocuments adding(*drawings_);
+        for (const QString& file : files) {
+            const std::filesystem::path path(file.toStdU16String());
+            const std::optional<FileIdentity> identity = fileIdentity(pathToUtf8(path));
+            const auto already = identity ? std::find(openFiles.begin(), openFiles.end(), identity) : openFiles.end();
+            if (already != openFiles.end()) {
+                // Two documents of one file would overwrite each other's changes when saved.
+                host_->answerer().showMessage(
+                    this, QStringLiteral("図面はすでに開いています: %1").arg(QDir::toNativeSeparators(file)));
+                drawings_->documentActivated(static_cast<int>(already - openFiles.begin()));
+                continue;
+            }
+            runReported([&] {
+                dxf::LoadFindings findings;
+                const int index = app_.open(path, &findings);
+                openFiles.push_back(identity);
+                drawings_->addDocument(index, std::move(findings));
+                opened << QFileInfo(file).absoluteFilePath();
+            });
         }
-        if (already >= 0) {
-            // Two documents of one file would overwrite each other's changes when saved.
-            host_->answerer().showMessage(
-                this, QStringLiteral("図面はすでに開いています: %1").arg(QDir::toNativeSeparators(file)));
-            drawings_->documentActivated(already);
-            continue;
-        }
-        runReported([&] {
-            dxf::LoadFindings findings;
-            const int index = app_.open(path, &findings);
-            drawings_->addDocument(index, std::move(findings));
-            opened << QFileInfo(file).absoluteFilePath();
-        });
     }
     if (!opened.isEmpty()) {
         ++documentsChanged_;

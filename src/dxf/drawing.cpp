@@ -68,6 +68,8 @@ std::string readDrawingBytes(const std::filesystem::path& path)
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(size));
     adviseHugePages(bytes.data(), bytes.capacity());
+    // Every byte is written below; a document keeps its bytes, so these pages are fresh ones.
+    populatePages(bytes.data(), static_cast<std::size_t>(size));
     bytes.resize(static_cast<std::size_t>(size));
     const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
     const bool whole = read == bytes.size() && std::fgetc(file) == EOF && std::ferror(file) == 0;

@@ -167,6 +167,14 @@ std::string whyNotSavable(const DrawingToSave& d, bool force, std::string_view r
 
 } // namespace
 
+std::optional<FileIdentity> fileIdentity(const std::string& file)
+{
+    const std::optional<FileFacts> facts = factsOf(file);
+    if (!facts)
+        return std::nullopt;
+    return FileIdentity{facts->volume, facts->index};
+}
+
 void rejectRepeatedDrawings(const std::vector<std::string>& files)
 {
     std::vector<std::pair<std::string, FileFacts>> seen;

@@ -4,11 +4,22 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace torvane {
+
+// A file's identity (a link followed): device and inode, or volume serial and file index. Two
+// names are of one file when their identities are equal; nullopt when the file cannot be
+// examined (then it is the same file as none).
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+std::optional<FileIdentity> fileIdentity(const std::string& file);
 
 // Refuses (Error) a drawing that is the same file as an earlier one, by any name: another
 // spelling, a link, a hard link. Files that cannot be examined are left to the reader.

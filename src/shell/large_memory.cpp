@@ -37,6 +37,17 @@ void adviseHugePages([[maybe_unused]] const void* begin, [[maybe_unused]] std::s
 #endif
 }
 
+void populatePages([[maybe_unused]] void* begin, [[maybe_unused]] std::size_t bytes) noexcept
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    constexpr std::uintptr_t smallPage = 4096;
+    const auto from = (reinterpret_cast<std::uintptr_t>(begin) + smallPage - 1) & ~(smallPage - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(begin) + bytes) & ~(smallPage - 1);
+    if (to > from)
+        static_cast<void>(::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE));
+#endif
+}
+
 void* allocateLarge(std::size_t bytes)
 {
     if (!large(bytes))

@@ -15,6 +15,12 @@ namespace torvane {
 // Only advice: when the system declines, the memory works as it is.
 void adviseHugePages(const void* begin, std::size_t bytes) noexcept;
 
+// Faults in the whole pages inside [begin, begin + bytes) with one call, for memory about to be
+// written through: the first writes would otherwise fault them in one by one, each fault a trip
+// through the system far dearer than its share of the call. Only a request (Linux 5.14 on):
+// when the system declines, the writes fault the pages in as usual.
+void populatePages(void* begin, std::size_t bytes) noexcept;
+
 // From this size on, a block is a run of whole huge pages.
 inline constexpr std::size_t largeBlockBytes = std::size_t{2} << 20;
 

@@ -88,6 +88,7 @@ class DrawingViewTest : public QObject {
     Q_OBJECT
 private slots:
     void opensEveryDrawingInATab();
+    void theFirstFrameIsPaintedOnce();
     void badDrawingIsReportedAndTheWindowGoesOn();
     void wheelZoomsAboutThePointer();
     void windowAndCrossingPicks();

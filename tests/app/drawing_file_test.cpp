@@ -7,6 +7,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+#include <filesystem>
 
 #include "app/drawing_view.h"
 #include "app/drawing_workspace.h"
@@ -297,6 +298,16 @@ void DrawingFileTest::aDrawingOpenIsNotOpenedAgain()
     QCOMPARE(f.answerer.messages.size(), 1);
     QVERIFY(f.answerer.messages.front().contains(QStringLiteral("sheet1.dxf")));
     QCOMPARE(f.window->drawings().currentDocument(), 0);
+    // A file given twice in one go, the second time through a hard link, opens once.
+    const QString copy = f.path(QStringLiteral("copy.dxf"));
+    const QString link = f.path(QStringLiteral("link.dxf"));
+    QVERIFY(QFile::copy(sampleDrawings()[1], copy));
+    std::filesystem::create_hard_link(copy.toStdString(), link.toStdString());
+    f.window->openDrawings({copy, link});
+    QCOMPARE(f.window->application().documentCount(), 4);
+    QCOMPARE(f.answerer.messages.size(), 2);
+    QVERIFY(f.answerer.messages.back().contains(QStringLiteral("link.dxf")));
+    QCOMPARE(f.window->drawings().currentDocument(), 3);
 }
 
 void DrawingFileTest::loadFindingsAreListed()

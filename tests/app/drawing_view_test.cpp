@@ -35,6 +35,17 @@ void frame(DrawingView& view)
     view.zoomTo(10, 0, 30);
 }
 
+// Counts the paint events of the widgets it watches.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 void drag(DrawingView& view, QPoint from, QPoint to)
 {
     QTest::mousePress(&view, Qt::LeftButton, {}, from);
@@ -54,6 +65,26 @@ void DrawingViewTest::opensEveryDrawingInATab()
     QCOMPARE(tabs->tabText(0), QStringLiteral("sheet1.dxf"));
     QCOMPARE(tabs->tabText(2), QStringLiteral("sheet3.dxf"));
     QVERIFY(f.window->drawings().isVisible());
+    // Opened into the window already shown, a drawing's tab is labelled too.
+    const QString copy = f.path(QStringLiteral("copy.dxf"));
+    QVERIFY(QFile::copy(sampleDrawings()[1], copy));
+    f.window->openDrawings({copy});
+    QCOMPARE(tabs->tabText(3), QStringLiteral("copy.dxf"));
+}
+
+void DrawingViewTest::theFirstFrameIsPaintedOnce()
+{
+    // Fitting the drawing to the view at its first paint asks for no second one.
+    const auto drawing = twoLines();
+    DrawingView view(*drawing);
+    PaintCounter counter;
+    view.installEventFilter(&counter);
+    view.resize(400, 300);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    QCOMPARE(counter.paints, 1);
 }
 
 void DrawingViewTest::badDrawingIsReportedAndTheWindowGoesOn()
@@ -68,6 +99,8 @@ void DrawingViewTest::badDrawingIsReportedAndTheWindowGoesOn()
     QCOMPARE(f.answerer.messages.size(), 1);
     QVERIFY2(f.answerer.messages.front().contains(QStringLiteral("bad.dxf")), qPrintable(f.answerer.messages.front()));
     QCOMPARE(f.window->drawings().viewCount(), 1);
+    QCOMPARE(f.window->drawings().findChild<QTabWidget*>(QStringLiteral("DrawingTabs"))->tabText(0),
+             QStringLiteral("sheet1.dxf"));
 }
 
 void DrawingViewTest::wheelZoomsAboutThePointer()
