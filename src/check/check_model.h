@@ -40,6 +40,14 @@ public:
     {
         return first_ == net || (first_ >= 0 && std::find(more_.begin(), more_.end(), net) != more_.end());
     }
+    template <class Visit> void forEach(Visit visit) const
+    {
+        if (first_ < 0)
+            return;
+        visit(first_);
+        for (int net : more_)
+            visit(net);
+    }
     // Whether some net of the set passes the test.
     template <class Test> bool any(Test test) const
     {

@@ -264,12 +264,11 @@ void CheckedDocument::judgeCutShortNets(FindingList& out)
                 grouped[static_cast<std::size_t>(n)] = true;
                 group.push_back(n);
             }
-            return false;
         };
         for (std::size_t k = 0; k < group.size(); ++k) {
             const TracedNet& net = nets_[static_cast<std::size_t>(group[k])];
             for (cad::ObjectId id : net.lines)
-                lines_.at(id).nets.any(join);
+                lines_.at(id).nets.forEach(join);
             for (cad::ObjectId id : net.marks)
                 for (int n : netsOfMark_.at(id))
                     join(n);

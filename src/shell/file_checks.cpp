@@ -26,18 +26,11 @@ enum class FileKind { Regular, Folder, Fifo, Device, Socket, Other };
 
 // What the checks need to know of an existing file (a link followed).
 struct FileFacts {
-    // The file's identity: device and inode, or volume serial and file index.
-    std::uint64_t volume = 0;
-    std::uint64_t index = 0;
+    FileIdentity identity;
     FileKind kind = FileKind::Other;
     // Read-only for this user, or without a write bit for anybody (which root ignores).
     bool readOnly = false;
 };
-
-bool sameFile(const FileFacts& a, const FileFacts& b)
-{
-    return a.volume == b.volume && a.index == b.index;
-}
 
 #ifdef _WIN32
 std::optional<FileFacts> factsOf(const std::string& file)
@@ -60,8 +53,7 @@ std::optional<FileFacts> factsOf(const std::string& file)
         facts.kind = FileKind::Device;
     if (!known)
         return type == FILE_TYPE_DISK ? std::nullopt : std::optional<FileFacts>(facts);
-    facts.volume = info.dwVolumeSerialNumber;
-    facts.index = std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow;
+    facts.identity = {info.dwVolumeSerialNumber, std::uint64_t{info.nFileIndexHigh} << 32 | info.nFileIndexLow};
     if (type == FILE_TYPE_DISK)
         facts.kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Folder : FileKind::Regular;
     facts.readOnly = (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
@@ -90,8 +82,7 @@ std::optional<FileFacts> factsOf(const std::string& file)
     if (::stat(path.c_str(), &st) != 0)
         return std::nullopt;
     FileFacts facts;
-    facts.volume = static_cast<std::uint64_t>(st.st_dev);
-    facts.index = static_cast<std::uint64_t>(st.st_ino);
+    facts.identity = {static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)};
     if (S_ISREG(st.st_mode))
         facts.kind = FileKind::Regular;
     else if (S_ISDIR(st.st_mode))
@@ -172,7 +163,7 @@ std::optional<FileIdentity> fileIdentity(const std::string& file)
     const std::optional<FileFacts> facts = factsOf(file);
     if (!facts)
         return std::nullopt;
-    return FileIdentity{facts->volume, facts->index};
+    return facts->identity;
 }
 
 void rejectRepeatedDrawings(const std::vector<std::string>& files)
@@ -183,7 +174,7 @@ void rejectRepeatedDrawings(const std::vector<std::string>& files)
         if (!facts)
             continue;
         for (const auto& [earlier, earlierFacts] : seen)
-            if (sameFile(*facts, earlierFacts))
+            if (facts->identity == earlierFacts.identity)
                 throw Error(file + ": given twice (the same drawing as " + earlier + ")");
         seen.emplace_back(file, *facts);
     }
@@ -195,7 +186,7 @@ void checkOutputFile(const std::string& file, const std::vector<std::string>& dr
     if (!facts)
         return;
     for (const std::string& drawing : drawings)
-        if (const std::optional<FileFacts> d = factsOf(drawing); d && sameFile(*facts, *d))
+        if (const std::optional<FileFacts> d = factsOf(drawing); d && d->identity == facts->identity)
             throw Error(file + ": is the drawing " + drawing + ", an input: it is never overwritten");
     if (const std::string why = whyNotReplaceable(*facts, force, forceOptionHint); !why.empty())
         throw Error(file + ": " + why);
