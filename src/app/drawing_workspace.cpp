@@ -79,6 +79,17 @@ DrawingWorkspace::AddingDocuments::~AddingDocuments()
     }
 }
 
+void DrawingWorkspace::documentRenamed(int documentIndex)
+{
+    const auto it = views_.find(documentIndex);
+    const int tab = it == views_.end() ? -1 : tabs_->indexOf(it->second.view);
+    if (tab < 0)
+        return;
+    const dxf::Drawing& drawing = app_.drawing(documentIndex);
+    tabs_->setTabText(tab, QString::fromStdString(drawing.fileName()));
+    tabs_->setTabToolTip(tab, QString::fromStdString(drawing.path().string()));
+}
+
 void DrawingWorkspace::removeDocument(int documentIndex)
 {
     const auto it = views_.find(documentIndex);

@@ -45,6 +45,9 @@ public:
     // Drops the tab of a document the application has just closed; the tabs of the documents
     // after it take the indexes they now have.
     void removeDocument(int documentIndex);
+    // The document's drawing now belongs to another file (saved under another name): its tab
+    // says so.
+    void documentRenamed(int documentIndex);
     DrawingView* view(int documentIndex) const;
     int viewCount() const noexcept { return static_cast<int>(views_.size()); }
     // The document of the current tab; -1 when none is open.

@@ -26,6 +26,7 @@
 #include "check/check_settings.h"
 #include "dxf/drawing.h"
 #include "shell/atomic_file.h"
+#include "shell/csv_file.h"
 #include "shell/error.h"
 #include "shell/file_checks.h"
 
@@ -67,12 +68,13 @@ QString nativeFileName(const std::string& file)
 
 // After a save that failed midway: the drawings written before it, with their backups, and
 // those not written (failed onwards).
-QString partialSaveReport(const std::vector<DrawingToSave>& drawings, std::size_t failed)
+QString partialSaveReport(const std::vector<DrawingToSave>& drawings, const std::vector<FileReplacement>& replacements,
+                          std::size_t failed)
 {
     QString report = QStringLiteral("\n\n保存した図面:");
     for (std::size_t i = 0; i < failed; ++i)
         report += QStringLiteral("\n  %1 (元の図面は %2 に残しました)")
-                      .arg(nativeFileName(drawings[i].file), nativeFileName(backupName(drawings[i].file)));
+                      .arg(nativeFileName(drawings[i].file), nativeFileName(pathToUtf8(replacements[i].backupPath())));
     if (failed == 0)
         report += QStringLiteral(" なし");
     report += QStringLiteral("\n保存していない図面:");
@@ -156,6 +158,7 @@ void MainWindow::connectControls()
 
     connect(openDrawing_, &QAction::triggered, this, &MainWindow::chooseDrawingsToOpen);
     connect(saveDrawings_, &QAction::triggered, this, &MainWindow::saveChangedDrawings);
+    connect(saveDrawingAs_, &QAction::triggered, this, &MainWindow::saveCurrentDrawingAs);
     connect(closeDrawing_, &QAction::triggered, this, &MainWindow::closeCurrentDrawing);
     connect(drawings_.get(), &DrawingWorkspace::closeRequested, this, &MainWindow::closeDrawing);
     connect(csv1_, &QAction::triggered, this, &MainWindow::saveTubeMarkerCsv);
@@ -203,6 +206,7 @@ void MainWindow::setStartButtonsEnabled(bool enabled)
     // The documents stay as they are while a command walks them.
     openDrawing_->setEnabled(enabled);
     saveDrawings_->setEnabled(enabled);
+    saveDrawingAs_->setEnabled(enabled);
     closeDrawing_->setEnabled(enabled);
     recentMenu_->setEnabled(enabled && !recentDrawings_.isEmpty());
 }
@@ -380,53 +384,163 @@ void MainWindow::saveChangedDrawings()
 bool MainWindow::saveDrawings(const std::vector<int>& documents)
 {
     std::vector<int> modified;
-    std::vector<DrawingToSave> toSave;
+    for (const int index : documents)
+        if (app_.drawing(index).modified())
+            modified.push_back(index);
+    std::vector<int> overwrite;
+    std::vector<int> reload;
+    if (!settleChangedFiles(modified, overwrite, reload))
+        return false;
+    const bool saved = [&] {
+        std::vector<DrawingToSave> toSave;
+        std::vector<std::string> files;
+        for (const int index : modified) {
+            const bool replaceChanged = std::find(overwrite.begin(), overwrite.end(), index) != overwrite.end();
+            files.push_back(pathToUtf8(app_.drawing(index).path()));
+            toSave.push_back({files.back(), [this, index, replaceChanged](bool force) {
+                                  return *app_.prepareSave(index, force, replaceChanged);
+                              }});
+        }
+        if (toSave.empty())
+            return true;
+
+        // Read-only files are a question only when nothing else stands in the way; otherwise the
+        // message names them with the rest.
+        bool replaceReadOnly = false;
+        if (const std::vector<std::string> readOnly = readOnlyDrawings(files); !readOnly.empty()) {
+            bool onlyReadOnly = true;
+            try {
+                prepareDrawingSaves(toSave, true);
+            } catch (const Error&) {
+                onlyReadOnly = false;
+            }
+            if (onlyReadOnly) {
+                QString question = QStringLiteral("次の図面は読み取り専用です．上書きして保存しますか？\n");
+                for (const std::string& file : readOnly)
+                    question += QStringLiteral("\n  ") + nativeFileName(file);
+                if (!host_->answerer().askYesNo(this, question))
+                    return false;
+                replaceReadOnly = true;
+            }
+        }
+        std::vector<FileReplacement> replacements;
+        if (!runReported([&] { replacements = prepareDrawingSaves(toSave, replaceReadOnly); }))
+            return false;
+
+        std::vector<std::vector<std::string>> warnings;
+        for (std::size_t i = 0; i < modified.size(); ++i) {
+            try {
+                warnings.push_back(app_.finishSave(modified[i], replacements[i]));
+            } catch (const std::exception& error) {
+                host_->answerer().showMessage(this, QString::fromUtf8(error.what()) +
+                                                        partialSaveReport(toSave, replacements, i));
+                return false;
+            }
+        }
+        for (std::size_t i = 0; i < toSave.size(); ++i)
+            showWriteWarnings(nativeFileName(toSave[i].file), warnings[i]);
+        return true;
+    }();
+    reloadDrawings(reload);
+    return saved && reload.empty();
+}
+
+bool MainWindow::settleChangedFiles(std::vector<int>& documents, std::vector<int>& overwrite, std::vector<int>& reload)
+{
+    std::vector<int> kept;
     for (const int index : documents) {
         const dxf::Drawing& drawing = app_.drawing(index);
-        if (drawing.modified()) {
-            modified.push_back(index);
-            toSave.push_back({pathToUtf8(drawing.path()), drawing.writeBytes().size()});
+        if (!drawing.changedOnDisk()) {
+            kept.push_back(index);
+            continue;
         }
-    }
-    if (toSave.empty())
-        return true;
-
-    // Read-only files are a question only when nothing else stands in the way; otherwise the
-    // message names them with the rest.
-    bool replaceReadOnly = false;
-    if (const std::vector<std::string> readOnly = readOnlyDrawings(toSave); !readOnly.empty()) {
-        bool onlyReadOnly = true;
-        try {
-            checkDrawingsReplaceable(toSave, true);
-        } catch (const Error&) {
-            onlyReadOnly = false;
-        }
-        if (onlyReadOnly) {
-            QString question = QStringLiteral("次の図面は読み取り専用です．上書きして保存しますか？\n");
-            for (const std::string& file : readOnly)
-                question += QStringLiteral("\n  ") + nativeFileName(file);
-            if (!host_->answerer().askYesNo(this, question))
-                return false;
-            replaceReadOnly = true;
-        }
-    }
-    if (!runReported([&] { checkDrawingsReplaceable(toSave, replaceReadOnly, {}); }))
-        return false;
-
-    std::vector<std::vector<std::string>> warnings;
-    for (std::size_t i = 0; i < modified.size(); ++i) {
-        try {
-            app_.saveIfModified(modified[i], replaceReadOnly, &warnings.emplace_back());
-        } catch (const std::exception& error) {
-            warnings.pop_back();
-            host_->answerer().showMessage(this, QString::fromUtf8(error.what()) + partialSaveReport(toSave, i));
+        const QString question =
+            QStringLiteral(
+                "%1\nこの図面は読み込んだ後に他のプログラムで変更されています．\n"
+                "再読み込み: ここでの変更を捨てて読み直します．\n上書き: 他のプログラムの変更を捨てて保存します．")
+                .arg(nativeFileName(pathToUtf8(drawing.path())));
+        switch (host_->answerer().askChangedFile(this, question)) {
+        case ChangedFileAnswer::Reload:
+            reload.push_back(index);
+            break;
+        case ChangedFileAnswer::Overwrite:
+            overwrite.push_back(index);
+            kept.push_back(index);
+            break;
+        case ChangedFileAnswer::Cancel:
             return false;
         }
     }
-    for (std::size_t i = 0; i < toSave.size(); ++i)
-        showWriteWarnings(nativeFileName(toSave[i].file), warnings[i]);
+    documents = std::move(kept);
     return true;
 }
+
+void MainWindow::reloadDrawings(std::vector<int> documents)
+{
+    // The last first, so that the indexes of the others stay as they are.
+    std::sort(documents.rbegin(), documents.rend());
+    QStringList files;
+    for (const int index : documents) {
+        files.prepend(QString::fromStdU16String(app_.drawing(index).path().u16string()));
+        if (!runReported([&] { app_.close(index); }))
+            continue;
+        drawings_->removeDocument(index);
+        CommandRunner::forgetDocument(wireList_, terminalList_, relayList_, index);
+        if (findingsWindow_)
+            findingsWindow_->forgetDocument(index);
+        ++documentsChanged_;
+    }
+    if (documents.empty())
+        return;
+    refreshLists();
+    openDrawings(files);
+}
+
+void MainWindow::saveCurrentDrawingAs()
+{
+    const int current = drawings_->currentDocument();
+    if (busy_ || current < 0)
+        return;
+    const std::optional<QString> chosen =
+        host_->answerer().chooseSaveFile(this, QStringLiteral(".dxf"), QStringLiteral("DXF (*.dxf)|*.dxf"));
+    if (!chosen || chosen->isEmpty())
+        return;
+    const std::filesystem::path path(chosen->toStdU16String());
+    const std::optional<FileIdentity> identity = fileIdentity(pathToUtf8(path));
+    for (int index = 0; identity && index < app_.documentCount(); ++index) {
+        if (index != current && fileIdentity(pathToUtf8(app_.drawing(index).path())) == identity) {
+            host_->answerer().showMessage(
+                this, QStringLiteral("図面はすでに開いています: %1").arg(QDir::toNativeSeparators(*chosen)));
+            return;
+        }
+    }
+    dxf::Drawing& drawing = app_.drawing(current);
+    const bool sameFile = identity && identity == fileIdentity(pathToUtf8(drawing.path()));
+    if (identity && !sameFile &&
+        !host_->answerer().askYesNo(this, QDir::toNativeSeparators(*chosen) + QStringLiteral(": ") +
+                                              QString::fromUtf8(OverwriteQuestion)))
+        return;
+    bool replaceChanged = false;
+    if (sameFile && drawing.changedOnDisk()) {
+        std::vector<int> one{current};
+        std::vector<int> overwrite;
+        std::vector<int> reload;
+        if (!settleChangedFiles(one, overwrite, reload))
+            return;
+        if (!reload.empty()) {
+            reloadDrawings(reload);
+            return;
+        }
+        replaceChanged = true;
+    }
+    std::vector<std::string> warnings;
+    if (!runReported([&] { warnings = drawing.save(sameFile ? drawing.path() : path, false, replaceChanged); }))
+        return;
+    drawings_->documentRenamed(current);
+    showWriteWarnings(nativeFileName(pathToUtf8(path)), warnings);
+    rememberDrawings({QFileInfo(*chosen).absoluteFilePath()});
+}
+
 bool MainWindow::settleModifiedDrawing(int documentIndex)
 {
     if (!app_.drawing(documentIndex).modified())

@@ -101,6 +101,10 @@ public slots:
     // Writes every drawing a command changed back to its file (the previous one kept as .bak),
     // all or none (saveDrawings).
     void saveChangedDrawings();
+    // Saves the drawing of the current tab under a name the user chooses (名前を付けて保存): the
+    // drawing then belongs to that file. Asks before replacing an existing file; refuses the
+    // file of another open drawing.
+    void saveCurrentDrawingAs();
     void showWire();
     void showWireNumber();
     void showNextRow(bool showWire);
@@ -140,6 +144,12 @@ private:
     // naming the drawings written (with their backups) and those not. The warnings of the
     // writes are shown. Returns whether every modified drawing was written.
     bool saveDrawings(const std::vector<int>& documents);
+    // Of these modified drawings, those another program changed since they were read are asked
+    // about: reloaded (left out of the save and read again afterwards), overwritten (added to
+    // `overwrite`), or the save cancelled (false).
+    bool settleChangedFiles(std::vector<int>& documents, std::vector<int>& overwrite, std::vector<int>& reload);
+    // Drops a document with its changes and opens its file again (as the last tab).
+    void reloadDrawings(std::vector<int> documents);
     // Shows the warnings of a write that went through, naming the file.
     void showWriteWarnings(const QString& file, const std::vector<std::string>& warnings);
     void showCsvExportResult(const CsvExportResult& result);
@@ -218,6 +228,7 @@ private:
     QAction* n9_ = nullptr;
     QAction* openDrawing_ = nullptr;
     QAction* saveDrawings_ = nullptr;
+    QAction* saveDrawingAs_ = nullptr;
     QAction* closeDrawing_ = nullptr;
     QMenu* recentMenu_ = nullptr;
 };

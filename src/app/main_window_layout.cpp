@@ -234,6 +234,8 @@ void MainWindow::buildMenus()
     openDrawing_->setShortcut(QKeySequence::Open);
     saveDrawings_ = action(file, "SaveDrawings", QStringLiteral("図面を保存"));
     saveDrawings_->setShortcut(QKeySequence::Save);
+    saveDrawingAs_ = action(file, "SaveDrawingAs", QStringLiteral("名前を付けて保存..."));
+    saveDrawingAs_->setShortcut(QKeySequence::SaveAs);
     closeDrawing_ = action(file, "CloseDrawing", QStringLiteral("図面を閉じる"));
     closeDrawing_->setShortcut(QKeySequence::Close);
     recentMenu_ = file->addMenu(QStringLiteral("最近使った図面"));

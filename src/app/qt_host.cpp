@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QStringList>
 #include <algorithm>
 
@@ -40,6 +41,22 @@ SaveAnswer DialogAnswerer::askSaveChanges(QWidget* parent, const QString& text)
     default:
         return SaveAnswer::Cancel;
     }
+}
+
+ChangedFileAnswer DialogAnswerer::askChangedFile(QWidget* parent, const QString& text)
+{
+    QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::NoButton, parent);
+    QAbstractButton* reload = box.addButton(QStringLiteral("再読み込み"), QMessageBox::DestructiveRole);
+    QAbstractButton* overwrite = box.addButton(QStringLiteral("上書き"), QMessageBox::AcceptRole);
+    QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
+    box.setDefaultButton(qobject_cast<QPushButton*>(cancel));
+    box.setEscapeButton(cancel);
+    box.exec();
+    if (box.clickedButton() == reload)
+        return ChangedFileAnswer::Reload;
+    if (box.clickedButton() == overwrite)
+        return ChangedFileAnswer::Overwrite;
+    return ChangedFileAnswer::Cancel;
 }
 
 std::optional<QString> DialogAnswerer::chooseSaveFile(QWidget* parent, const QString& defaultSuffix,

@@ -21,6 +21,9 @@ namespace torvane::app {
 
 // The answer to "save the changes?": save them, drop them, or leave things as they are.
 enum class SaveAnswer { Save, Discard, Cancel };
+// The answer to "another program changed the drawing since it was read": read it again (the
+// changes made here are dropped), replace it with this one, or save nothing.
+enum class ChangedFileAnswer { Reload, Overwrite, Cancel };
 
 // Whoever answers the program's questions: the person at the screen through modal boxes, or a test.
 class Answerer {
@@ -31,6 +34,8 @@ public:
     virtual bool askYesNo(QWidget* parent, const QString& text) = 0;
     // Question box with Yes (save), No (discard) and Cancel; closing the box cancels.
     virtual SaveAnswer askSaveChanges(QWidget* parent, const QString& text) = 0;
+    // Question box with 再読み込み (reload), 上書き (overwrite) and Cancel; closing it cancels.
+    virtual ChangedFileAnswer askChangedFile(QWidget* parent, const QString& text) = 0;
     // A file to save to; nullopt when cancelled. filter like "*.csv|*.csv".
     virtual std::optional<QString> chooseSaveFile(QWidget* parent, const QString& defaultSuffix,
                                                   const QString& filter) = 0;
@@ -42,6 +47,7 @@ public:
     void showMessage(QWidget* parent, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& text) override;
     SaveAnswer askSaveChanges(QWidget* parent, const QString& text) override;
+    ChangedFileAnswer askChangedFile(QWidget* parent, const QString& text) override;
     std::optional<QString> chooseSaveFile(QWidget* parent, const QString& defaultSuffix,
                                           const QString& filter) override;
 };

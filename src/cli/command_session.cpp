@@ -64,43 +64,45 @@ void DrawingSession::saveModifiedDrawings(bool overwriteReadOnly,
                                           const std::function<std::string(int documentIndex)>& whatChanged,
                                           const std::function<void()>& afterWriting)
 {
+    std::vector<int> modified;
     std::vector<DrawingToSave> toSave;
-    for (std::size_t i = 0; i < files_.size(); ++i)
-        if (const dxf::Drawing& d = app.drawing(static_cast<int>(i)); d.modified())
-            toSave.push_back({files_[i], d.writeBytes().size()});
-    checkDrawingsReplaceable(toSave, overwriteReadOnly);
-
-    std::vector<std::pair<int, std::vector<std::string>>> written;
     for (std::size_t i = 0; i < files_.size(); ++i) {
         const int index = static_cast<int>(i);
-        std::vector<std::string> warnings;
+        if (!app.drawing(index).modified())
+            continue;
+        modified.push_back(index);
+        toSave.push_back({files_[i], [this, index](bool force) {
+                              return *app.prepareSave(index, force, false, std::string(forceOptionHint));
+                          }});
+    }
+    std::vector<FileReplacement> replacements = prepareDrawingSaves(toSave, overwriteReadOnly);
+
+    std::vector<Written> written;
+    for (std::size_t i = 0; i < modified.size(); ++i) {
         try {
-            if (app.saveIfModified(index, overwriteReadOnly, &warnings))
-                written.emplace_back(index, std::move(warnings));
+            std::vector<std::string> warnings = app.finishSave(modified[i], replacements[i]);
+            written.push_back({modified[i], replacements[i].backupPath(), std::move(warnings)});
         } catch (const Error& e) {
-            throw Error(e.what() + partialSaveReport(written, index));
+            throw Error(e.what() + partialSaveReport(written, modified[i]));
         }
     }
     if (afterWriting)
         afterWriting();
-    for (const auto& [index, warnings] : written) {
-        const std::string& file = files_[static_cast<std::size_t>(index)];
-        std::cerr << "wrote " << file << " (" << whatChanged(index) << "; the previous file kept as "
-                  << backupName(file) << ")\n";
-        printWarnings(warnings);
+    for (const Written& w : written) {
+        std::cerr << "wrote " << files_[static_cast<std::size_t>(w.documentIndex)] << " ("
+                  << whatChanged(w.documentIndex) << "; the previous file kept as " << pathToUtf8(w.backup) << ")\n";
+        printWarnings(w.warnings);
     }
     if (!written.empty() && host.stopRequested())
         std::cerr << "stopped after saving: the drawings above were written\n";
 }
 
-std::string DrawingSession::partialSaveReport(const std::vector<std::pair<int, std::vector<std::string>>>& written,
-                                              int failed) const
+std::string DrawingSession::partialSaveReport(const std::vector<Written>& written, int failed) const
 {
     std::string report = "\nwritten:";
-    for (const auto& [index, warnings] : written) {
-        const std::string& file = files_[static_cast<std::size_t>(index)];
-        report += "\n  " + file + " (the previous file kept as " + backupName(file) + ")";
-    }
+    for (const Written& w : written)
+        report += "\n  " + files_[static_cast<std::size_t>(w.documentIndex)] + " (the previous file kept as " +
+                  pathToUtf8(w.backup) + ")";
     if (written.empty())
         report += " none";
     report += "\nnot written:";
@@ -149,9 +151,9 @@ std::optional<CsvTarget> csvTarget(const CsvFileOptions& options, const std::vec
         throw Error("unknown encoding \"" + options.encoding + "\" (cp932 or utf-8)");
     if (options.file.empty())
         return std::nullopt;
-    checkOutputFile(options.file, drawings, options.force);
+    FileReplacement replacement = prepareOutputFile(options.file, drawings, options.force);
     const std::filesystem::path file = std::filesystem::u8path(options.file);
-    if (!options.force && std::filesystem::exists(file)) {
+    if (!options.force && replacement.fileInPlace()) {
         if (!askFirst)
             throw IoError(options.file + ": exists already (pass --force to replace it)");
         if (!askFirst->askYesNo(options.file + ": " + OverwriteQuestion)) {
@@ -159,10 +161,10 @@ std::optional<CsvTarget> csvTarget(const CsvFileOptions& options, const std::vec
             return std::nullopt;
         }
     }
-    return CsvTarget{options.file, CsvExportOptions{*encoding, file}, options.force};
+    return CsvTarget{options.file, CsvExportOptions{*encoding, file}, std::move(replacement)};
 }
 
-void writeCsvList(const CsvTarget& target, const TextGrid& list, const std::string& utf8Text,
+void writeCsvList(CsvTarget& target, const TextGrid& list, const std::string& utf8Text,
                   const std::vector<std::string>& textWarnings, const std::string& rows, const std::string& kind)
 {
     if (list.rowCount() - 1 < 2) {
@@ -170,8 +172,7 @@ void writeCsvList(const CsvTarget& target, const TextGrid& list, const std::stri
         return;
     }
     printWarnings(textWarnings);
-    const std::vector<std::string> warnings = writeCsvFile(*target.options.file, utf8Text, target.options.encoding,
-                                                           {.overwriteReadOnly = target.overwriteReadOnly});
+    const std::vector<std::string> warnings = writeCsvFile(target.replacement, utf8Text, target.options.encoding);
     std::cerr << "wrote " << target.name << '\n';
     printWarnings(warnings);
 }

@@ -20,6 +20,7 @@
 #include "commands/csv_export.h"
 #include "engine/engine.h"
 #include "settings/settings.h"
+#include "shell/atomic_file.h"
 #include "shell/text_grid.h"
 
 namespace CLI {
@@ -74,7 +75,8 @@ public:
 
     // Saves each modified drawing atomically, the previous file kept as .bak (a read-only one
     // only with overwriteReadOnly). Before writing any, checks that every one can be replaced
-    // (cli/file_checks.h): when one cannot, none is written. A save that fails all the same is an
+    // and is unchanged since it was read (shell/file_checks.h): when one cannot, none is
+    // written. A save that fails all the same is an
     // Error listing the drawings written (with their .bak) and those not written. Once all are
     // written, afterWriting runs and each is reported with the write's warnings: "wrote FILE
     // (<what the drawing got>; the previous file kept as FILE.bak)".
@@ -113,8 +115,12 @@ public:
 
 private:
     [[noreturn]] void throwNamingSetting(const CadError& error) const;
-    std::string partialSaveReport(const std::vector<std::pair<int, std::vector<std::string>>>& written,
-                                  int failed) const;
+    struct Written {
+        int documentIndex;
+        std::filesystem::path backup;
+        std::vector<std::string> warnings;
+    };
+    std::string partialSaveReport(const std::vector<Written>& written, int failed) const;
 
     std::vector<std::string> files_;
     std::filesystem::path settingsFile_;
@@ -127,17 +133,18 @@ private:
 struct CsvTarget {
     std::string name;
     CsvExportOptions options;
-    bool overwriteReadOnly = false; // --force
+    // The file found and checked once, which the write replaces.
+    FileReplacement replacement;
 };
-// Before that, refuses (Error) a target that is one of the drawings, is no regular file, or is
-// read-only without --force.
+// Before that, finds the target once and refuses (Error) one that is one of the drawings, is no
+// regular file, or is read-only without --force (shell/file_checks.h, prepareOutputFile).
 std::optional<CsvTarget> csvTarget(const CsvFileOptions& options, const std::vector<std::string>& drawings,
                                    Host* askFirst, CommandEnd& end);
 
 // Writes the list's CSV text to the target and says so on stderr, with the texts the file cannot
 // hold as they are (textWarnings) and the write's own warnings; a
 // list of fewer than two data rows is not written: "fewer than two <rows>: no <kind> file written".
-void writeCsvList(const CsvTarget& target, const TextGrid& list, const std::string& utf8Text,
+void writeCsvList(CsvTarget& target, const TextGrid& list, const std::string& utf8Text,
                   const std::vector<std::string>& textWarnings, const std::string& rows, const std::string& kind);
 
 // Each warning on stderr as "warning: <text>".

@@ -203,7 +203,7 @@ int runTerminals(const Context& context, const TerminalsOptions& o)
     if (!o.diagram.empty())
         checkDiagramSizes(session.settings, context.settingsPath());
     CommandEnd end = CommandEnd::Done;
-    const std::optional<CsvTarget> csv = csvTarget(o.csv, o.source.files, &session.host, end);
+    std::optional<CsvTarget> csv = csvTarget(o.csv, o.source.files, &session.host, end);
     if (end == CommandEnd::Cancelled)
         return session.exitCode(end);
 

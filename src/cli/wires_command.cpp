@@ -29,7 +29,7 @@ int runWires(const Context& context, const WiresOptions& o)
         return ExitUsage;
     }
     CommandEnd end = CommandEnd::Done;
-    const std::optional<CsvTarget> csv = csvTarget(o.csv, o.source.files, nullptr, end);
+    std::optional<CsvTarget> csv = csvTarget(o.csv, o.source.files, nullptr, end);
 
     DrawingSession session(context, o.source, o.yes);
     TextGrid grid;

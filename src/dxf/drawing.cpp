@@ -8,6 +8,14 @@
 #include <limits>
 #include <stdexcept>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 #include "dxf/entities.h"
 #include "dxf/model.h"
 #include "shell/atomic_file.h"
@@ -47,37 +55,50 @@ template <class Parser> EntityCommon readObject(const Drawing::Model& model, con
 // The largest drawing read: offsets into it are 32-bit.
 constexpr std::uintmax_t kMaxDrawingBytes = std::numeric_limits<std::uint32_t>::max() - 1;
 
-// The file's bytes, read in one go into a buffer that asks for huge pages. Only a regular file
-// is opened here; anything else (a FIFO, a device, a file too large) is left to readRegularFile,
-// which reads the file again within the limit or reports it with the file's name.
-std::string readDrawingBytes(const std::filesystem::path& path)
+// The file's bytes, read in one go into a buffer that asks for huge pages, and the state of the
+// file they come from. Only a regular file is read here; anything else (a FIFO, a device, a file
+// too large) is left to readRegularFile, which reads the file again within the limit or reports
+// it with the file's name.
+std::string readDrawingBytes(const std::filesystem::path& path, FileState& state)
 {
-    const auto fallback = [&] { return readRegularFile(path, kMaxDrawingBytes); };
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error) || error) {
+    const auto fallback = [&] { return readRegularFile(path, kMaxDrawingBytes, &state); };
+#ifdef _WIN32
+    return fallback();
+#else
+    const int file = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (file < 0)
+        return fallback();
+    struct stat status {};
+    if (::fstat(file, &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
+        static_cast<std::uintmax_t>(status.st_size) > kMaxDrawingBytes) {
+        ::close(file);
         return fallback();
     }
-    const std::uintmax_t size = std::filesystem::file_size(path, error);
-    if (error || size == 0 || size > kMaxDrawingBytes) {
-        return fallback();
-    }
-    std::FILE* file = std::fopen(path.string().c_str(), "rb");
-    if (file == nullptr) {
-        return fallback();
-    }
+    const auto size = static_cast<std::size_t>(status.st_size);
     std::string bytes;
-    bytes.reserve(static_cast<std::size_t>(size));
+    bytes.reserve(size);
     adviseHugePages(bytes.data(), bytes.capacity());
     // Every byte is written below; a document keeps its bytes, so these pages are fresh ones.
-    populatePages(bytes.data(), static_cast<std::size_t>(size));
-    bytes.resize(static_cast<std::size_t>(size));
-    const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
-    const bool whole = read == bytes.size() && std::fgetc(file) == EOF && std::ferror(file) == 0;
-    std::fclose(file);
-    if (!whole) {
-        return fallback();
+    populatePages(bytes.data(), size);
+    bytes.resize(size);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t count = ::read(file, bytes.data() + done, size - done);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0)
+            break;
+        done += static_cast<std::size_t>(count);
     }
+    char more = 0;
+    const bool whole = done == size && ::read(file, &more, 1) == 0;
+    ::close(file);
+    if (!whole)
+        return fallback();
+    state = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino), size,
+             static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec, hashBytes(bytes)};
     return bytes;
+#endif
 }
 
 } // namespace
@@ -95,8 +116,10 @@ Drawing::~Drawing() = default;
 
 std::unique_ptr<Drawing> Drawing::readFile(const std::filesystem::path& path, LoadFindings* findings)
 {
-    auto model = loadModel(readDrawingBytes(path), path.string());
+    FileState state;
+    auto model = loadModel(readDrawingBytes(path, state), path.string());
     model->path = path;
+    model->fileState = state;
     model->fileName = path.filename().string();
     if (findings) {
         auditModel(*model, *findings);
@@ -167,15 +190,46 @@ std::vector<EntityChange> Drawing::boundsChangesSince(std::uint64_t revision) co
     return {first, changes.end()};
 }
 
-std::vector<std::string> Drawing::save(const std::filesystem::path& path, bool overwriteReadOnly)
+const std::optional<FileState>& Drawing::fileState() const noexcept
 {
-    std::vector<std::string> warnings =
-        writeFileAtomically(path, writeBytes(), {.keepBackup = true, .overwriteReadOnly = overwriteReadOnly});
+    return m_->fileState;
+}
+
+bool Drawing::changedOnDisk() const
+{
+    return m_->fileState && fileChangedSince(m_->path, *m_->fileState);
+}
+
+FileReplacement Drawing::prepareSave(const std::filesystem::path& path, bool overwriteReadOnly, bool replaceChanged,
+                                     std::string readOnlyHint) const
+{
+    AtomicWriteOptions options;
+    options.keepBackup = true;
+    options.overwriteReadOnly = overwriteReadOnly;
+    options.readOnlyHint = std::move(readOnlyHint);
+    options.newBytes = writeBytes().size();
+    if (!replaceChanged && path == m_->path)
+        options.expected = m_->fileState;
+    return FileReplacement(path, std::move(options));
+}
+
+std::vector<std::string> Drawing::finishSave(FileReplacement& replacement)
+{
+    FileState written;
+    std::vector<std::string> warnings = replacement.commit(writeBytes(), &written);
+    const std::filesystem::path& path = replacement.target();
     m_->path = path;
     m_->fileName = path.filename().string();
     m_->file = path.string();
+    m_->fileState = written;
     m_->modified = false;
     return warnings;
+}
+
+std::vector<std::string> Drawing::save(const std::filesystem::path& path, bool overwriteReadOnly, bool replaceChanged)
+{
+    FileReplacement replacement = prepareSave(path, overwriteReadOnly, replaceChanged);
+    return finishSave(replacement);
 }
 
 // --- Header --------------------------------------------------------------------------------------

@@ -35,6 +35,7 @@
 
 #include "dxf/load_findings.h"
 #include "geometry/geometry.h"
+#include "shell/atomic_file.h"
 
 namespace torvane::dxf {
 
@@ -198,11 +199,23 @@ public:
     std::vector<EntityChange> boundsChangesSince(std::uint64_t revision) const;
     // The whole drawing in its own format; identical to the input when nothing was edited.
     std::string writeBytes() const;
-    // Writes atomically (temporary file, sync, rename), keeping the previous file as
-    // "<name>.bak"; the drawing then belongs to that path and is no longer modified. A read-only
-    // file is replaced only with overwriteReadOnly. Returns the write's warnings
-    // (shell/atomic_file.h) for the caller to show.
-    std::vector<std::string> save(const std::filesystem::path& path, bool overwriteReadOnly = false);
+    // The file as it was read or last saved (identity, size, time, hash of its bytes); nullopt
+    // for readBytes until saved.
+    const std::optional<FileState>& fileState() const noexcept;
+    // True when the drawing's file changed (or was replaced) since it was read or saved.
+    bool changedOnDisk() const;
+    // Finds and checks the file a save to `path` replaces (shell/atomic_file.h, FileReplacement),
+    // the previous file to be kept as "<name>.bak". When `path` is the drawing's own file, that
+    // file must be as it was read (StaleFileError otherwise) unless replaceChanged. A read-only
+    // file is replaced only with overwriteReadOnly (readOnlyHint follows "is read-only").
+    FileReplacement prepareSave(const std::filesystem::path& path, bool overwriteReadOnly, bool replaceChanged = false,
+                                std::string readOnlyHint = {}) const;
+    // Writes the drawing through a replacement prepareSave made; the drawing then belongs to
+    // that path and is no longer modified. Returns the write's warnings for the caller to show.
+    std::vector<std::string> finishSave(FileReplacement& replacement);
+    // prepareSave and finishSave in one.
+    std::vector<std::string> save(const std::filesystem::path& path, bool overwriteReadOnly = false,
+                                  bool replaceChanged = false);
 
     // --- Header variables --------------------------------------------------------------------
     // name with or without the leading '$', case-insensitive. Empty when the header lacks it;

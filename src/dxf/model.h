@@ -147,8 +147,9 @@ struct Drawing::Model {
     std::string file; // names the drawing in errors
     std::string fileName;
     std::filesystem::path path;
-    std::string data;  // the bytes read
-    std::string edits; // bytes of edited and added objects
+    std::optional<FileState> fileState; // of the file at path, as read or saved
+    std::string data;                   // the bytes read
+    std::string edits;                  // bytes of edited and added objects
     detail::TagFormat format;
     std::string version = "AC1009";
     std::string codePageName;

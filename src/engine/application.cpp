@@ -89,15 +89,29 @@ const dxf::Drawing& EmbeddedApplication::drawing(int documentIndex) const
 
 bool EmbeddedApplication::saveIfModified(int documentIndex, bool overwriteReadOnly, std::vector<std::string>* warnings)
 {
-    DocumentState& doc = state(documentIndex);
-    doc.applyLockFlags();
-    dxf::Drawing& d = *doc.drawing;
-    if (!d.modified())
+    std::optional<FileReplacement> replacement = prepareSave(documentIndex, overwriteReadOnly);
+    if (!replacement)
         return false;
-    std::vector<std::string> written = d.save(d.path(), overwriteReadOnly);
+    std::vector<std::string> written = finishSave(documentIndex, *replacement);
     if (warnings)
         warnings->insert(warnings->end(), written.begin(), written.end());
     return true;
+}
+
+std::optional<FileReplacement> EmbeddedApplication::prepareSave(int documentIndex, bool overwriteReadOnly,
+                                                                bool replaceChanged, std::string readOnlyHint)
+{
+    DocumentState& doc = state(documentIndex);
+    doc.applyLockFlags();
+    const dxf::Drawing& d = *doc.drawing;
+    if (!d.modified())
+        return std::nullopt;
+    return d.prepareSave(d.path(), overwriteReadOnly, replaceChanged, std::move(readOnlyHint));
+}
+
+std::vector<std::string> EmbeddedApplication::finishSave(int documentIndex, FileReplacement& replacement)
+{
+    return state(documentIndex).drawing->finishSave(replacement);
 }
 
 std::optional<cad::ObjectId> EmbeddedApplication::findByHandle(int documentIndex, const std::string& handle) const

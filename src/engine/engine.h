@@ -30,6 +30,7 @@
 
 #include "cad/cad.h"
 #include "dxf/load_findings.h"
+#include "shell/atomic_file.h"
 
 namespace torvane::dxf {
 class Drawing;
@@ -108,6 +109,13 @@ public:
     // `warnings` when given.
     bool saveIfModified(int documentIndex, bool overwriteReadOnly = false,
                         std::vector<std::string>* warnings = nullptr);
+    // saveIfModified in two steps, so that every document is checked before any is written:
+    // the modified document's file found and checked (dxf::Drawing::prepareSave: unchanged since
+    // it was read), nullopt when it is not modified; then written.
+    // With replaceChanged, a file changed since it was read is replaced all the same.
+    std::optional<FileReplacement> prepareSave(int documentIndex, bool overwriteReadOnly, bool replaceChanged = false,
+                                               std::string readOnlyHint = {});
+    std::vector<std::string> finishSave(int documentIndex, FileReplacement& replacement);
     // The object id of the model-space entity with that handle (hex, any case), if any.
     std::optional<cad::ObjectId> findByHandle(int documentIndex, const std::string& handle) const;
     // For benchmarks: answer spatial selections by testing every entity instead of the index.

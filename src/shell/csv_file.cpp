@@ -33,13 +33,27 @@ std::string withCsvExtension(std::string name)
     return name;
 }
 
+namespace {
+
+std::string encoded(const std::string& utf8Text, CsvEncoding encoding)
+{
+    if (encoding == CsvEncoding::Utf8)
+        return utf8Text;
+    const CodePage cp932("CP932");
+    return cp932.fromUtf8(utf8Text);
+}
+
+} // namespace
+
 std::vector<std::string> writeCsvFile(const std::filesystem::path& file, const std::string& utf8Text,
                                       CsvEncoding encoding, AtomicWriteOptions options)
 {
-    if (encoding == CsvEncoding::Utf8)
-        return writeFileAtomically(file, utf8Text, options);
-    const CodePage cp932("CP932");
-    return writeFileAtomically(file, cp932.fromUtf8(utf8Text), options);
+    return writeFileAtomically(file, encoded(utf8Text, encoding), std::move(options));
+}
+
+std::vector<std::string> writeCsvFile(FileReplacement& replacement, const std::string& utf8Text, CsvEncoding encoding)
+{
+    return replacement.commit(encoded(utf8Text, encoding));
 }
 
 std::optional<std::filesystem::path> saveCsvWithDialog(Host& host, const std::string& utf8Text, CsvEncoding encoding)

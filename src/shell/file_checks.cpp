@@ -10,7 +10,6 @@
 #include <windows.h>
 #else
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 #include <unistd.h>
 #endif
 
@@ -18,9 +17,6 @@ namespace torvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Room left beyond the new file itself: the file system needs some for its own records.
-constexpr std::uintmax_t freeSpaceMargin = 1024 * 1024;
 
 enum class FileKind { Regular, Folder, Fifo, Device, Socket, Other };
 
@@ -60,20 +56,6 @@ std::optional<FileFacts> factsOf(const std::string& file)
     return facts;
 }
 
-bool folderWritable(const std::string&)
-{
-    // Windows grants writes by access lists, not mode bits: the save itself finds out, and
-    // fails before it replaces anything.
-    return true;
-}
-
-std::optional<std::uintmax_t> freeSpace(const std::string& folder)
-{
-    ULARGE_INTEGER available{};
-    if (::GetDiskFreeSpaceExW(fs::u8path(folder).c_str(), &available, nullptr, nullptr) == 0)
-        return std::nullopt;
-    return available.QuadPart;
-}
 #else
 std::optional<FileFacts> factsOf(const std::string& file)
 {
@@ -97,64 +79,7 @@ std::optional<FileFacts> factsOf(const std::string& file)
     return facts;
 }
 
-bool folderWritable(const std::string& folder)
-{
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
-}
-
-std::optional<std::uintmax_t> freeSpace(const std::string& folder)
-{
-    struct statvfs space {};
-    if (::statvfs(folder.c_str(), &space) != 0)
-        return std::nullopt;
-    return static_cast<std::uintmax_t>(space.f_bavail) * space.f_frsize;
-}
 #endif
-
-std::string kindOf(FileKind kind)
-{
-    switch (kind) {
-    case FileKind::Folder:
-        return "a folder";
-    case FileKind::Fifo:
-        return "a FIFO";
-    case FileKind::Device:
-        return "a device";
-    case FileKind::Socket:
-        return "a socket";
-    default:
-        return "not a regular file";
-    }
-}
-
-// Why an existing file cannot be replaced; empty when it can.
-std::string whyNotReplaceable(const FileFacts& facts, bool force, std::string_view readOnlyHint)
-{
-    if (facts.kind != FileKind::Regular)
-        return "is " + kindOf(facts.kind) + ", not a regular file: nothing written";
-    if (!force && facts.readOnly)
-        return "is read-only" + std::string(readOnlyHint);
-    return {};
-}
-
-// Why a drawing cannot be saved in place; empty when it can.
-std::string whyNotSavable(const DrawingToSave& d, bool force, std::string_view readOnlyHint)
-{
-    const std::optional<FileFacts> facts = factsOf(d.file);
-    if (!facts)
-        return "is gone";
-    if (std::string why = whyNotReplaceable(*facts, force, readOnlyHint); !why.empty())
-        return why;
-    std::error_code ec;
-    const fs::path target = fs::weakly_canonical(fs::u8path(d.file), ec);
-    const fs::path folder = (ec ? fs::u8path(d.file) : target).parent_path();
-    const std::string folderText = folder.empty() ? "." : pathToUtf8(folder);
-    if (!folderWritable(folderText))
-        return "its folder " + folderText + " is not writable";
-    if (const std::optional<std::uintmax_t> room = freeSpace(folderText); room && *room < d.newBytes + freeSpaceMargin)
-        return "not enough free space in " + folderText + " for the new file";
-    return {};
-}
 
 } // namespace
 
@@ -180,45 +105,50 @@ void rejectRepeatedDrawings(const std::vector<std::string>& files)
     }
 }
 
-void checkOutputFile(const std::string& file, const std::vector<std::string>& drawings, bool force)
+FileReplacement prepareOutputFile(const std::string& file, const std::vector<std::string>& drawings, bool force)
 {
-    const std::optional<FileFacts> facts = factsOf(file);
-    if (!facts)
-        return;
-    for (const std::string& drawing : drawings)
-        if (const std::optional<FileFacts> d = factsOf(drawing); d && d->identity == facts->identity)
-            throw Error(file + ": is the drawing " + drawing + ", an input: it is never overwritten");
-    if (const std::string why = whyNotReplaceable(*facts, force, forceOptionHint); !why.empty())
-        throw Error(file + ": " + why);
+    const auto rejectInput = [&](const FileIdentity& output) {
+        for (const std::string& drawing : drawings)
+            if (const std::optional<FileFacts> d = factsOf(drawing); d && d->identity == output)
+                throw Error(file + ": is the drawing " + drawing + ", an input: it is never overwritten");
+    };
+    // First as the system opens the name, so that an input is named as such before anything
+    // else is said about it; then the file the write will replace.
+    if (const std::optional<FileFacts> facts = factsOf(file))
+        rejectInput(facts->identity);
+    AtomicWriteOptions options;
+    options.overwriteReadOnly = force;
+    options.readOnlyHint = forceOptionHint;
+    FileReplacement replacement(fs::u8path(file), std::move(options));
+    if (const std::optional<FileState> inPlace = replacement.fileInPlace())
+        rejectInput({inPlace->volume, inPlace->index});
+    return replacement;
 }
 
-void checkDrawingsReplaceable(const std::vector<DrawingToSave>& drawings, bool force, std::string_view readOnlyHint)
+std::vector<FileReplacement> prepareDrawingSaves(const std::vector<DrawingToSave>& drawings, bool force)
 {
+    std::vector<FileReplacement> prepared;
     std::string problems;
-    for (const DrawingToSave& d : drawings)
-        if (const std::string why = whyNotSavable(d, force, readOnlyHint); !why.empty())
-            problems += "\n  " + d.file + ": " + why;
+    for (const DrawingToSave& d : drawings) {
+        try {
+            prepared.push_back(d.prepare(force));
+        } catch (const IoError& e) {
+            problems += "\n  " + std::string(e.what());
+        }
+    }
     if (!problems.empty())
         throw Error("no drawing written, as these cannot be saved:" + problems);
+    return prepared;
 }
 
-std::vector<std::string> readOnlyDrawings(const std::vector<DrawingToSave>& drawings)
+std::vector<std::string> readOnlyDrawings(const std::vector<std::string>& files)
 {
     std::vector<std::string> readOnly;
-    for (const DrawingToSave& d : drawings)
-        if (const std::optional<FileFacts> facts = factsOf(d.file);
+    for (const std::string& file : files)
+        if (const std::optional<FileFacts> facts = factsOf(file);
             facts && facts->kind == FileKind::Regular && facts->readOnly)
-            readOnly.push_back(d.file);
+            readOnly.push_back(file);
     return readOnly;
-}
-
-std::string backupName(const std::string& file)
-{
-    std::error_code ec;
-    if (!fs::is_symlink(fs::u8path(file), ec))
-        return file + ".bak";
-    const fs::path target = fs::canonical(fs::u8path(file), ec);
-    return ec ? file + ".bak" : pathToUtf8(target) + ".bak";
 }
 
 } // namespace torvane

@@ -1,13 +1,16 @@
 // Checks on the files a command reads and writes, made before the command runs: no drawing given
 // twice, no output over an input, only regular files replaced, a read-only file only with
-// --force, and room for every drawing that will be saved.
+// --force, no drawing changed since it was read, and room for every drawing that will be saved.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "shell/atomic_file.h"
 
 namespace torvane {
 
@@ -25,32 +28,29 @@ std::optional<FileIdentity> fileIdentity(const std::string& file);
 // spelling, a link, a hard link. Files that cannot be examined are left to the reader.
 void rejectRepeatedDrawings(const std::vector<std::string>& files);
 
-// Checks a file that will be replaced, when it exists: it must not be one of the drawings, it
-// must be a regular file (a link is followed), and without force it must be writable by this
-// user and by somebody. Throws Error naming the file and what is wrong.
-void checkOutputFile(const std::string& file, const std::vector<std::string>& drawings, bool force);
-
-// A drawing about to be saved, with the size of its new contents.
-struct DrawingToSave {
-    std::string file;
-    std::uintmax_t newBytes = 0;
-};
-
 // What the message says after "is read-only": the CLI names the option that replaces it anyway.
 inline constexpr std::string_view forceOptionHint = " (pass --force to replace it)";
 
-// Checks that every drawing can be replaced before any is: a regular file, writable (unless
-// force), its folder writable, and room on its file system for the new file and a margin. Throws
-// Error listing every drawing that cannot be saved; a read-only one is followed by readOnlyHint.
-void checkDrawingsReplaceable(const std::vector<DrawingToSave>& drawings, bool force,
-                              std::string_view readOnlyHint = forceOptionHint);
+// Finds and checks a file that will be replaced (shell/atomic_file.h, FileReplacement), once:
+// when it exists it must not be one of the drawings (by any name), it must be a regular file,
+// and without force it must be writable by this user and by somebody. Throws Error naming the
+// file and what is wrong. The write goes through the returned replacement.
+FileReplacement prepareOutputFile(const std::string& file, const std::vector<std::string>& drawings, bool force);
+
+// A drawing about to be saved: its name, and how to find and check the file it replaces (the
+// argument says whether a read-only file may be replaced).
+struct DrawingToSave {
+    std::string file;
+    std::function<FileReplacement(bool overwriteReadOnly)> prepare;
+};
+
+// Finds and checks every drawing's file before any is written (a regular file, writable unless
+// force, unchanged since it was read, its folder writable with room for the new file, its
+// .bak place free). Throws Error listing every drawing that cannot be saved, with why.
+std::vector<FileReplacement> prepareDrawingSaves(const std::vector<DrawingToSave>& drawings, bool force);
 
 // The drawings among these whose files are regular files and read-only (replaced only with
 // force).
-std::vector<std::string> readOnlyDrawings(const std::vector<DrawingToSave>& drawings);
-
-// Where the previous contents of a saved drawing are kept: "<file>.bak" beside the file a link
-// points at.
-std::string backupName(const std::string& file);
+std::vector<std::string> readOnlyDrawings(const std::vector<std::string>& files);
 
 } // namespace torvane

@@ -3,6 +3,7 @@
 #include <utility>
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
@@ -29,7 +30,8 @@ enum SlotState : int { Free, Changing, Live };
 
 struct Slot {
     std::atomic<int> state{Free};
-    char path[4096] = {};
+    int folder = -1;
+    char name[256] = {}; // the longest name a file system takes, and its end
 };
 static_assert(std::atomic<int>::is_always_lock_free);
 
@@ -55,7 +57,7 @@ void removeRegisteredFiles() noexcept
 {
     for (Slot& slot : slots) {
         if (slot.state.load(std::memory_order_acquire) == Live)
-            unlink(slot.path);
+            unlinkat(slot.folder, slot.name, 0);
     }
 }
 
@@ -113,20 +115,35 @@ void removeHandler()
 
 TemporaryFileRegistration::TemporaryFileRegistration(const std::filesystem::path& path)
 {
-    const std::string& text = path.native();
-    if (text.size() >= sizeof(Slot::path))
+    const std::filesystem::path folderPath = path.parent_path().empty() ? "." : path.parent_path();
+    const int folder = open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return;
+    *this = TemporaryFileRegistration(folder, path.filename().native());
+    close(folder);
+}
+
+TemporaryFileRegistration::TemporaryFileRegistration(int folderDescriptor, const std::string& name)
+{
+    if (name.empty() || name.size() >= sizeof(Slot::name))
         return;
     for (std::size_t index = 0; index < slots.size(); ++index) {
         int expected = Free;
         if (!slots[index].state.compare_exchange_strong(expected, Changing, std::memory_order_acquire))
             continue;
-        std::memcpy(slots[index].path, text.c_str(), text.size() + 1);
+        Slot& slot = slots[index];
+        slot.folder = fcntl(folderDescriptor, F_DUPFD_CLOEXEC, 0);
+        if (slot.folder < 0) {
+            slot.state.store(Free, std::memory_order_release);
+            return;
+        }
+        std::memcpy(slot.name, name.c_str(), name.size() + 1);
         {
             const std::lock_guard lock(installation);
             if (liveRegistrations++ == 0)
                 installHandler();
         }
-        slots[index].state.store(Live, std::memory_order_release);
+        slot.state.store(Live, std::memory_order_release);
         slot_ = static_cast<int>(index);
         return;
     }
@@ -143,6 +160,8 @@ void TemporaryFileRegistration::release() noexcept
         if (--liveRegistrations == 0)
             removeHandler();
     }
+    close(slot.folder);
+    slot.folder = -1;
     slot.state.store(Free, std::memory_order_release);
     slot_ = -1;
 }

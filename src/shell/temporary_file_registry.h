@@ -10,13 +10,15 @@
 // removing its temporary file either way. An ignored signal stays ignored. Without any
 // registration nothing is installed, so a stop during a scan is only a stop.
 //
-// The handler only reads fixed slots and calls unlink, which is async-signal-safe. A path too
-// long for a slot, or one more than the slots hold, is not registered: a file left that way is
-// found as stale by the next save of its target (shell/atomic_file.h). On Windows registration
-// does nothing.
+// A slot holds a descriptor of the file's folder (its own copy) and the file's name, whatever
+// the length of the folder's path; the handler only reads fixed slots and calls unlinkat, which
+// is async-signal-safe. A name too long for a file system, or one more than the slots hold, is
+// not registered: a file left that way is found as stale by the next save of its target
+// (shell/atomic_file.h). On Windows registration does nothing.
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace torvane {
 
@@ -25,6 +27,11 @@ public:
     TemporaryFileRegistration() = default;
     // Registers an existing temporary file.
     explicit TemporaryFileRegistration(const std::filesystem::path& path);
+#ifndef _WIN32
+    // Registers the file of that name in the folder open as folderDescriptor (which may be closed
+    // afterwards: the registration keeps a copy).
+    TemporaryFileRegistration(int folderDescriptor, const std::string& name);
+#endif
     ~TemporaryFileRegistration();
 
     TemporaryFileRegistration(TemporaryFileRegistration&& other) noexcept;
@@ -33,7 +40,10 @@ public:
     TemporaryFileRegistration& operator=(const TemporaryFileRegistration&) = delete;
 
     // True when a signal would remove the file.
-    bool registered() const noexcept { return slot_ >= 0; }
+    bool registered() const noexcept
+    {
+        return slot_ >= 0;
+    }
 
 private:
     void release() noexcept;

@@ -25,6 +25,16 @@ SaveAnswer ScriptedAnswerer::askSaveChanges(QWidget*, const QString& text)
     return answer;
 }
 
+ChangedFileAnswer ScriptedAnswerer::askChangedFile(QWidget*, const QString& text)
+{
+    questions << text;
+    if (changedFileAnswers.empty())
+        return ChangedFileAnswer::Cancel;
+    const ChangedFileAnswer answer = changedFileAnswers.front();
+    changedFileAnswers.pop_front();
+    return answer;
+}
+
 std::optional<QString> ScriptedAnswerer::chooseSaveFile(QWidget*, const QString&, const QString&)
 {
     if (saveChoices.empty())

@@ -22,6 +22,8 @@ public:
     std::deque<bool> answers;
     // Answers to "save the changes?", in order; none left cancels.
     std::deque<SaveAnswer> saveAnswers;
+    // Answers to "changed by another program", in order; none left cancels.
+    std::deque<ChangedFileAnswer> changedFileAnswers;
     // Files chosen in the save dialog, in order; a null string (or none left) cancels.
     std::deque<QString> saveChoices;
     QStringList messages;
@@ -30,6 +32,7 @@ public:
     void showMessage(QWidget*, const QString& text) override { messages << text; }
     bool askYesNo(QWidget*, const QString& text) override;
     SaveAnswer askSaveChanges(QWidget*, const QString& text) override;
+    ChangedFileAnswer askChangedFile(QWidget*, const QString& text) override;
     std::optional<QString> chooseSaveFile(QWidget*, const QString& defaultSuffix, const QString& filter) override;
 };
 

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <memory>
 #include <random>
 #include <set>
 #include <string>
@@ -14,11 +17,17 @@
 #include "shell/temporary_file_registry.h"
 
 #ifndef _WIN32
+#include <dirent.h>
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/fs.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -185,7 +194,8 @@ TEST_F(AtomicFileTest, OnlyRegularFilesAreReplaced)
             writeFileAtomically(folder_ / c.target, "new", {.keepBackup = c.keepBackup});
             ADD_FAILURE() << "no error";
         } catch (const IoError& error) {
-            EXPECT_THAT(error.what(), HasSubstr((folder_ / c.named).string() + ": only regular files are written"));
+            EXPECT_THAT(error.what(), HasSubstr((folder_ / c.named).string() + ": is a"));
+            EXPECT_THAT(error.what(), HasSubstr("not a regular file: nothing written"));
         }
         EXPECT_FALSE(fs::is_regular_file(folder_ / c.special));
         EXPECT_EQ(names(), before);
@@ -258,7 +268,7 @@ TEST_F(AtomicFileTest, ReadOnlyFileIsReplacedOnlyWhenForced)
         writeFileAtomically(target, "new");
         FAIL() << "no error";
     } catch (const IoError& error) {
-        EXPECT_THAT(error.what(), HasSubstr(target.string() + ": the file is read-only"));
+        EXPECT_THAT(error.what(), HasSubstr(target.string() + ": is read-only"));
     }
     EXPECT_EQ(readWholeFile(target), "old");
     EXPECT_EQ(names(), std::set<std::string>{"a.csv"});
@@ -402,6 +412,266 @@ TEST_F(AtomicFileTest, NothingIsInstalledOutsideASave)
     sigaction(SIGTERM, nullptr, &after);
     EXPECT_EQ(after.sa_handler, before.sa_handler);
     EXPECT_EQ(after.sa_flags & SA_SIGINFO, before.sa_flags & SA_SIGINFO);
+}
+
+// The file written is the one the system opens under the name: a link whose text passes a
+// linked folder and then ".." leads where the system says, not where the text seems to lead.
+TEST_F(AtomicFileTest, LinksAreResolvedAsTheSystemResolvesThem)
+{
+    fs::create_directories(folder_ / "A" / "x");
+    fs::create_directories(folder_ / "B");
+    writeFileAtomically(folder_ / "A" / "sheet1.dxf", "A's file");
+    writeFileAtomically(folder_ / "B" / "sheet1.dxf", "the input");
+    fs::create_symlink("../A/x", folder_ / "B" / "s");
+    fs::create_symlink("B/s/../sheet1.dxf", folder_ / "out.csv");
+    writeFileAtomically(folder_ / "out.csv", "csv", {.keepBackup = true});
+    EXPECT_EQ(readWholeFile(folder_ / "B" / "sheet1.dxf"), "the input");
+    EXPECT_EQ(readWholeFile(folder_ / "A" / "sheet1.dxf"), "csv");
+    EXPECT_EQ(readWholeFile(folder_ / "A" / "sheet1.dxf.bak"), "A's file");
+    EXPECT_TRUE(fs::is_symlink(folder_ / "out.csv"));
+
+    // A loop of links and a name too long are errors naming the file.
+    fs::create_symlink("loop2", folder_ / "loop1");
+    fs::create_symlink("loop1", folder_ / "loop2");
+    const std::string tooLong = (folder_ / std::string(300, 'n')).string();
+    for (const std::string& target : {(folder_ / "loop1").string(), tooLong}) {
+        try {
+            writeFileAtomically(target, "x");
+            ADD_FAILURE() << "no error for " << target;
+        } catch (const IoError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(target + ": "));
+        }
+    }
+}
+
+// What a replacement found is what its write replaces: a name turned into a link (to an input,
+// say) or another file between the checks and the write is refused, and nothing is written.
+TEST_F(AtomicFileTest, ANameChangedAfterTheChecksIsNotWritten)
+{
+    writeFileAtomically(folder_ / "input.dxf", "the input");
+    writeFileAtomically(folder_ / "existing.csv", "old");
+    struct Case {
+        const char* name;
+        bool existed;
+    };
+    for (const Case c : {Case{"new.csv", false}, Case{"existing.csv", true}}) {
+        SCOPED_TRACE(c.name);
+        FileReplacement replacement(folder_ / c.name, {});
+        EXPECT_EQ(replacement.fileInPlace().has_value(), c.existed);
+        fs::remove(folder_ / c.name);
+        fs::create_symlink("input.dxf", folder_ / c.name);
+        EXPECT_THROW(replacement.commit("csv"), StaleFileError);
+        EXPECT_EQ(readWholeFile(folder_ / "input.dxf"), "the input");
+        EXPECT_TRUE(fs::is_symlink(folder_ / c.name));
+        EXPECT_THAT(temporaries(), ::testing::IsEmpty());
+    }
+}
+
+// A link is never followed to create a file, and in a folder that everybody may write and that
+// is sticky, another user's link is not followed at all (the owner's and this user's are).
+TEST_F(AtomicFileTest, LinksInSharedFoldersAndDanglingLinksAreNotFollowed)
+{
+    writeFileAtomically(folder_ / "victim.profile", "private");
+    fs::create_symlink(folder_ / "missing", folder_ / "dangling.csv");
+    EXPECT_THROW(writeFileAtomically(folder_ / "dangling.csv", "x"), IoError);
+    EXPECT_FALSE(fs::exists(folder_ / "missing"));
+
+    if (geteuid() != 0)
+        GTEST_SKIP() << "giving a link to another user needs root";
+    const fs::path shared = folder_ / "shared";
+    fs::create_directory(shared);
+    ASSERT_EQ(chmod(shared.c_str(), 01777), 0);
+    fs::create_symlink(folder_ / "victim.profile", shared / "markers.csv");
+    fs::create_symlink(folder_ / "bash_login", shared / "dangling.csv");
+    fs::create_symlink(folder_ / "victim.profile", shared / "mine.csv");
+    ASSERT_EQ(lchown((shared / "markers.csv").c_str(), 65534, 65534), 0);
+    ASSERT_EQ(lchown((shared / "dangling.csv").c_str(), 65534, 65534), 0);
+    for (const char* name : {"markers.csv", "dangling.csv"}) {
+        SCOPED_TRACE(name);
+        try {
+            writeFileAtomically(shared / name, "csv", {.overwriteReadOnly = true});
+            ADD_FAILURE() << "no error";
+        } catch (const IoError& error) {
+            EXPECT_THAT(error.what(), HasSubstr((shared / name).string() + ": is a link of another user"));
+        }
+    }
+    EXPECT_EQ(readWholeFile(folder_ / "victim.profile"), "private");
+    EXPECT_FALSE(fs::exists(folder_ / "bash_login"));
+    writeFileAtomically(shared / "mine.csv", "mine");
+    EXPECT_EQ(readWholeFile(folder_ / "victim.profile"), "mine");
+
+    // Another user's backup there is not replaced, and nothing is written.
+    writeFileAtomically(shared / "drawing.dxf", "old");
+    writeFileAtomically(shared / "drawing.dxf.bak", "theirs");
+    ASSERT_EQ(lchown((shared / "drawing.dxf.bak").c_str(), 65534, 65534), 0);
+    EXPECT_THROW(writeFileAtomically(shared / "drawing.dxf", "new", {.keepBackup = true}), IoError);
+    EXPECT_EQ(readWholeFile(shared / "drawing.dxf"), "old");
+    EXPECT_EQ(readWholeFile(shared / "drawing.dxf.bak"), "theirs");
+}
+
+// A file changed since it was read is not replaced; one as it was read is, and the state of the
+// new file is what the next save expects.
+TEST_F(AtomicFileTest, AFileChangedSinceItWasReadIsNotReplaced)
+{
+    const fs::path target = folder_ / "a.dxf";
+    writeFileAtomically(target, "as read");
+    FileState read;
+    readRegularFile(target, 1000, &read);
+    FileState written;
+    {
+        FileReplacement replacement(target, {.keepBackup = true, .expected = read});
+        replacement.commit("first save", &written);
+    }
+    EXPECT_EQ(readWholeFile(target.string() + ".bak"), "as read");
+    FileState again;
+    readRegularFile(target, 1000, &again);
+    EXPECT_EQ(again, written);
+
+    // Same size, same time: only the bytes tell.
+    struct stat before {};
+    ASSERT_EQ(stat(target.c_str(), &before), 0);
+    {
+        std::FILE* file = std::fopen(target.c_str(), "r+");
+        ASSERT_NE(file, nullptr);
+        std::fputs("FIRST", file);
+        std::fclose(file);
+        const struct timespec times[2] = {before.st_atim, before.st_mtim};
+        ASSERT_EQ(utimensat(AT_FDCWD, target.c_str(), times, 0), 0);
+    }
+    try {
+        FileReplacement replacement(target, {.keepBackup = true, .expected = written});
+        ADD_FAILURE() << "no error";
+    } catch (const StaleFileError& error) {
+        EXPECT_THAT(error.what(), HasSubstr(target.string() + ": was changed by another program"));
+    }
+    EXPECT_EQ(readWholeFile(target), "FIRST save");
+    EXPECT_EQ(readWholeFile(target.string() + ".bak"), "as read");
+}
+
+// Two saves of one file: the second waits for the first and is then refused as stale, so the
+// first one's save is neither lost nor missing from the backup.
+TEST_F(AtomicFileTest, ASecondWriterWaitsAndIsRefused)
+{
+    const fs::path target = folder_ / "a.dxf";
+    writeFileAtomically(target, "original");
+    FileState read;
+    readRegularFile(target, 1000, &read);
+    auto first = std::make_unique<FileReplacement>(target, AtomicWriteOptions{.keepBackup = true, .expected = read});
+    std::atomic<bool> secondDone{false};
+    std::string secondError;
+    std::thread second([&] {
+        try {
+            FileReplacement replacement(target, {.keepBackup = true, .expected = read});
+            replacement.commit("second");
+        } catch (const StaleFileError& error) {
+            secondError = error.what();
+        }
+        secondDone = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_FALSE(secondDone) << "the second writer did not wait";
+    first->commit("first");
+    first.reset();
+    second.join();
+    EXPECT_THAT(secondError, HasSubstr("changed by another program"));
+    EXPECT_EQ(readWholeFile(target), "first");
+    EXPECT_EQ(readWholeFile(target.string() + ".bak"), "original");
+}
+
+// The new file is private until it has the old one's owner, group, mode and extended
+// attributes, all of which it has before its first byte.
+TEST_F(AtomicFileTest, TheNewFileKeepsExtendedAttributes)
+{
+    const fs::path target = folder_ / "a.dxf";
+    writeFileAtomically(target, "old");
+    if (setxattr(target.c_str(), "user.torvane", "kept", 4, 0) != 0)
+        GTEST_SKIP() << "no extended attributes on this file system";
+    ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+    const std::vector<std::string> warnings = writeFileAtomically(target, "new");
+    EXPECT_THAT(warnings, ::testing::IsEmpty());
+    char value[16] = {};
+    EXPECT_EQ(getxattr(target.c_str(), "user.torvane", value, sizeof value), 4);
+    EXPECT_EQ(std::string(value), "kept");
+    EXPECT_EQ(fs::status(target).permissions(), fs::perms(0640));
+}
+
+// An immutable or append-only file is refused before anything is written, with or without
+// leave to replace read-only files, and its backup stays as it was.
+TEST_F(AtomicFileTest, AnImmutableFileIsRefusedBeforeAnyWrite)
+{
+    const fs::path target = folder_ / "a.dxf";
+    writeFileAtomically(target, "old");
+    writeFileAtomically(target.string() + ".bak", "older");
+    const auto setFlags = [&](int flags) {
+        const int descriptor = open(target.c_str(), O_RDONLY);
+        const bool done = descriptor >= 0 && ioctl(descriptor, FS_IOC_SETFLAGS, &flags) == 0;
+        if (descriptor >= 0)
+            close(descriptor);
+        return done;
+    };
+    if (!setFlags(FS_IMMUTABLE_FL))
+        GTEST_SKIP() << "no file attributes here (or not privileged)";
+    for (const bool force : {false, true}) {
+        try {
+            writeFileAtomically(target, "new", {.keepBackup = true, .overwriteReadOnly = force});
+            ADD_FAILURE() << "no error";
+        } catch (const IoError& error) {
+            EXPECT_THAT(error.what(), HasSubstr(target.string() + ": is immutable or append-only"));
+        }
+    }
+    setFlags(0);
+    EXPECT_EQ(readWholeFile(target), "old");
+    EXPECT_EQ(readWholeFile(target.string() + ".bak"), "older");
+    EXPECT_THAT(temporaries(), ::testing::IsEmpty());
+}
+
+// A signal removes the temporary file also when the folder's path is longer than any path the
+// system takes in one piece.
+TEST_F(AtomicFileTest, SignalRemovesTheTemporaryFileOfAVeryLongPath)
+{
+    std::vector<int> levels{open(folder_.c_str(), O_RDONLY | O_DIRECTORY)};
+    const std::string part(200, 'd');
+    for (int level = 0; level < 25; ++level) { // 25 * 201 bytes: beyond 4096
+        ASSERT_EQ(mkdirat(levels.back(), part.c_str(), 0755), 0);
+        levels.push_back(openat(levels.back(), part.c_str(), O_RDONLY | O_DIRECTORY));
+        ASSERT_GE(levels.back(), 0);
+    }
+    const int deep = levels.back();
+    const auto temporaryCount = [deep] {
+        int count = 0;
+        DIR* entries = fdopendir(dup(deep));
+        rewinddir(entries);
+        while (const dirent* entry = readdir(entries))
+            count += std::string_view(entry->d_name).ends_with(".tmp") ? 1 : 0;
+        closedir(entries);
+        return count;
+    };
+    const std::string bytes(8 << 20, 'x');
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (fchdir(deep) != 0)
+            std::_Exit(2);
+        for (;;)
+            writeFileAtomically("drawing.dxf", bytes, {.keepBackup = true});
+    }
+    int status = 0;
+    while (temporaryCount() == 0) {
+        ASSERT_EQ(waitpid(child, &status, WNOHANG), 0) << "the saving process ended by itself";
+        std::this_thread::yield();
+    }
+    kill(child, SIGTERM);
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    EXPECT_EQ(temporaryCount(), 0);
+    // Taken apart from the bottom: the whole path is too long for the folder's own removal.
+    unlinkat(deep, "drawing.dxf", 0);
+    unlinkat(deep, "drawing.dxf.bak", 0);
+    for (std::size_t level = levels.size() - 1; level > 0; --level) {
+        close(levels[level]);
+        EXPECT_EQ(unlinkat(levels[level - 1], part.c_str(), AT_REMOVEDIR), 0);
+    }
+    close(levels.front());
 }
 
 TEST_F(AtomicFileTest, LinkIsFollowedAndKept)
