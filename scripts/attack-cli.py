@@ -27,6 +27,19 @@ happens in a new temporary folder; the repository's files are only read. The kin
                     UTF-16, huge, a FIFO or with sizes of zero, below zero or NaN: exit 1 or 2 with
                     a message, never a list (diagram sizes are checked where a diagram is drawn,
                     and NaN or infinite ones read as the default)
+  misleading-links  a --csv or drawing named through a linked folder and "..", another user's link
+                    (dangling or not) in a sticky folder everybody may write (run as root: the
+                    link is given to uid 65534), a link loop, a name too long: no input and no
+                    other file written, no file created through a link, an error naming the name
+  racing-writers    two relays --write or terminals --diagram --write on one drawing at once, a
+                    drawing replaced by another program during relays --write, out.csv made a
+                    link to an input during the scan, a mode-600 drawing watched during its save:
+                    never two "wrote" with a save lost, the .bak the file just before the write,
+                    no input changed, no temporary file readable by others
+  blocked-saves     a .bak that is a folder or another user's file in a sticky folder, an
+                    immutable drawing (skipped where chattr +i fails), SIGTERM during a save in a
+                    folder whose path is longer than 4096 bytes: refused before any drawing is
+                    written, or no temporary file left after the signal
 
 Every run must also end by itself within the timeout, not die of a signal, print no sanitizer
 report and let no foreign exception reach the top. One summary line per kind follows, then each
@@ -705,6 +718,220 @@ def attack_absurd_arguments(case: Case) -> None:
         case.expect(not (case.dir / "torvane.ini").exists(), "the missing settings file was created")
 
 
+# 5. Links that lead astray -------------------------------------------------------------------------
+
+def chattr(path: Path, flag: str) -> bool:
+    return subprocess.run(["chattr", flag, str(path)], capture_output=True).returncode == 0
+
+
+def attack_misleading_link(case: Case) -> None:
+    """A --csv or a drawing named through links that the text seems to resolve one way and the
+    system another, links of another user in a sticky shared folder (dangling or not), a link
+    loop and a name too long: no input and no file of another is ever written."""
+    rng = case.rng
+    case.variant = rng.choice(["linked-folder-dotdot", "relays-through-dotdot", "others-link", "others-dangling",
+                               "loop", "too-long"])
+    case.folder("A")
+    (case.dir / "A" / "x").mkdir()
+    case.setup.append("mkdir A/x")
+    case.folder("B")
+    inputs = [case.copy_in(SAMPLES[0], "B/sheet1.dxf"), case.copy_in(SAMPLES[1], "B/sheet2.dxf")]
+    case.symbolic_link("../A/x", "B/s")
+    if case.variant == "relays-through-dotdot":
+        case.copy_in(SAMPLES[0], "A/sheet1.dxf")
+        case.symbolic_link("B/s/../sheet1.dxf", "linked.dxf")
+        outcome = case.run(["relays", "--yes", "--write", "linked.dxf"])
+        case.expect_unchanged(inputs)
+        if outcome.code == 0:
+            backup = case.dir / "A" / "sheet1.dxf.bak"
+            case.expect(backup.is_file() and backup.read_bytes() == case.originals["A/sheet1.dxf"],
+                        "the .bak named is not the drawing read")
+            case.expect(str(backup.resolve()).encode() in outcome.stderr, "the message names another .bak")
+        return
+    if case.variant == "linked-folder-dotdot":
+        if rng.random() < 0.5:
+            case.put("A/sheet1.dxf", b"not an input")
+        case.symbolic_link("B/s/../sheet1.dxf", "out.csv")
+        case.run(["wires", "--yes", "--force", "--csv", "out.csv", *inputs])
+    elif case.variant in ("others-link", "others-dangling"):
+        if os.geteuid() != 0:
+            case.harness.note(case.kind, "skipped: not root")
+            return
+        victim = case.put("victim.profile", b"private\n")
+        case.folder("shared")
+        os.chmod(case.dir / "shared", 0o1777)
+        case.setup.append("chmod 1777 shared")
+        target = str(case.dir / (victim if case.variant == "others-link" else "bash_login"))
+        case.symbolic_link(target, "shared/markers.csv")
+        os.lchown(case.dir / "shared" / "markers.csv", 65534, 65534)
+        case.setup.append("chown -h 65534:65534 shared/markers.csv")
+        outcome = case.run(["wires", "--yes", "--force", "--csv", "shared/markers.csv", *inputs])
+        case.expect_error(outcome, (1,), ["shared/markers.csv"])
+        case.expect(not (case.dir / "bash_login").exists(), "a file was created through another user's link")
+    else:
+        name = "loop.csv"
+        if case.variant == "loop":
+            case.symbolic_link("loop2.csv", name)
+            case.symbolic_link(name, "loop2.csv")
+        else:
+            name = "n" * rng.choice([256, 300, 5000]) + ".csv"
+        outcome = case.run(["wires", "--yes", "--force", "--csv", name, *inputs])
+        case.expect_error(outcome, (1,), [name[:100]])
+    case.expect_unchanged(inputs)
+    case.expect_no_leftovers()
+
+
+# 6. Racing writers and files changed under the tool ------------------------------------------------
+
+def attack_racing_writer(case: Case) -> None:
+    """Two saves of one drawing at once (relays --write, terminals --diagram --write), a drawing
+    changed by another program while the tool runs, a CSV name made a link to an input during the
+    scan, a private drawing watched while it is saved: no save lost without an error, the .bak
+    the file as it was just before the write, nothing private readable."""
+    rng = case.rng
+    case.variant = rng.choice(["two-relays", "two-terminals", "changed-meanwhile", "csv-swapped", "private"])
+    if case.variant in ("two-relays", "two-terminals"):
+        if case.variant == "two-relays":
+            drawing = case.copy_in(case.harness.any_drawing(rng), "drawing.dxf")
+            args = ["relays", "--yes", "--write", drawing]
+        else:
+            drawing = case.copy_in(SAMPLES[2], "drawing.dxf")
+            args = ["terminals", "--yes", "--window", SAMPLE_TERMINALS_WINDOW, "--diagram",
+                    f"{rng.randint(0, 300)},{rng.randint(0, 200)}", "--write", drawing]
+        started = time.monotonic()
+        processes = [case.start(args), case.start(args)]
+        outcomes = [case.finish(process, started) for process in processes]
+        for outcome in outcomes:
+            case.check_common(outcome)
+        wrote = [outcome for outcome in outcomes if outcome.code == 0 and b"wrote" in outcome.stderr]
+        now = (case.dir / drawing).read_bytes()
+        backup = case.dir / (drawing + ".bak")
+        original = case.originals[drawing]
+        case.expect(len(wrote) <= 1 or original == now, "both saves said they wrote: one save is lost")
+        if now != original:
+            case.expect(backup.is_file() and backup.read_bytes() == original,
+                        "the drawing was replaced but the .bak is not the original")
+        case.expect_no_leftovers()
+        return
+    if case.variant == "changed-meanwhile":
+        drawing = case.copy_in(case.harness.any_drawing(rng), "drawing.dxf")
+        changed = case.originals[drawing] + b"\n"
+        started = time.monotonic()
+        process = case.start(["relays", "--yes", "--write", drawing])
+        time.sleep(rng.random() * 0.05)
+        (case.dir / "changed.tmp-other").write_bytes(changed)
+        os.replace(case.dir / "changed.tmp-other", case.dir / drawing)
+        outcome = case.finish(process, started)
+        case.check_common(outcome)
+        # Written before the change came, or refused: never a save over the change.
+        backup = case.dir / (drawing + ".bak")
+        case.expect((case.dir / drawing).read_bytes() == changed, "the other program's change was overwritten")
+        case.expect(not backup.exists() or backup.read_bytes() == case.originals[drawing],
+                    "the .bak is not the file as it was before the write")
+        return
+    if case.variant == "csv-swapped":
+        inputs = [case.copy_in(path) for path in SAMPLES]
+        started = time.monotonic()
+        process = case.start(["wires", "--yes", "--force", "--csv", "out.csv", *inputs])
+        time.sleep(rng.random() * 0.05)
+        try:
+            os.symlink(inputs[0], case.dir / "out.csv")
+        except FileExistsError:
+            pass
+        outcome = case.finish(process, started)
+        case.check_common(outcome)
+        case.expect_unchanged(inputs)
+        return
+    # A private drawing: the temporary file must never be readable by others.
+    drawing = case.copy_in(case.harness.any_drawing(rng), "private.dxf")
+    os.chmod(case.dir / drawing, 0o600)
+    case.setup.append(f"chmod 600 {drawing}")
+    started = time.monotonic()
+    process = case.start(["relays", "--yes", "--write", drawing])
+    modes = set()
+    while process.poll() is None and time.monotonic() - started < case.harness.timeout:
+        for name in os.listdir(case.dir):
+            if name.endswith(".tmp"):
+                try:
+                    modes.add(os.stat(case.dir / name).st_mode & 0o777)
+                except FileNotFoundError:
+                    pass
+    outcome = case.finish(process, started)
+    case.check_common(outcome)
+    readable = sorted(oct(mode) for mode in modes if mode & 0o077)
+    case.expect(not readable, f"the temporary file of a private drawing was readable by others: {readable}")
+    case.expect(os.stat(case.dir / drawing).st_mode & 0o777 == 0o600, "the drawing lost its mode")
+
+
+# 7. Places a save cannot use -----------------------------------------------------------------------
+
+def attack_blocked_save(case: Case) -> None:
+    """A .bak that is a folder or another user's file in a sticky shared folder, an immutable
+    drawing, a save killed by SIGTERM in a folder whose path is longer than 4096 bytes: refused
+    before any drawing is written (or removed after the signal), nothing else changed."""
+    rng = case.rng
+    case.variant = rng.choice(["bak-folder", "others-bak", "immutable", "long-path-sigterm"])
+    if case.variant == "long-path-sigterm":
+        deep = case.dir
+        relative = Path(".")
+        for level in range(22):
+            relative = relative / ("d" * 200)
+        os.makedirs(case.dir / relative)
+        case.setup.append(f"mkdir -p {relative}")
+        drawing = relative / "drawing.dxf"
+        data = case.harness.any_drawing(rng).read_bytes()
+        deep = case.dir / relative
+        (deep / "drawing.dxf").write_bytes(data)
+        process = case.start(["relays", "--yes", "--write", str(drawing)])
+        started = time.monotonic()
+        if wait_for_temporary_file_in(deep, process, case.harness.timeout):
+            process.send_signal(signal.SIGTERM)
+        outcome = case.finish(process, started)
+        case.check_common(outcome, signal.SIGTERM)
+        left = case.leftovers(deep)
+        case.expect(not left, f"temporary files left behind: {' '.join(left)}")
+        shutil.rmtree(case.dir / relative.parts[0], ignore_errors=True)
+        return
+    files = [case.copy_in(path) for path in SAMPLES]
+    victim = files[rng.randrange(len(files))]
+    folder = case.dir
+    if case.variant == "bak-folder":
+        case.folder(victim + ".bak")
+    elif case.variant == "others-bak":
+        if os.geteuid() != 0:
+            case.harness.note(case.kind, "skipped: not root")
+            return
+        os.chmod(case.dir, 0o1777)
+        case.setup.append("chmod 1777 .")
+        case.put(victim + ".bak", b"another user's file\n")
+        os.chown(case.dir / (victim + ".bak"), 65534, 65534)
+        case.setup.append(f"chown 65534:65534 {victim}.bak")
+    elif not chattr(folder / victim, "+i"):
+        case.harness.note(case.kind, "skipped: chattr +i not possible here")
+        return
+    try:
+        outcome = case.run(["relays", "--yes", "--write", *(["--force"] if rng.random() < 0.5 else []), *files])
+    finally:
+        if case.variant == "immutable":
+            chattr(folder / victim, "-i")
+    case.expect_error(outcome, (1,), [victim])
+    case.expect_unchanged(files)
+    backups = sorted(path.name for path in case.dir.glob("*.bak") if path.is_file())
+    if case.variant == "others-bak":
+        backups.remove(victim + ".bak")
+    case.expect(not backups, f"a backup was made though nothing was saved: {' '.join(backups)}")
+    case.expect_no_leftovers()
+
+
+def wait_for_temporary_file_in(folder: Path, process: subprocess.Popen, seconds: float) -> bool:
+    deadline = time.monotonic() + seconds
+    while process.poll() is None and time.monotonic() < deadline:
+        if any(name.endswith(".tmp") for name in os.listdir(folder)):
+            return True
+        time.sleep(0.0002)
+    return False
+
+
 # Running ------------------------------------------------------------------------------------------
 
 ATTACKS = {
@@ -712,6 +939,9 @@ ATTACKS = {
     "killed-saves": attack_killed_save,
     "special-outputs": attack_special_output,
     "absurd-arguments": attack_absurd_arguments,
+    "misleading-links": attack_misleading_link,
+    "racing-writers": attack_racing_writer,
+    "blocked-saves": attack_blocked_save,
 }
 
 

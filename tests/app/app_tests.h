@@ -77,7 +77,9 @@ private slots:
     void tabCloseButtonAndTheListsFollow();
     void exitAsksForEachModifiedDrawing();
     void saveChecksEveryDrawingBeforeWritingOne();
-    void aSaveFailingMidwayNamesWhatWasWritten();
+    void aBackupPlaceTakenStopsTheSaveBeforeAnyWrite();
+    void aDrawingChangedByAnotherProgramIsAskedAbout();
+    void saveAsWritesAnotherFile();
     void recentDrawingsLatestFirst();
     void aDrawingOpenIsNotOpenedAgain();
     void loadFindingsAreListed();

@@ -200,21 +200,25 @@ void DrawingFileTest::saveChecksEveryDrawingBeforeWritingOne()
     QCOMPARE(fileBytes(files[0]), original);
     QVERIFY(!QFile::exists(files[0] + QStringLiteral(".bak")));
 
-    // Only the read-only one in the way: the question names it; No writes nothing.
+    // Only the read-only one in the way (the third, made again, is another file than the one
+    // read: it is asked about and overwritten): the question names it; No writes nothing.
     QVERIFY(QFile::copy(sampleDrawings()[2], files[2]));
     f.answerer.messages.clear();
     f.answerer.answers = {false};
+    f.answerer.changedFileAnswers = {ChangedFileAnswer::Overwrite};
     save->trigger();
-    QCOMPARE(f.answerer.questions.size(), 1);
-    QVERIFY2(f.answerer.questions.front().contains(QStringLiteral("読み取り専用")) &&
-                 f.answerer.questions.front().contains(files[1]) && !f.answerer.questions.front().contains(files[0]),
-             qPrintable(f.answerer.questions.front()));
+    QCOMPARE(f.answerer.questions.size(), 2);
+    QVERIFY2(f.answerer.questions.front().contains(files[2]), qPrintable(f.answerer.questions.front()));
+    QVERIFY2(f.answerer.questions.back().contains(QStringLiteral("読み取り専用")) &&
+                 f.answerer.questions.back().contains(files[1]) && !f.answerer.questions.back().contains(files[0]),
+             qPrintable(f.answerer.questions.back()));
     QVERIFY(f.answerer.messages.isEmpty());
     for (const QString& file : files)
         QVERIFY(!QFile::exists(file + QStringLiteral(".bak")));
 
     // Yes replaces it too: all three written with their backups, the read-only one stays so.
     f.answerer.answers = {true};
+    f.answerer.changedFileAnswers = {ChangedFileAnswer::Overwrite};
     save->trigger();
     QVERIFY(f.answerer.messages.isEmpty());
     for (int d = 0; d < 3; ++d) {
@@ -226,28 +230,107 @@ void DrawingFileTest::saveChecksEveryDrawingBeforeWritingOne()
              QFileDevice::Permissions());
 }
 
-void DrawingFileTest::aSaveFailingMidwayNamesWhatWasWritten()
+void DrawingFileTest::aBackupPlaceTakenStopsTheSaveBeforeAnyWrite()
 {
     WindowFixture f;
     const QStringList files = copiedSamples(f);
-    const QByteArray second = fileBytes(files[1]);
+    const QByteArray first = fileBytes(files[0]);
     openChanged(f, files);
-    // The checks pass; the second write fails as its backup's place is taken by a folder.
+    // The second's backup place is taken by a folder: found in the checks, nothing written.
     QVERIFY(QDir().mkdir(files[1] + QStringLiteral(".bak")));
     f.child<QAction>(QStringLiteral("SaveDrawings"))->trigger();
     QCOMPARE(f.answerer.messages.size(), 1);
-    const QString expected = QStringLiteral("\n\n保存した図面:\n  %1 (元の図面は %1.bak に残しました)\n"
-                                            "保存していない図面:\n  %2\n  %3")
-                                 .arg(QDir::toNativeSeparators(files[0]), QDir::toNativeSeparators(files[1]),
-                                      QDir::toNativeSeparators(files[2]));
     const QString message = f.answerer.messages.front();
-    QVERIFY2(message.endsWith(expected), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("sheet2.dxf.bak")), qPrintable(message));
+    QVERIFY2(message.contains(QStringLiteral("no drawing written")) &&
+                 message.contains(files[1] + QStringLiteral(".bak: is a folder")),
+             qPrintable(message));
+    QCOMPARE(fileBytes(files[0]), first);
+    QVERIFY(!QFile::exists(files[0] + QStringLiteral(".bak")));
+    for (int d = 0; d < 3; ++d)
+        QVERIFY(f.window->application().drawing(d).modified());
+}
+
+void DrawingFileTest::aDrawingChangedByAnotherProgramIsAskedAbout()
+{
+    WindowFixture f;
+    const QStringList files = copiedSamples(f);
+    openChanged(f, files.mid(0, 2));
+    const QByteArray theirs = fileBytes(files[0]) + "\n";
+    {
+        QFile other(files[0]);
+        QVERIFY(other.open(QIODevice::Append));
+        other.write("\n");
+    }
+    auto* save = f.child<QAction>(QStringLiteral("SaveDrawings"));
+
+    // Cancel: nothing is written, neither drawing.
+    save->trigger();
+    QCOMPARE(f.answerer.questions.size(), 1);
+    QVERIFY2(f.answerer.questions.front().contains(files[0]), qPrintable(f.answerer.questions.front()));
+    QCOMPARE(fileBytes(files[0]), theirs);
+    QVERIFY(!QFile::exists(files[1] + QStringLiteral(".bak")));
+
+    // Overwrite: ours is written, theirs kept as the backup.
+    f.answerer.changedFileAnswers = {ChangedFileAnswer::Overwrite};
+    save->trigger();
     QVERIFY(fileBytes(files[0]).contains("CHANGED"));
-    QCOMPARE(fileBytes(files[1]), second);
-    QVERIFY(!f.window->application().drawing(0).modified());
-    QVERIFY(f.window->application().drawing(1).modified());
-    QVERIFY(f.window->application().drawing(2).modified());
+    QCOMPARE(fileBytes(files[0] + QStringLiteral(".bak")), theirs);
+    QVERIFY(fileBytes(files[1]).contains("CHANGED"));
+
+    // Reload: our changes are dropped and the file is read again; nothing is written.
+    f.window->application().drawing(0).addText("OURS", {0, 0, 0}, 2.5);
+    {
+        QFile other(files[0]);
+        QVERIFY(other.open(QIODevice::Append));
+        other.write("\n");
+    }
+    const QByteArray theirsAgain = fileBytes(files[0]);
+    f.answerer.changedFileAnswers = {ChangedFileAnswer::Reload};
+    save->trigger();
+    QCOMPARE(fileBytes(files[0]), theirsAgain);
+    QCOMPARE(f.window->application().documentCount(), 2);
+    for (int d = 0; d < 2; ++d)
+        QVERIFY(!f.window->application().drawing(d).modified());
+}
+
+void DrawingFileTest::saveAsWritesAnotherFile()
+{
+    WindowFixture f;
+    const QStringList files = copiedSamples(f);
+    openChanged(f, files.mid(0, 2));
+    // The drawing's file is moved away while it is open: saved under a new name instead.
+    QVERIFY(QDir().mkdir(f.path(QStringLiteral("gone"))));
+    QVERIFY(QFile::rename(files[0], f.path(QStringLiteral("gone/sheet1.dxf"))));
+    QVERIFY(QDir(f.path(QStringLiteral("gone"))).removeRecursively());
+    f.window->drawings().documentActivated(0);
+    auto* saveAs = f.child<QAction>(QStringLiteral("SaveDrawingAs"));
+    QVERIFY(saveAs);
+    const QString copy = f.path(QStringLiteral("copy.dxf"));
+    f.answerer.saveChoices = {copy};
+    saveAs->trigger();
+    QVERIFY2(f.answerer.messages.isEmpty(), qPrintable(f.answerer.messages.join(u'\n')));
+    QVERIFY(fileBytes(copy).contains("CHANGED"));
+    const dxf::Drawing& drawing = f.window->application().drawing(0);
+    QCOMPARE(QString::fromStdString(drawing.path().string()), copy);
+    QVERIFY(!drawing.modified());
+    QCOMPARE(f.window->recentDrawings().front(), QFileInfo(copy).absoluteFilePath());
+
+    // The file of another open drawing is refused; an existing file is asked about first.
+    f.answerer.saveChoices = {files[1]};
+    saveAs->trigger();
+    QCOMPARE(f.answerer.messages.size(), 1);
+    QVERIFY(!fileBytes(files[1]).contains("CHANGED"));
+    const QString other = f.path(QStringLiteral("other.dxf"));
+    QVERIFY(QFile::copy(files[2], other));
+    f.answerer.saveChoices = {other};
+    f.answerer.answers = {false};
+    saveAs->trigger();
+    QCOMPARE(fileBytes(other), fileBytes(files[2]));
+    f.answerer.saveChoices = {other};
+    f.answerer.answers = {true};
+    saveAs->trigger();
+    QVERIFY(fileBytes(other).contains("CHANGED"));
+    QCOMPARE(fileBytes(other + QStringLiteral(".bak")), fileBytes(files[2]));
 }
 
 void DrawingFileTest::recentDrawingsLatestFirst()

@@ -138,18 +138,66 @@ TEST_F(FileSafetyCli, RelaysWriteEveryDrawingOrNone)
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
-TEST_F(FileSafetyCli, ASaveThatFailsMidwayNamesWhatWasWritten)
+// The backup's place is checked with the drawings: a folder there stops the save before the
+// first drawing is written.
+TEST_F(FileSafetyCli, ABackupPlaceTakenStopsTheSaveBeforeAnyWrite)
 {
-    fs::create_directory(dir / "sheet2.dxf.bak"); // the second save cannot keep its backup
+    fs::create_directory(dir / "sheet2.dxf.bak");
     const CliResult r = runner.run("relays --yes --write sheet1.dxf sheet2.dxf");
     EXPECT_EQ(r.exitCode, 1) << r.err;
-    EXPECT_NE(r.err.find("\nwritten:\n  sheet1.dxf (the previous file kept as sheet1.dxf.bak)\nnot written:\n  "
-                         "sheet2.dxf\n"),
-              std::string::npos)
-        << r.err;
-    EXPECT_EQ(r.err.find("coil attributes written"), std::string::npos) << r.err;
-    EXPECT_EQ(readWholeFile(dir / "sheet1.dxf.bak"), sheet1);
+    EXPECT_NE(r.err.find("no drawing written, as these cannot be saved:\n  "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("sheet2.dxf.bak: is a folder, not a regular file"), std::string::npos) << r.err;
+    EXPECT_EQ(readWholeFile(dir / "sheet1.dxf"), sheet1);
+    EXPECT_FALSE(fs::exists(dir / "sheet1.dxf.bak"));
     EXPECT_EQ(readWholeFile(dir / "sheet2.dxf"), sheet2);
+}
+
+// A link is followed as the system follows it: through a linked folder and then "..", the CSV
+// goes where the system says, never over the input the text seems to name, and a drawing is
+// read and written as one file with its backup beside it.
+TEST_F(FileSafetyCli, LinksLeadWhereTheSystemSays)
+{
+    fs::create_directories(dir / "A" / "x");
+    fs::create_directories(dir / "B");
+    fs::copy_file(dir / "sheet1.dxf", dir / "B" / "sheet1.dxf");
+    fs::copy_file(dir / "sheet2.dxf", dir / "B" / "sheet2.dxf");
+    fs::create_symlink("../A/x", dir / "B" / "s");
+    fs::create_symlink("B/s/../sheet1.dxf", dir / "out.csv");
+    // It leads to A/sheet1.dxf, which does not exist: no file is made through a link.
+    const CliResult dangling = runner.run("wires --yes --force --csv out.csv B/sheet1.dxf B/sheet2.dxf");
+    EXPECT_EQ(dangling.exitCode, 1) << dangling.err;
+    EXPECT_NE(dangling.err.find("out.csv: is a link to "), std::string::npos) << dangling.err;
+    EXPECT_FALSE(fs::exists(dir / "A" / "sheet1.dxf"));
+    EXPECT_EQ(readWholeFile(dir / "B" / "sheet1.dxf"), sheet1);
+
+    fs::copy_file(dir / "sheet2.dxf", dir / "A" / "sheet1.dxf");
+    const CliResult written = runner.run("wires --yes --force --csv out.csv B/sheet1.dxf B/sheet2.dxf");
+    EXPECT_EQ(written.exitCode, 0) << written.err;
+    EXPECT_EQ(readWholeFile(dir / "B" / "sheet1.dxf"), sheet1);
+    EXPECT_EQ(readWholeFile(dir / "A" / "sheet1.dxf").substr(0, 3), "11,");
+
+    fs::copy_file(dir / "sheet1.dxf", dir / "A" / "sheet1.dxf", fs::copy_options::overwrite_existing);
+    fs::create_symlink("B/s/../sheet1.dxf", dir / "linked.dxf");
+    const CliResult relays = runner.run("relays --yes --write linked.dxf");
+    EXPECT_EQ(relays.exitCode, 0) << relays.err;
+    const std::string bak = fs::canonical(dir / "A").string() + "/sheet1.dxf.bak";
+    EXPECT_NE(relays.err.find("the previous file kept as " + bak + ")"), std::string::npos) << relays.err;
+    EXPECT_EQ(readWholeFile(bak), sheet1);
+    EXPECT_EQ(readWholeFile(dir / "B" / "sheet1.dxf"), sheet1);
+}
+
+// A --csv that is a loop of links or a name too long is an error naming it, not a crash.
+TEST_F(FileSafetyCli, ACsvNameThatCannotBeResolvedIsNamed)
+{
+    fs::create_symlink("loop2.csv", dir / "loop1.csv");
+    fs::create_symlink("loop1.csv", dir / "loop2.csv");
+    const std::string tooLong = std::string(300, 'n') + ".csv";
+    expectRefused({{"wires --yes --force --csv loop1.csv sheet1.dxf", "loop1.csv: "},
+                   {"wires --yes --force --csv " + tooLong + " sheet1.dxf", tooLong + ": "}});
+    for (const std::string name : {"loop1.csv", tooLong.c_str()}) {
+        const CliResult r = runner.run("wires --yes --force --csv " + name + " sheet1.dxf");
+        EXPECT_EQ(r.err.find("unexpected error"), std::string::npos) << r.err;
+    }
 }
 
 TEST_F(FileSafetyCli, AReadOnlyCsvIsReplacedOnlyWithForce)
