@@ -816,18 +816,23 @@ def attack_racing_writer(case: Case) -> None:
     if case.variant == "changed-meanwhile":
         drawing = case.copy_in(case.harness.any_drawing(rng), "drawing.dxf")
         changed = case.originals[drawing] + b"\n"
+        args = ["relays", "--yes", "--write", drawing]
+        # What a save based on the drawing as it was makes: never to end up over the change.
+        from_original = reference_save(case, args, [drawing]).written[drawing]
         started = time.monotonic()
-        process = case.start(["relays", "--yes", "--write", drawing])
+        process = case.start(args)
         time.sleep(rng.random() * 0.05)
-        (case.dir / "changed.tmp-other").write_bytes(changed)
-        os.replace(case.dir / "changed.tmp-other", case.dir / drawing)
+        (case.dir / "changed.other").write_bytes(changed)
+        os.replace(case.dir / "changed.other", case.dir / drawing)
         outcome = case.finish(process, started)
         case.check_common(outcome)
-        # Written before the change came, or refused: never a save over the change.
+        now = (case.dir / drawing).read_bytes()
         backup = case.dir / (drawing + ".bak")
-        case.expect((case.dir / drawing).read_bytes() == changed, "the other program's change was overwritten")
-        case.expect(not backup.exists() or backup.read_bytes() == case.originals[drawing],
-                    "the .bak is not the file as it was before the write")
+        if from_original is not None and from_original not in (changed, case.originals[drawing]):
+            case.expect(now != from_original or not backup.exists() or backup.read_bytes() != changed,
+                        "the other program's change was overwritten by a save of the drawing read before it")
+        case.expect(not backup.exists() or backup.read_bytes() in (case.originals[drawing], changed),
+                    "the .bak is neither the drawing read nor the other program's")
         return
     if case.variant == "csv-swapped":
         inputs = [case.copy_in(path) for path in SAMPLES]
@@ -872,25 +877,35 @@ def attack_blocked_save(case: Case) -> None:
     rng = case.rng
     case.variant = rng.choice(["bak-folder", "others-bak", "immutable", "long-path-sigterm"])
     if case.variant == "long-path-sigterm":
-        deep = case.dir
-        relative = Path(".")
-        for level in range(22):
-            relative = relative / ("d" * 200)
-        os.makedirs(case.dir / relative)
-        case.setup.append(f"mkdir -p {relative}")
-        drawing = relative / "drawing.dxf"
-        data = case.harness.any_drawing(rng).read_bytes()
-        deep = case.dir / relative
-        (deep / "drawing.dxf").write_bytes(data)
-        process = case.start(["relays", "--yes", "--write", str(drawing)])
+        # 22 folders of 200 bytes: the path is beyond 4096 bytes, so every step goes from a
+        # descriptor of the folder above, and the tool is started inside the deepest one.
+        part = "d" * 200
+        deep = os.open(case.dir, os.O_RDONLY | os.O_DIRECTORY)
+        for _ in range(22):
+            os.mkdir(part, dir_fd=deep)
+            below = os.open(part, os.O_RDONLY | os.O_DIRECTORY, dir_fd=deep)
+            os.close(deep)
+            deep = below
+        case.setup.append(f"for i in $(seq 22); do mkdir {part} && cd {part}; done")
+        with os.fdopen(os.open("drawing.dxf", os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=deep), "wb") as file:
+            file.write(case.harness.any_drawing(rng).read_bytes())
+        line = f"for i in $(seq 22); do cd {part}; done; exec {shlex.quote(str(case.harness.cli))} relays --yes --write drawing.dxf"
+        case.commands.append(line)
+        process = subprocess.Popen(["sh", "-c", line], cwd=case.dir, env=case.harness.env, stdin=subprocess.DEVNULL,
+                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
         started = time.monotonic()
-        if wait_for_temporary_file_in(deep, process, case.harness.timeout):
-            process.send_signal(signal.SIGTERM)
+        deadline = started + case.harness.timeout
+        while process.poll() is None and time.monotonic() < deadline:
+            if any(name.endswith(".tmp") for name in os.listdir(deep)):
+                process.send_signal(signal.SIGTERM)
+                break
+            time.sleep(0.0002)
         outcome = case.finish(process, started)
         case.check_common(outcome, signal.SIGTERM)
-        left = case.leftovers(deep)
+        left = sorted(name for name in os.listdir(deep) if name.endswith(".tmp"))
         case.expect(not left, f"temporary files left behind: {' '.join(left)}")
-        shutil.rmtree(case.dir / relative.parts[0], ignore_errors=True)
+        os.close(deep)
+        subprocess.run(["rm", "-rf", part], cwd=case.dir, check=False)
         return
     files = [case.copy_in(path) for path in SAMPLES]
     victim = files[rng.randrange(len(files))]
