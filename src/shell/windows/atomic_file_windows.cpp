@@ -204,11 +204,11 @@ void FileReplacement::Impl::lockAndCheck()
         failNotRegular(reported, fs::file_type::unknown);
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
         failNotRegular(reported, fs::file_type::directory);
-    OVERLAPPED far{};
-    far.Offset = 0xFFFFFFF0U;
-    far.OffsetHigh = 0x7FFFFFFFU;
+    OVERLAPPED beyondTheEnd{};
+    beyondTheEnd.Offset = 0xFFFFFFF0U;
+    beyondTheEnd.OffsetHigh = 0x7FFFFFFFU;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(lockWaitMilliseconds);
-    while (!::LockFileEx(opened.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &far)) {
+    while (!::LockFileEx(opened.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &beyondTheEnd)) {
         if (::GetLastError() != ERROR_LOCK_VIOLATION)
             break; // no locks here: the checks below still hold
         if (std::chrono::steady_clock::now() >= deadline)
