@@ -310,6 +310,9 @@ std::int64_t DrawingPainter::paintStep(QPainter& painter, PaintJob& job, std::in
     }
     const std::size_t e = pass.entities[job.next_];
     if (job.inShape_) {
+        // Carried on in a new slice: the painter's pen is its default again.
+        if (!job.penSet_)
+            usePen(painter, job, e);
         const std::int64_t painted = paintShapePart(painter, job, e, allowed);
         if (!job.inShape_)
             ++job.next_;
@@ -327,14 +330,7 @@ std::int64_t DrawingPainter::paintStep(QPainter& painter, PaintJob& job, std::in
         ++job.next_;
         return 0;
     }
-    if (pass.pen) {
-        if (!job.penSet_)
-            painter.setPen(*pass.pen);
-    } else if (const QColor colour = colourOf(e); !job.penSet_ || colour != job.penColour_) {
-        job.penColour_ = colour;
-        painter.setPen(colour);
-    }
-    job.penSet_ = true;
+    usePen(painter, job, e);
     if (pixels < 1.0) {
         painter.drawPoint(middle);
         ++job.next_;
@@ -353,6 +349,19 @@ std::int64_t DrawingPainter::paintStep(QPainter& painter, PaintJob& job, std::in
     if (!job.inShape_)
         ++job.next_;
     return painted;
+}
+
+void DrawingPainter::usePen(QPainter& painter, PaintJob& job, std::size_t entity) const
+{
+    const std::optional<QPen>& pen = job.passes_[job.pass_].pen;
+    if (pen) {
+        if (!job.penSet_)
+            painter.setPen(*pen);
+    } else if (const QColor colour = colourOf(entity); !job.penSet_ || colour != job.penColour_) {
+        job.penColour_ = colour;
+        painter.setPen(colour);
+    }
+    job.penSet_ = true;
 }
 
 bool DrawingPainter::markDot(PaintJob& job, QPointF at)

@@ -132,6 +132,8 @@ private:
     // Paints the next entity of the job's pass, or the next part of it, within `allowed`
     // primitives; returns the primitives painted.
     std::int64_t paintStep(QPainter& painter, PaintJob& job, std::int64_t allowed) const;
+    // Gives the painter the pen of the job's pass, or the entity's colour.
+    void usePen(QPainter& painter, PaintJob& job, std::size_t entity) const;
     // Marks the pixel of an entity below a pixel; false when one was painted there already.
     static bool markDot(PaintJob& job, QPointF at);
     std::int64_t paintShapePart(QPainter& painter, PaintJob& job, std::size_t entity, std::int64_t allowed) const;

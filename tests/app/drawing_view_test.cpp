@@ -280,6 +280,17 @@ void DrawingViewTest::aHeavyDrawingIsPaintedFrameByFrame()
     QTRY_VERIFY_WITH_TIMEOUT(view.paintComplete(), 60'000);
     QCOMPARE(view.primitivesPainted(), 1'000'000);
     QVERIFY(view.lastFramePrimitives() <= 50'000);
+    // An insert painted over several frames keeps its colour (white on the dark background)
+    // throughout: no part of it in the painter's default black.
+    const QImage image = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            QVERIFY2(image.pixel(x, y) != qRgb(0, 0, 0), qPrintable(QStringLiteral("black at %1, %2").arg(x).arg(y)));
+            white += image.pixel(x, y) == qRgb(255, 255, 255);
+        }
+    }
+    QVERIFY(white > 1000);
     saveScreenshot(view, QStringLiteral("drawing_view_nested_blocks"));
 
     // Zoomed out until a TERM is 2 pixels wide: each is drawn as its bounds, one primitive.
