@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include "app/qt_host.h"
+#include "app_test_support.h"
 #include "app_tests.h"
 
 namespace torvane::app::testing {
@@ -34,6 +35,7 @@ void MessageTest::longListsScrollInADialogOfBoundedSize()
             listed = list->count();
             scrolls = list->verticalScrollBar()->maximum() > 0;
         }
+        saveScreenshot(*dialog, QStringLiteral("message_list"));
         if (auto* copy = dialog->findChild<QPushButton*>(QStringLiteral("CopyMessage")))
             copy->click();
         dialog->close();
