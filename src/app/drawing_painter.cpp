@@ -1,5 +1,6 @@
 #include "app/drawing_painter.h"
 
+#include <QElapsedTimer>
 #include <QFont>
 #include <QFontMetricsF>
 #include <QLineF>
@@ -20,7 +21,8 @@ constexpr double TwoPi = 2.0 * std::numbers::pi;
 constexpr double SmallestTextPixels = 4.0;
 // Block inserts smaller than this many pixels are drawn as their bounds.
 constexpr double SmallestBlockPixels = 4.0;
-const QColor HighlightColour(255, 160, 0);
+// How many primitives a frame paints between two looks at the clock.
+constexpr std::int64_t PrimitivesBetweenClockChecks = 16'384;
 
 double length(QPointF a, QPointF b)
 {
@@ -100,6 +102,27 @@ void drawMText(QPainter& painter, const ViewTransform& view, const geom::Quad& b
     for (qsizetype i = 0; i < lines.size(); ++i)
         painter.drawText(QPointF(0, pixels * (1.0 + 5.0 / 3.0 * static_cast<double>(i))), lines[i]);
     painter.restore();
+}
+
+void paintArc(QPainter& painter, const ViewTransform& view, const geom::Arc& arc)
+{
+    const QPointF c = view.toScreen(arc.center);
+    const double r = arc.radius * view.scale;
+    if (r < 0.5) {
+        painter.drawPoint(c);
+        return;
+    }
+    const QRectF rect(c.x() - r, c.y() - r, 2 * r, 2 * r);
+    double sweep = arc.endAngle - arc.startAngle;
+    if (sweep >= TwoPi) {
+        painter.drawEllipse(rect);
+        return;
+    }
+    sweep = std::fmod(sweep, TwoPi);
+    if (sweep < 0)
+        sweep += TwoPi;
+    painter.drawArc(rect, static_cast<int>(std::lround(arc.startAngle * 180.0 / std::numbers::pi * 16)),
+                    static_cast<int>(std::lround(sweep * 180.0 / std::numbers::pi * 16)));
 }
 
 QPolygonF screenPolygon(const ViewTransform& view, const geom::Quad& quad)
@@ -215,75 +238,188 @@ QColor DrawingPainter::colourOf(std::size_t entity) const
 
 void DrawingPainter::paint(QPainter& painter, const ViewTransform& view, bool cull) const
 {
-    QFont font(QStringLiteral("Noto Sans CJK JP"));
-    painter.setFont(font);
-    geom::Shape shape;
-    if (!cull) {
-        for (std::size_t e = 0; e < drawing_.entityCount(); ++e) {
-            if (!layerShown(e))
-                continue;
-            painter.setPen(colourOf(e));
-            paintEntity(painter, view, e, shape);
-        }
+    if (cull) {
+        PaintJob job = startPaint(view);
+        paintSome(painter, job, FrameBudget::unlimited());
         return;
     }
-    const int width = view.size.width();
-    const int height = view.size.height();
-    // One dot per pixel is enough for the entities smaller than a pixel. A bit a pixel, made at
-    // the first such entity: a view zoomed in has none, and the first frame of a large view
-    // need not clear (and fault in) a byte for each of its pixels.
-    std::vector<bool> dotted;
-    QColor pen;
-    for (std::size_t e : entitiesMeeting(view.visibleWorld())) {
+    painter.setFont(QFont(QStringLiteral("Noto Sans CJK JP")));
+    geom::Shape shape;
+    for (std::size_t e = 0; e < drawing_.entityCount(); ++e) {
         if (!layerShown(e))
             continue;
-        const geom::Box& b = drawing_.entityBounds(e);
-        const double pixels = std::max(b.max.x - b.min.x, b.max.y - b.min.y) * view.scale;
-        const QColor colour = colourOf(e);
-        if (pixels < 1.0) {
-            const QPointF at = view.toScreen({(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2});
-            const int x = static_cast<int>(at.x());
-            const int y = static_cast<int>(at.y());
-            if (x < 0 || y < 0 || x >= width || y >= height)
-                continue;
-            if (dotted.empty())
-                dotted.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-            const std::size_t pixel =
-                static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
-            if (dotted[pixel])
-                continue;
-            dotted[pixel] = true;
-        }
-        if (colour != pen) {
-            pen = colour;
-            painter.setPen(pen);
-        }
-        if (pixels < 1.0)
-            painter.drawPoint(view.toScreen({(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2}));
-        else if (pixels < SmallestBlockPixels && drawing_.entityKind(e) == dxf::EntityKind::Insert)
-            painter.drawRect(QRectF(view.toScreen(b.min), view.toScreen(b.max)).normalized());
-        else
-            paintEntity(painter, view, e, shape);
+        painter.setPen(colourOf(e));
+        paintEntity(painter, view, e, shape);
     }
 }
 
-void DrawingPainter::paintHighlighted(QPainter& painter, const ViewTransform& view,
-                                      const std::vector<std::size_t>& entities) const
+PaintJob DrawingPainter::startPaint(const ViewTransform& view) const
 {
-    paintHighlighted(painter, view, entities, QPen(HighlightColour, 2, Qt::DashLine));
+    PaintJob job;
+    job.view_ = view;
+    job.passes_.push_back({entitiesMeeting(view.visibleWorld()), std::nullopt});
+    return job;
 }
 
-void DrawingPainter::paintHighlighted(QPainter& painter, const ViewTransform& view,
-                                      const std::vector<std::size_t>& entities, const QPen& pen) const
+PaintJob DrawingPainter::startHighlightPaint(const ViewTransform& view,
+                                             const std::vector<std::pair<std::vector<std::size_t>, QPen>>& sets) const
 {
-    painter.save();
-    painter.setPen(pen);
-    geom::Shape shape;
-    for (std::size_t e : entities) {
-        if (e < drawing_.entityCount())
-            paintEntity(painter, view, e, shape);
+    PaintJob job;
+    job.view_ = view;
+    const geom::Box visible = view.visibleWorld();
+    for (const auto& [entities, pen] : sets) {
+        PaintJob::Pass pass{{}, pen};
+        for (const std::size_t e : entities) {
+            if (e < drawing_.entityCount() && drawing_.entityBounds(e).intersects(visible))
+                pass.entities.push_back(e);
+        }
+        if (!pass.entities.empty())
+            job.passes_.push_back(std::move(pass));
     }
-    painter.restore();
+    return job;
+}
+
+bool DrawingPainter::paintSome(QPainter& painter, PaintJob& job, const FrameBudget& budget) const
+{
+    QElapsedTimer clock;
+    clock.start();
+    painter.setFont(QFont(QStringLiteral("Noto Sans CJK JP")));
+    job.penSet_ = false;
+    job.lastSlice_ = 0;
+    while (!job.done()) {
+        const std::int64_t left = budget.primitives - job.lastSlice_;
+        if (left <= 0)
+            break;
+        if (budget.milliseconds > 0 && job.lastSlice_ >= budget.minimumPrimitives &&
+            clock.elapsed() >= budget.milliseconds)
+            break;
+        job.lastSlice_ += paintStep(painter, job, std::min(left, PrimitivesBetweenClockChecks));
+    }
+    job.painted_ += job.lastSlice_;
+    return job.done();
+}
+
+std::int64_t DrawingPainter::paintStep(QPainter& painter, PaintJob& job, std::int64_t allowed) const
+{
+    const PaintJob::Pass& pass = job.passes_[job.pass_];
+    if (job.next_ >= pass.entities.size()) {
+        ++job.pass_;
+        job.next_ = 0;
+        job.penSet_ = false;
+        return 0;
+    }
+    const std::size_t e = pass.entities[job.next_];
+    if (job.inShape_) {
+        // Carried on in a new slice: the painter's pen is its default again.
+        if (!job.penSet_)
+            usePen(painter, job, e);
+        const std::int64_t painted = paintShapePart(painter, job, e, allowed);
+        if (!job.inShape_)
+            ++job.next_;
+        return painted;
+    }
+    if (!pass.pen && !layerShown(e)) {
+        ++job.next_;
+        return 0;
+    }
+    const ViewTransform& view = job.view_;
+    const geom::Box& b = drawing_.entityBounds(e);
+    const double pixels = std::max(b.max.x - b.min.x, b.max.y - b.min.y) * view.scale;
+    const QPointF middle = view.toScreen({(b.min.x + b.max.x) / 2, (b.min.y + b.max.y) / 2});
+    if (pixels < 1.0 && !pass.pen && !markDot(job, middle)) {
+        ++job.next_;
+        return 0;
+    }
+    usePen(painter, job, e);
+    if (pixels < 1.0) {
+        painter.drawPoint(middle);
+        ++job.next_;
+        return 1;
+    }
+    if (pixels < SmallestBlockPixels && drawing_.entityKind(e) == dxf::EntityKind::Insert) {
+        painter.drawRect(QRectF(view.toScreen(b.min), view.toScreen(b.max)).normalized());
+        ++job.next_;
+        return 1;
+    }
+    job.shape_ = {};
+    drawing_.appendShape(e, job.shape_);
+    job.inShape_ = true;
+    job.segmentsDone_ = job.arcsDone_ = job.pointsDone_ = 0;
+    const std::int64_t painted = paintShapePart(painter, job, e, allowed);
+    if (!job.inShape_)
+        ++job.next_;
+    return painted;
+}
+
+void DrawingPainter::usePen(QPainter& painter, PaintJob& job, std::size_t entity) const
+{
+    const std::optional<QPen>& pen = job.passes_[job.pass_].pen;
+    if (pen) {
+        if (!job.penSet_)
+            painter.setPen(*pen);
+    } else if (const QColor colour = colourOf(entity); !job.penSet_ || colour != job.penColour_) {
+        job.penColour_ = colour;
+        painter.setPen(colour);
+    }
+    job.penSet_ = true;
+}
+
+bool DrawingPainter::markDot(PaintJob& job, QPointF at)
+{
+    // One dot per pixel is enough for the entities smaller than a pixel. A bit a pixel, made at
+    // the first such entity: a view zoomed in has none, and the first frame of a large view need
+    // not clear (and fault in) a byte for each of its pixels.
+    const int width = job.view_.size.width();
+    const int height = job.view_.size.height();
+    const int x = static_cast<int>(at.x());
+    const int y = static_cast<int>(at.y());
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return false;
+    if (job.dotted_.empty())
+        job.dotted_.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    const std::size_t pixel =
+        static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+    if (job.dotted_[pixel])
+        return false;
+    job.dotted_[pixel] = true;
+    return true;
+}
+
+std::int64_t DrawingPainter::paintShapePart(QPainter& painter, PaintJob& job, std::size_t entity,
+                                            std::int64_t allowed) const
+{
+    const ViewTransform& view = job.view_;
+    const geom::Shape& shape = job.shape_;
+    std::int64_t painted = 0;
+    // How many of the `total` primitives of a kind, `done` of them painted, fit in what is left.
+    const auto fitting = [&](std::size_t done, std::size_t total) {
+        return static_cast<std::size_t>(
+            std::min<std::int64_t>(static_cast<std::int64_t>(total - done), allowed - painted));
+    };
+    if (const std::size_t count = fitting(job.segmentsDone_, shape.segments.size()); count > 0) {
+        std::vector<QLineF> lines;
+        lines.reserve(count);
+        for (std::size_t i = job.segmentsDone_; i < job.segmentsDone_ + count; ++i)
+            lines.emplace_back(view.toScreen(shape.segments[i].a), view.toScreen(shape.segments[i].b));
+        painter.drawLines(lines.data(), static_cast<int>(lines.size()));
+        job.segmentsDone_ += count;
+        painted += static_cast<std::int64_t>(count);
+    }
+    for (std::size_t count = fitting(job.arcsDone_, shape.arcs.size()); count > 0; --count, ++painted)
+        paintArc(painter, view, shape.arcs[job.arcsDone_++]);
+    for (std::size_t count = fitting(job.pointsDone_, shape.points.size()); count > 0; --count, ++painted)
+        painter.drawPoint(view.toScreen(shape.points[job.pointsDone_++]));
+    if (job.segmentsDone_ < shape.segments.size() || job.arcsDone_ < shape.arcs.size() ||
+        job.pointsDone_ < shape.points.size())
+        return painted;
+    // The texts and filled boxes go in one part: they are few beside the lines.
+    if (!shape.quads.empty()) {
+        paintTexts(painter, view, entity, shape);
+        painted += static_cast<std::int64_t>(shape.quads.size());
+    }
+    job.inShape_ = false;
+    job.shape_ = {};
+    return painted;
 }
 
 void DrawingPainter::paintEntity(QPainter& painter, const ViewTransform& view, std::size_t entity,
@@ -298,25 +434,8 @@ void DrawingPainter::paintEntity(QPainter& painter, const ViewTransform& view, s
             lines.emplace_back(view.toScreen(s.a), view.toScreen(s.b));
         painter.drawLines(lines.data(), static_cast<int>(lines.size()));
     }
-    for (const geom::Arc& arc : shape.arcs) {
-        const QPointF c = view.toScreen(arc.center);
-        const double r = arc.radius * view.scale;
-        if (r < 0.5) {
-            painter.drawPoint(c);
-            continue;
-        }
-        const QRectF rect(c.x() - r, c.y() - r, 2 * r, 2 * r);
-        double sweep = arc.endAngle - arc.startAngle;
-        if (sweep >= TwoPi) {
-            painter.drawEllipse(rect);
-            continue;
-        }
-        sweep = std::fmod(sweep, TwoPi);
-        if (sweep < 0)
-            sweep += TwoPi;
-        painter.drawArc(rect, static_cast<int>(std::lround(arc.startAngle * 180.0 / std::numbers::pi * 16)),
-                        static_cast<int>(std::lround(sweep * 180.0 / std::numbers::pi * 16)));
-    }
+    for (const geom::Arc& arc : shape.arcs)
+        paintArc(painter, view, arc);
     for (const geom::Vec2& p : shape.points)
         painter.drawPoint(view.toScreen(p));
     if (!shape.quads.empty())

@@ -1,5 +1,6 @@
 #include "app/drawing_view.h"
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -29,6 +30,8 @@ const QColor Background(33, 40, 48);
 const QColor NetHighlight(255, 70, 200);
 const QColor TerminalHighlight(90, 160, 255);
 const QColor FindingHighlight(255, 150, 30);
+// The entities picked so far in a pick.
+const QColor PickHighlight(255, 160, 0);
 
 } // namespace
 
@@ -40,6 +43,10 @@ DrawingView::DrawingView(const dxf::Drawing& drawing, QWidget* parent) : QWidget
     setMinimumSize(200, 150);
     setAccessibleName(QString::fromStdString(drawing.fileName()));
     view_.size = size();
+    paintOn_ = new QTimer(this);
+    paintOn_->setSingleShot(true);
+    paintOn_->setInterval(0);
+    connect(paintOn_, &QTimer::timeout, this, qOverload<>(&QWidget::update));
 }
 
 void DrawingView::zoomExtents()
@@ -77,6 +84,7 @@ void DrawingView::setHighlighted(Highlight kind, std::vector<std::size_t> entiti
     if (set == entities)
         return;
     set = std::move(entities);
+    highlightsChanged_ = true;
     update();
 }
 
@@ -87,6 +95,7 @@ void DrawingView::beginEntityPick(const QString& prompt)
     mode_ = Mode::Entities;
     prompt_ = prompt;
     picked_.clear();
+    highlightsChanged_ = true;
     setFocus();
     update();
 }
@@ -115,9 +124,41 @@ void DrawingView::finishPick(bool accepted)
         pickedPoint_.reset();
     }
     mode_ = Mode::Idle;
+    highlightsChanged_ = true;
     dragFrom_.reset();
     update();
     emit pickFinished(accepted);
+}
+
+void DrawingView::restartPaintsIfStale()
+{
+    const qreal ratio = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * ratio).toSize();
+    const ViewTransform& painted = drawingJob_.view();
+    const bool viewChanged = painted.center.x != view_.center.x || painted.center.y != view_.center.y ||
+                             painted.scale != view_.scale || painted.size != view_.size;
+    if (viewChanged || drawingImage_.size() != pixels || paintedRevision_ != painter_.drawing().revision() ||
+        drawingImage_.isNull()) {
+        drawingImage_ = QImage(pixels, QImage::Format_RGB32);
+        drawingImage_.setDevicePixelRatio(ratio);
+        drawingImage_.fill(Background);
+        drawingJob_ = painter_.startPaint(view_);
+        paintedRevision_ = painter_.drawing().revision();
+        highlightsChanged_ = true;
+    }
+    if (!highlightsChanged_)
+        return;
+    highlightsChanged_ = false;
+    highlightImage_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    highlightImage_.setDevicePixelRatio(ratio);
+    highlightImage_.fill(Qt::transparent);
+    std::vector<std::pair<std::vector<std::size_t>, QPen>> sets = {
+        {highlighted(Highlight::Terminals), QPen(TerminalHighlight, 2)},
+        {highlighted(Highlight::Net), QPen(NetHighlight, 3, Qt::SolidLine, Qt::RoundCap)},
+        {highlighted(Highlight::Finding), QPen(FindingHighlight, 4, Qt::SolidLine, Qt::RoundCap)}};
+    if (mode_ == Mode::Entities)
+        sets.emplace_back(picked_, QPen(PickHighlight, 2, Qt::DashLine));
+    highlightJob_ = painter_.startHighlightPaint(view_, sets);
 }
 
 void DrawingView::paintEvent(QPaintEvent*)
@@ -127,24 +168,35 @@ void DrawingView::paintEvent(QPaintEvent*)
         fitExtents();
     view_.size = size();
     painter_.update();
-    QPainter p(this);
-    p.fillRect(rect(), Background);
-    painter_.paint(p, view_);
-    const std::pair<Highlight, QPen> highlightPens[] = {
-        {Highlight::Terminals, QPen(TerminalHighlight, 2)},
-        {Highlight::Net, QPen(NetHighlight, 3, Qt::SolidLine, Qt::RoundCap)},
-        {Highlight::Finding, QPen(FindingHighlight, 4, Qt::SolidLine, Qt::RoundCap)}};
-    for (const auto& [kind, pen] : highlightPens) {
-        if (!highlighted(kind).empty())
-            painter_.paintHighlighted(p, view_, highlighted(kind), pen);
+    restartPaintsIfStale();
+    // One budget for the frame: the highlights (few, and what the user looks for) first.
+    QElapsedTimer clock;
+    clock.start();
+    FrameBudget left = budget_;
+    lastFramePrimitives_ = 0;
+    for (auto [job, image] : {std::pair{&highlightJob_, &highlightImage_}, std::pair{&drawingJob_, &drawingImage_}}) {
+        if (job->done() || left.primitives <= 0)
+            continue;
+        QPainter into(image);
+        painter_.paintSome(into, *job, left);
+        const std::int64_t painted = job->lastSlicePrimitives();
+        lastFramePrimitives_ += painted;
+        left.primitives -= painted;
+        left.minimumPrimitives = std::max<std::int64_t>(0, left.minimumPrimitives - painted);
+        if (budget_.milliseconds > 0)
+            left.milliseconds = std::max(1, budget_.milliseconds - static_cast<int>(clock.elapsed()));
     }
-    if (mode_ == Mode::Entities && !picked_.empty())
-        painter_.paintHighlighted(p, view_, picked_);
+    QPainter p(this);
+    p.drawImage(0, 0, drawingImage_);
+    p.drawImage(0, 0, highlightImage_);
     paintPickState(p);
+    // The marker stays until the drawing under it is whole.
     if (markerPending_) {
         paintMarker(p);
-        markerPending_ = false;
+        markerPending_ = !paintComplete();
     }
+    if (!paintComplete())
+        paintOn_->start();
     if (!painted_) {
         painted_ = true;
         qCInfo(viewLog, "first frame of %s", qUtf8Printable(accessibleName()));
@@ -254,6 +306,7 @@ void DrawingView::mouseReleaseEvent(QMouseEvent* event)
     } else {
         pickInside(from, to);
     }
+    highlightsChanged_ = true;
     update();
 }
 

@@ -2,11 +2,18 @@
 // zoom (wheel, about the pointer), zoom to extents (Home or a middle double click), the marker
 // that shows where a list entry lies, and the two picks the commands ask for.
 //
+// The drawing and its highlights are painted into images kept between frames, each frame within
+// a budget; what is left is painted on in the frames that follow (asked for by a zero timer), so
+// that input, resizes and closing are answered between them even on a drawing of millions of
+// lines.
+//
 // Picking entities: a click picks the entity under the pointer (again: drops it), a drag picks
 // by window (left to right: wholly inside) or crossing (right to left: touched); Enter or the
 // right button ends the pick, Esc cancels it. Picking a point: a click; Esc cancels.
 #pragma once
 
+#include <QImage>
+#include <QTimer>
 #include <QWidget>
 #include <array>
 #include <optional>
@@ -46,6 +53,17 @@ public:
         return highlights_[static_cast<std::size_t>(kind)];
     }
 
+    // How much one frame paints (tests set their own).
+    void setFrameBudget(const FrameBudget& budget) { budget_ = budget; }
+    // Whether the drawing and its highlights are painted whole for the current view; primitives
+    // painted by the last frame and since the view last changed.
+    bool paintComplete() const noexcept { return drawingJob_.done() && highlightJob_.done(); }
+    std::int64_t lastFramePrimitives() const noexcept { return lastFramePrimitives_; }
+    std::int64_t primitivesPainted() const noexcept
+    {
+        return drawingJob_.primitivesPainted() + highlightJob_.primitivesPainted();
+    }
+
     void beginEntityPick(const QString& prompt);
     void beginPointPick(const QString& prompt);
     // Ends the running pick as Esc does.
@@ -78,11 +96,23 @@ private:
     void finishPick(bool accepted);
     void pickAt(QPointF at);
     void pickInside(QPointF from, QPointF to);
+    // Starts the paints over where the view, its size or the drawing changed since they began.
+    void restartPaintsIfStale();
     void paintMarker(QPainter& painter) const;
     void paintPickState(QPainter& painter) const;
 
     DrawingPainter painter_;
     ViewTransform view_;
+    FrameBudget budget_;
+    // The drawing and its highlights as painted so far, and the paints that carry them on.
+    QImage drawingImage_;
+    QImage highlightImage_;
+    PaintJob drawingJob_;
+    PaintJob highlightJob_;
+    std::uint64_t paintedRevision_ = 0;
+    bool highlightsChanged_ = true;
+    std::int64_t lastFramePrimitives_ = 0;
+    QTimer* paintOn_ = nullptr;
     bool fitted_ = false;
     bool markerPending_ = false;
     bool painted_ = false;

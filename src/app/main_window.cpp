@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 #include <exception>
@@ -83,6 +84,26 @@ QString partialSaveReport(const std::vector<DrawingToSave>& drawings, const std:
     return report;
 }
 
+// The number settings the file holds as texts that do not read: each keeps its default, and the
+// file keeps its text until the setting is changed in the dialog.
+QString unreadableSettingsMessage(const std::filesystem::path& file, const LoadedSettings& loaded,
+                                  const Settings& inForce)
+{
+    QString text = QStringLiteral("設定ファイル %1 の次の値は数値として読めないため，既定値を使います．\n"
+                                  "ファイルの値は「設定」で変更するまでそのまま残します．\n")
+                       .arg(QDir::toNativeSeparators(QString::fromStdU16String(file.u16string())));
+    const std::vector<std::string> texts = settingsFieldTexts(inForce);
+    for (const UnreadableSetting& setting : loaded.unreadable) {
+        const auto field = std::find_if(settingFields.begin(), settingFields.end(),
+                                        [&](const SettingField& f) { return f.key == setting.key; });
+        text += QStringLiteral("\n  %1=%2 → %3")
+                    .arg(QString::fromUtf8(setting.key.data(), static_cast<qsizetype>(setting.key.size())),
+                         QString::fromStdString(setting.text),
+                         QString::fromStdString(texts[static_cast<std::size_t>(field - settingFields.begin())]));
+    }
+    return text;
+}
+
 } // namespace
 
 MainWindow::MainWindow(std::filesystem::path settingsFile, QWidget* parent)
@@ -102,9 +123,30 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, QWidget* parent)
     for (QLabel* l : {static_cast<QLabel*>(label1_), label2_, label3_, label4_, label5_, label6_, label7_})
         l->clear();
     edit3_->clear();
-    // A settings file that cannot be read leaves the defaults; start-up goes on.
-    runReported([this] { settings_ = loadSettings(settingsFile_); });
+    loadSettingsFile();
     loadRecentDrawings();
+}
+
+void MainWindow::loadSettingsFile()
+{
+    // A settings file that cannot be read leaves the defaults, a number that does not read its
+    // default; start-up goes on, and the user is told once the window runs.
+    QStringList problems;
+    try {
+        const LoadedSettings loaded = readSettings(settingsFile_, SettingsFileRule::MayBeAbsent);
+        settings_ = loaded.settings;
+        if (!loaded.unreadable.empty())
+            problems << unreadableSettingsMessage(settingsFile_, loaded, settings_);
+    } catch (const std::exception& error) {
+        problems << QString::fromUtf8(error.what());
+    }
+    settingsInFile_ = settings_;
+    if (problems.isEmpty())
+        return;
+    QTimer::singleShot(0, this, [this, problems] {
+        for (const QString& problem : problems)
+            host_->answerer().showMessage(this, problem);
+    });
 }
 
 MainWindow::~MainWindow()
@@ -219,6 +261,11 @@ void MainWindow::refreshLists()
 
 void MainWindow::scanWireNumbers()
 {
+    if (busy_)
+        return;
+    // The net lit belongs to the list the scan replaces; the list the scan ends with lights its own.
+    drawings_->setHighlighted(DrawingView::Highlight::Net, {});
+    netHighlightFor_ = {};
     runLongCommand([this] { runner_->scanWireNumbers(wireList_); });
 }
 
@@ -355,10 +402,8 @@ void MainWindow::showSettingsDialog()
     if (runSettingsDialog_(dialog) != QDialog::Accepted)
         return;
     // The dialog accepts only when every number field reads as a number.
-    runReported([&] {
-        applySettingsFields(settings_, dialog.fieldTexts());
+    if (runReported([&] { applySettingsFields(settings_, dialog.fieldTexts()); }))
         saveSettingsFile();
-    });
 }
 
 void MainWindow::showAboutBox()
@@ -671,6 +716,7 @@ void MainWindow::rememberDrawings(const QStringList& files)
     }
     while (recentDrawings_.size() > MaxRecentDrawings)
         recentDrawings_.removeLast();
+    recentDrawingsChanged_ = true;
     rebuildRecentMenu();
 }
 
@@ -680,7 +726,9 @@ void MainWindow::writeRecentDrawings()
         QString text;
         for (const QString& file : recentDrawings_)
             text += file + u'\n';
+        createSettingsFolder(recentDrawingsFile());
         writeFileAtomically(recentDrawingsFile(), text.toStdString());
+        recentDrawingsChanged_ = false;
     });
 }
 
@@ -706,6 +754,7 @@ void MainWindow::openRecentDrawing(const QString& file)
                                       QStringLiteral("図面が見つかりません: %1\n最近使った図面の一覧から外しました．")
                                           .arg(QDir::toNativeSeparators(file)));
         recentDrawings_.removeAll(file);
+        recentDrawingsChanged_ = true;
         rebuildRecentMenu();
         return;
     }
@@ -759,9 +808,14 @@ void MainWindow::showPreviousRow(bool showWire)
 void MainWindow::saveSettingsFile()
 {
     settingsSaved_ = true;
-    writeRecentDrawings();
+    if (recentDrawingsChanged_)
+        writeRecentDrawings();
+    if (settings_ == settingsInFile_)
+        return;
     runReported([this] {
-        showWriteWarnings(QString::fromStdU16String(settingsFile_.u16string()), saveSettings(settings_, settingsFile_));
+        const std::vector<std::string> warnings = saveChangedSettings(settingsInFile_, settings_, settingsFile_);
+        settingsInFile_ = settings_;
+        showWriteWarnings(QString::fromStdU16String(settingsFile_.u16string()), warnings);
     });
 }
 

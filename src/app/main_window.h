@@ -39,7 +39,9 @@ class UpDown;
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // settingsFile: read now, written when "更新" succeeds and when the window closes.
+    // settingsFile: read now; written when "更新" changes a setting, only the keys changed (a
+    // write that failed is tried again when the window closes). A number the file holds that
+    // does not read is told once the window runs, and its text stays in the file.
     explicit MainWindow(std::filesystem::path settingsFile, QWidget* parent = nullptr);
     ~MainWindow() override;
 
@@ -63,7 +65,7 @@ public:
     // opened a second time.
     void openDrawings(const QStringList& files);
     // The drawings opened last, the latest first (at most MaxRecentDrawings), kept in a file
-    // of their own beside the settings file: read at start-up, written with the settings.
+    // of their own beside the settings file: read at start-up, written at exit when it changed.
     static constexpr int MaxRecentDrawings = 8;
     const QStringList& recentDrawings() const noexcept { return recentDrawings_; }
     std::filesystem::path recentDrawingsFile() const;
@@ -134,6 +136,9 @@ private:
     void refreshLists();
     void resetEntrySpinners();
     void moveWireListRow(int row, bool showWire);
+    void loadSettingsFile();
+    // Writes the settings changed since the file was read or last written, and the recent list
+    // when it changed.
     void saveSettingsFile();
     // Asks whether to save a modified drawing before it goes. True when it may go: saved, or
     // its changes dropped by the answer No. False for Cancel or a save that failed.
@@ -162,6 +167,8 @@ private:
 
     std::filesystem::path settingsFile_;
     Settings settings_;
+    // The settings as the file was read or last written with: what differs from them is a change.
+    Settings settingsInFile_;
     TextGrid wireList_;
     TextGrid terminalList_;
     TextGrid relayList_;
@@ -176,6 +183,7 @@ private:
     bool closeWhenIdle_ = false;
     bool settingsSaved_ = false;
     QStringList recentDrawings_;
+    bool recentDrawingsChanged_ = false;
     // The wire-list state the net highlight was made for: revision, current row, documents.
     std::tuple<std::uint64_t, int, std::uint64_t> netHighlightFor_{};
     std::uint64_t documentsChanged_ = 0;

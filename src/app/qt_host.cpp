@@ -11,10 +11,17 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "app/message_list_dialog.h"
+
 namespace torvane::app {
 
 void DialogAnswerer::showMessage(QWidget* parent, const QString& text)
 {
+    if (MessageListDialog::needed(text)) {
+        MessageListDialog dialog(text, parent);
+        dialog.exec();
+        return;
+    }
     QMessageBox box(QMessageBox::NoIcon, QCoreApplication::applicationName(), text, QMessageBox::Ok, parent);
     box.exec();
 }

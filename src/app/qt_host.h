@@ -41,7 +41,7 @@ public:
                                                   const QString& filter) = 0;
 };
 
-// Modal message boxes and the file dialog.
+// Modal message boxes and the file dialog; a message of many lines goes into a MessageListDialog.
 class DialogAnswerer : public Answerer {
 public:
     void showMessage(QWidget* parent, const QString& text) override;

@@ -76,6 +76,21 @@ bool isMissing(const fs::path& file)
     return fs::status(file, ignored).type() == fs::file_type::not_found;
 }
 
+// The settings file as it is now, to be changed and written back: empty text when it is missing.
+IniText currentSettingsText(const fs::path& file)
+{
+    const std::string bytes = isMissing(file) ? std::string() : readSettingsBytes(file);
+    return settingsText(file, bytes);
+}
+
+bool sameValue(const Settings& a, const Settings& b, const SettingField& field)
+{
+    if (const auto* member = std::get_if<SettingField::TextMember>(&field.member))
+        return a.*(*member) == b.*(*member);
+    const auto member = std::get<SettingField::NumberMember>(field.member);
+    return a.*member == b.*member;
+}
+
 } // namespace
 
 std::optional<IniText> readSettingsFile(const fs::path& file, SettingsFileRule rule)
@@ -89,18 +104,24 @@ std::optional<IniText> readSettingsFile(const fs::path& file, SettingsFileRule r
     return settingsText(file, bytes);
 }
 
-Settings loadSettings(const fs::path& file, SettingsFileRule rule, char decimalSeparator)
+LoadedSettings readSettings(const fs::path& file, SettingsFileRule rule, char decimalSeparator)
 {
-    Settings settings;
+    LoadedSettings loaded;
     const std::optional<IniText> ini = readSettingsFile(file, rule);
     if (!ini)
-        return settings;
+        return loaded;
     for (const SettingField& field : settingFields) {
-        // A number that does not read keeps its default.
-        if (const std::optional<std::string> text = ini->value(settingsSection, field.key))
-            storeField(settings, field, *text, decimalSeparator);
+        const std::optional<std::string> text = ini->value(settingsSection, field.key);
+        // A number that does not read keeps its default; an empty one is a key without a value.
+        if (text && !storeField(loaded.settings, field, *text, decimalSeparator) && !text->empty())
+            loaded.unreadable.push_back({field.key, *text});
     }
-    return settings;
+    return loaded;
+}
+
+Settings loadSettings(const fs::path& file, SettingsFileRule rule, char decimalSeparator)
+{
+    return readSettings(file, rule, decimalSeparator).settings;
 }
 
 Settings loadSettings(const fs::path& file, char decimalSeparator)
@@ -108,24 +129,46 @@ Settings loadSettings(const fs::path& file, char decimalSeparator)
     return loadSettings(file, SettingsFileRule::MayBeAbsent, decimalSeparator);
 }
 
+void createSettingsFolder(const fs::path& file)
+{
+    const fs::path folder = file.parent_path();
+    if (folder.empty() || !isMissing(folder))
+        return;
+    std::error_code error;
+    fs::create_directories(folder, error);
+    if (error)
+        throw IoError(pathToUtf8(file) + ": cannot create the folder: " + error.message());
+}
+
 std::vector<std::string> saveSettings(const Settings& settings, const fs::path& file, char decimalSeparator,
                                       const std::vector<SettingsEntry>& moreEntries)
 {
-    const bool exists = !isMissing(file);
-    const std::string bytes = exists ? readSettingsBytes(file) : std::string();
-    IniText ini = settingsText(file, bytes);
+    IniText ini = currentSettingsText(file);
     const std::vector<std::string> texts = settingsFieldTexts(settings, decimalSeparator);
     for (std::size_t index = 0; index < settingFields.size(); ++index)
         ini.setValue(settingsSection, settingFields[index].key, texts[index]);
     for (const SettingsEntry& entry : moreEntries)
         ini.setValue(entry.section, entry.key, entry.value);
+    createSettingsFolder(file);
+    return writeFileAtomically(file, ini.bytes());
+}
 
-    if (!exists && file.has_parent_path()) {
-        std::error_code error;
-        fs::create_directories(file.parent_path(), error);
-        if (error)
-            throw IoError(pathToUtf8(file) + ": cannot create the folder: " + error.message());
+std::vector<std::string> saveChangedSettings(const Settings& before, const Settings& after, const fs::path& file,
+                                             char decimalSeparator)
+{
+    if (isMissing(file))
+        return before == after ? std::vector<std::string>() : saveSettings(after, file, decimalSeparator);
+    IniText ini = currentSettingsText(file);
+    const std::vector<std::string> texts = settingsFieldTexts(after, decimalSeparator);
+    bool changed = false;
+    for (std::size_t index = 0; index < settingFields.size(); ++index) {
+        if (sameValue(before, after, settingFields[index]))
+            continue;
+        ini.setValue(settingsSection, settingFields[index].key, texts[index]);
+        changed = true;
     }
+    if (!changed)
+        return {};
     return writeFileAtomically(file, ini.bytes());
 }
 

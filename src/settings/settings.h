@@ -89,6 +89,24 @@ inline constexpr std::uintmax_t maxSettingsFileBytes = 1024 * 1024;
 // MayBeAbsent. Throws SettingsError as loadSettings does. For the keys of other sections.
 std::optional<IniText> readSettingsFile(const std::filesystem::path& file, SettingsFileRule rule);
 
+// A number key whose text in the settings file does not read as a number: the setting keeps
+// its default, and the file's text stays as it is until the setting is changed.
+struct UnreadableSetting {
+    std::string_view key;
+    std::string text;
+
+    friend bool operator==(const UnreadableSetting&, const UnreadableSetting&) = default;
+};
+
+struct LoadedSettings {
+    Settings settings;
+    std::vector<UnreadableSetting> unreadable; // in table order
+};
+
+// Reads the settings file as loadSettings does, and names the number keys whose text did not read.
+LoadedSettings readSettings(const std::filesystem::path& file, SettingsFileRule rule,
+                            char decimalSeparator = localeDecimalSeparator());
+
 // Reads the settings file. A missing key gives the default; so does a number key whose text is
 // empty or not a number. A missing file gives the defaults under MayBeAbsent. Throws
 // SettingsError naming the file when it is missing under MustExist, cannot be read, is not a
@@ -117,6 +135,19 @@ struct SettingsEntry {
 std::vector<std::string> saveSettings(const Settings& settings, const std::filesystem::path& file,
                                       char decimalSeparator = localeDecimalSeparator(),
                                       const std::vector<SettingsEntry>& moreEntries = {});
+
+// Writes only the settings that differ between `before` (what the file was read or last written
+// with) and `after`, into the file as it is at the time of the write: it is read again just before,
+// and every other key, value, section, comment and line stays exactly as it is there, so that a
+// change another program made meanwhile survives. A missing file is created with every setting
+// (and its folders). Nothing is written when nothing differs. Errors and warnings as saveSettings.
+std::vector<std::string> saveChangedSettings(const Settings& before, const Settings& after,
+                                             const std::filesystem::path& file,
+                                             char decimalSeparator = localeDecimalSeparator());
+
+// Creates the folder a settings file (or a file kept beside it) lives in, when it is missing.
+// Throws IoError naming the file when it cannot be created.
+void createSettingsFolder(const std::filesystem::path& file);
 
 // The largest size of the terminal arrangement diagram accepted, in drawing units: a box or a
 // text a metre high or wide is a typing error, not a diagram.

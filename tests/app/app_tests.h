@@ -20,12 +20,15 @@ private slots:
     void screenshotsOfTheTabs();
 };
 
-// "設定": OK applies and writes the file, Cancel changes nothing, a bad number changes nothing;
-// no caption runs into a field.
+// "設定": OK applies and writes the keys changed, Cancel changes nothing, a bad number changes
+// nothing, the close writes nothing unchanged; a number the file holds that does not read is told
+// and kept; no caption runs into a field.
 class SettingsDialogTest : public QObject {
     Q_OBJECT
 private slots:
-    void startsWithDefaultsAndWritesThemAtClose();
+    void closingWritesNothingUnlessASettingChanged();
+    void unreadableValuesAreToldAndKeptInTheFile();
+    void aMissingSettingsFolderIsCreated();
     void updateAppliesAndWritesTheFile();
     void cancelChangesNothing();
     void aBadNumberIsNamedAndNothingIsApplied();
@@ -37,6 +40,7 @@ class WireListTest : public QObject {
     Q_OBJECT
 private slots:
     void scanThroughTheButton();
+    void aNewScanClearsTheNetHighlight();
     void answeringNoScansNothing();
     void navigationZoomsToTheEntryAndShowsTheMarker();
     void tubeMarkerCsvAsksBeforeReplacing();
@@ -85,7 +89,7 @@ private slots:
     void loadFindingsAreListed();
 };
 
-// The drawing view: opening, extents, zoom, the picks, painting.
+// The drawing view: opening, extents, zoom, the picks, painting (a heavy drawing frame by frame).
 class DrawingViewTest : public QObject {
     Q_OBJECT
 private slots:
@@ -96,6 +100,7 @@ private slots:
     void windowAndCrossingPicks();
     void pointPickAndCancel();
     void highlightsTheNetOfTheCurrentRow();
+    void aHeavyDrawingIsPaintedFrameByFrame();
     void screenshotOfTheDrawingView();
 };
 
@@ -106,6 +111,13 @@ class DrawingCheckTest : public QObject {
 private slots:
     void findingIsListedAndShownInTheDrawing();
     void stopEndsTheCheckAndOtherCommandsWait();
+};
+
+// Messages: a long list goes into a scrolling dialog of bounded size that copies its text.
+class MessageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void longListsScrollInADialogOfBoundedSize();
 };
 
 } // namespace torvane::app::testing

@@ -23,6 +23,7 @@ int main(int argc, char* argv[])
         {"DrawingFileTest", [] { return std::make_unique<torvane::app::testing::DrawingFileTest>(); }},
         {"DrawingViewTest", [] { return std::make_unique<torvane::app::testing::DrawingViewTest>(); }},
         {"DrawingCheckTest", [] { return std::make_unique<torvane::app::testing::DrawingCheckTest>(); }},
+        {"MessageTest", [] { return std::make_unique<torvane::app::testing::MessageTest>(); }},
     };
     const char* only = argc > 1 ? argv[1] : nullptr;
     int failed = 0;

@@ -14,9 +14,12 @@
 #include "app_tests.h"
 #include "dxf/drawing.h"
 #include "shell/grid_layouts.h"
+#include "support/test_drawing.h"
 
 namespace torvane::app::testing {
 namespace {
+
+using torvane::testing::Seg;
 
 // Two lines, A from (0,0) to (10,0) and B from (20,0) to (40,0), on layer 0.
 std::unique_ptr<dxf::Drawing> twoLines()
@@ -26,6 +29,29 @@ std::unique_ptr<dxf::Drawing> twoLines()
                             "0\nLINE\n5\n11\n8\n0\n10\n20\n20\n0\n11\n40\n21\n0\n"
                             "0\nENDSEC\n0\nEOF\n";
     return dxf::Drawing::readBytes(dxf, "two-lines.dxf");
+}
+
+// A terminal block that draws its lines through nested blocks: LEAF draws 50 lines, MID inserts
+// LEAF 40 times, TERM inserts MID 10 times (20,000 lines), and the model inserts TERM `count`
+// times in a row, each 12 units from the last (TERM is 10 x 10 units).
+std::unique_ptr<dxf::Drawing> nestedBlocks(int count)
+{
+    const auto inserts = [](const std::string& block, int times) {
+        std::string raw;
+        for (int i = 0; i < times; ++i)
+            raw += "0\nINSERT\n8\n0\n2\n" + block + "\n10\n" + std::to_string(i % 2) + "\n20\n0\n";
+        return raw;
+    };
+    std::vector<Seg> leaf;
+    for (int i = 0; i < 50; ++i)
+        leaf.push_back({i * 0.1, 0, i * 0.1, 9});
+    torvane::testing::TestDrawing drawing;
+    drawing.block("LEAF", leaf)
+        .block("MID", {}, {}, 0.0, inserts("LEAF", 40))
+        .block("TERM", {}, {}, 0.0, inserts("MID", 10));
+    for (int i = 0; i < count; ++i)
+        drawing.insert("TERM", i * 12.0, 0, {}, "0");
+    return dxf::Drawing::readBytes(drawing.dxf(), "nested-blocks.dxf");
 }
 
 // A view of 400 x 300 pixels, 10 pixels to the unit, the origin at pixel (100, 150).
@@ -226,6 +252,52 @@ void DrawingViewTest::highlightsTheNetOfTheCurrentRow()
     // Another row shows its own net instead.
     grid->setCurrentIndex(grid->model()->index(row == 1 ? 1 : 0, WireNumber));
     QVERIFY(std::find(lit.begin(), lit.end(), startLine) == lit.end());
+}
+
+void DrawingViewTest::aHeavyDrawingIsPaintedFrameByFrame()
+{
+    // 50 inserts of 20,000 lines each: a million lines, painted 50,000 a frame.
+    const auto drawing = nestedBlocks(50);
+    DrawingView view(*drawing);
+    view.setFrameBudget({50'000, 0, 0});
+    view.resize(400, 300);
+    view.grab();
+    QCOMPARE(view.lastFramePrimitives(), 50'000);
+    QCOMPARE(view.primitivesPainted(), 50'000);
+    QVERIFY(!view.paintComplete());
+
+    // The view answers between frames: a zoom starts the paint over for the new view.
+    const double scale = view.viewTransform().scale;
+    QTest::keyClick(&view, Qt::Key_Plus);
+    QCOMPARE(view.viewTransform().scale, scale * 1.25);
+    view.grab();
+    QCOMPARE(view.primitivesPainted(), 50'000);
+    QVERIFY(!view.paintComplete());
+
+    QTest::keyClick(&view, Qt::Key_Home);
+    view.show();
+    // Later frames, asked for by the view itself, paint the rest: every line once.
+    QTRY_VERIFY_WITH_TIMEOUT(view.paintComplete(), 60'000);
+    QCOMPARE(view.primitivesPainted(), 1'000'000);
+    QVERIFY(view.lastFramePrimitives() <= 50'000);
+    // An insert painted over several frames keeps its colour (white on the dark background)
+    // throughout: no part of it in the painter's default black.
+    const QImage image = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int white = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            QVERIFY2(image.pixel(x, y) != qRgb(0, 0, 0), qPrintable(QStringLiteral("black at %1, %2").arg(x).arg(y)));
+            white += image.pixel(x, y) == qRgb(255, 255, 255);
+        }
+    }
+    QVERIFY(white > 1000);
+    saveScreenshot(view, QStringLiteral("drawing_view_nested_blocks"));
+
+    // Zoomed out until a TERM is 2 pixels wide: each is drawn as its bounds, one primitive.
+    view.zoomTo(300, 4.5, 300 / 0.2);
+    view.repaint();
+    QVERIFY(view.paintComplete());
+    QCOMPARE(view.primitivesPainted(), 50);
 }
 
 void DrawingViewTest::screenshotOfTheDrawingView()

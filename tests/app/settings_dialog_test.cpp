@@ -8,6 +8,7 @@
 #include "app_test_support.h"
 #include "app_tests.h"
 #include "settings/settings.h"
+#include "shell/atomic_file.h"
 
 namespace torvane::app::testing {
 namespace {
@@ -25,15 +26,71 @@ void runSettingsDialog(WindowFixture& f, const std::function<void(SettingsDialog
 
 } // namespace
 
-void SettingsDialogTest::startsWithDefaultsAndWritesThemAtClose()
+void SettingsDialogTest::closingWritesNothingUnlessASettingChanged()
 {
     WindowFixture f;
     QCOMPARE(f.window->settings(), Settings{});
     QVERIFY(!std::filesystem::exists(f.settingsFile()));
     f.window->show();
     QVERIFY(f.window->close());
-    QVERIFY(std::filesystem::exists(f.settingsFile()));
-    QCOMPARE(loadSettings(f.settingsFile()), Settings{});
+    QVERIFY(!std::filesystem::exists(f.settingsFile()));
+    QVERIFY(f.answerer.messages.isEmpty());
+}
+
+void SettingsDialogTest::unreadableValuesAreToldAndKeptInTheFile()
+{
+    // "7,5" where the decimal separator is '.' (and the other way round).
+    const std::string otherSeparator = localeDecimalSeparator() == '.' ? "7,5" : "7.5";
+    const std::string header = "; kept by hand\n[Settei]\nTBBOXH=" + otherSeparator + "\nTBBOXW=abc\nMYKEY=mine\n";
+    const std::string other = "\n[Check]\nNEARDIST=0.5\n";
+    WindowFixture f;
+    writeFileAtomically(f.settingsFile(), header + "WILAY=FIRST\n" + other);
+    f.window = std::make_unique<MainWindow>(f.settingsFile());
+    f.window->setAnswerer(f.answerer);
+    QCOMPARE(f.window->settings().WILAY, std::string("FIRST"));
+    QCOMPARE(f.window->settings().TBBOXH, 5.0);
+    QCOMPARE(f.window->settings().TBBOXW, 15.0);
+    // Told once the window runs, naming the file, each key and its text.
+    QTRY_COMPARE(f.answerer.messages.size(), 1);
+    const QString message = f.answerer.messages.front();
+    for (const QString& part :
+         {QStringLiteral("torvane.ini"), QStringLiteral("TBBOXH=") + QString::fromStdString(otherSeparator),
+          QStringLiteral("TBBOXW=abc"), QStringLiteral("既定値")})
+        QVERIFY2(message.contains(part), qPrintable(message));
+
+    // Another program changes the file; the user changes one setting: only that key is written.
+    writeFileAtomically(f.settingsFile(), header + "WILAY=EDITED\n" + other);
+    runSettingsDialog(
+        f, [](SettingsDialog& dialog) { dialog.field(QStringLiteral("Edit19"))->setText(QStringLiteral("RELAY")); },
+        "Button1");
+    QCOMPARE(readWholeFile(f.settingsFile()), header + "WILAY=EDITED\nRYLAY=RELAY\n" + other);
+
+    // Changed once more outside; the close leaves it as it is.
+    const std::string later = header + "WILAY=LATER\nRYLAY=THEIRS\n" + other;
+    writeFileAtomically(f.settingsFile(), later);
+    f.window->show();
+    QVERIFY(f.window->close());
+    f.window.reset();
+    QCOMPARE(readWholeFile(f.settingsFile()), later);
+    QCOMPARE(f.answerer.messages.size(), 1);
+}
+
+void SettingsDialogTest::aMissingSettingsFolderIsCreated()
+{
+    // A new account: the folder of the settings file is not there yet.
+    WindowFixture f;
+    const std::filesystem::path file = f.settingsFile().parent_path() / "config" / "torvane" / "torvane.ini";
+    f.window = std::make_unique<MainWindow>(file);
+    f.window->setAnswerer(f.answerer);
+    f.window->openDrawings({sampleDrawings().front()});
+    runSettingsDialog(
+        f, [](SettingsDialog& dialog) { dialog.field(QStringLiteral("Edit19"))->setText(QStringLiteral("RELAY")); },
+        "Button1");
+    f.window->show();
+    QVERIFY(f.window->close());
+    QVERIFY2(f.answerer.messages.isEmpty(), qPrintable(f.answerer.messages.join(u'\n')));
+    QCOMPARE(loadSettings(file).RYLAY, std::string("RELAY"));
+    QVERIFY(readWholeFile(f.window->recentDrawingsFile()).find("sheet1.dxf") != std::string::npos);
 }
 
 void SettingsDialogTest::updateAppliesAndWritesTheFile()

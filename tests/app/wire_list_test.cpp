@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <fstream>
+#include <optional>
 #include <set>
 
 #include "app/drawing_view.h"
@@ -62,6 +63,40 @@ void WireListTest::scanThroughTheButton()
     QVERIFY(f.child<QLabel>(QStringLiteral("Label1"))->text().isEmpty());
     QVERIFY(!f.window->busy());
     saveScreenshot(*f.window, QStringLiteral("tab1_after_scan"));
+}
+
+void WireListTest::aNewScanClearsTheNetHighlight()
+{
+    WindowFixture f;
+    f.window->show();
+    scanSamples(f);
+    const auto litNetEntities = [&] {
+        std::size_t lit = 0;
+        for (int d = 0; d < f.window->application().documentCount(); ++d)
+            lit += f.window->drawings().view(d)->highlighted(DrawingView::Highlight::Net).size();
+        return lit;
+    };
+    auto* grid = f.child<GridView>(QStringLiteral("StringGrid1"));
+    grid->setCurrentIndex(grid->model()->index(3, WireNumber));
+    QVERIFY(litNetEntities() > 0);
+
+    // While the next scan runs, the list the net belonged to is being replaced: nothing is lit.
+    std::optional<std::size_t> litDuringScan;
+    QObject::connect(f.child<QProgressBar>(QStringLiteral("ProgressBar1")), &QProgressBar::valueChanged, f.window.get(),
+                     [&](int value) {
+                         if (value > 0 && !litDuringScan)
+                             litDuringScan = litNetEntities();
+                     });
+    f.answerer.answers = {true};
+    f.child<QAbstractButton>(QStringLiteral("Button1"))->click();
+    QCOMPARE(litDuringScan, std::optional<std::size_t>(0));
+
+    // After it, the net of the new list's current row is lit.
+    TextGrid& wires = f.window->wireList();
+    const int document = std::stoi(wires.cell(wires.currentRow(), WireDocIds));
+    const std::size_t startLine = std::stoul(wires.cell(wires.currentRow(), WireObjectIds), nullptr, 16) - 1;
+    const std::vector<std::size_t>& lit = f.window->drawings().view(document)->highlighted(DrawingView::Highlight::Net);
+    QVERIFY(std::find(lit.begin(), lit.end(), startLine) != lit.end());
 }
 
 void WireListTest::answeringNoScansNothing()
@@ -161,11 +196,12 @@ void WireListTest::closingDuringAScanStopsItFirst()
     f.child<QAbstractButton>(QStringLiteral("Button1"))->click();
     QVERIFY(closeAsked);
     QVERIFY(!closedAtOnce);
-    // The scan wound down (its message still shown), then the window closed and saved the settings.
+    // The scan wound down (its message still shown), then the window closed and kept the list
+    // of drawings opened.
     QCOMPARE(f.answerer.messages.size(), 1);
     QVERIFY(f.window->wireList().rowCount() < 46);
     QVERIFY(!f.window->isVisible());
-    QVERIFY(std::filesystem::exists(f.settingsFile()));
+    QVERIFY(std::filesystem::exists(f.window->recentDrawingsFile()));
 }
 
 void WireListTest::csvWarningsAreShownAfterTheWrite()

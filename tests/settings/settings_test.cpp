@@ -122,22 +122,89 @@ TEST_F(SettingsFileTest, MissingKeysTakeTheirDefaultsAndAreWrittenAtExit)
     EXPECT_EQ(loadSettings(file, '.'), expected);
 }
 
-TEST_F(SettingsFileTest, NumberThatDoesNotReadKeepsItsDefault)
+TEST_F(SettingsFileTest, NumberThatDoesNotReadKeepsItsDefaultAndIsNamed)
 {
     const struct {
         const char* line;
         char separator;
+        const char* unreadable; // the text named, or nullptr for an empty value
     } cases[] = {
-        {"TBBOXH=abc", '.'}, {"TBBOXH=", '.'},    {"TBBOXH=1.2.3", '.'}, {"TBBOXH=  ", '.'},
-        {"TBBOXH=2,5", '.'}, {"TBBOXH=2.5", ','}, {"TBBOXH=1e999", '.'}, {"TBBOXH=\"\"", '.'},
+        {"TBBOXH=abc", '.', "abc"},     {"TBBOXH=", '.', nullptr},     {"TBBOXH=1.2.3", '.', "1.2.3"},
+        {"TBBOXH=  ", '.', nullptr},    {"TBBOXH=2,5", '.', "2,5"},    {"TBBOXH=2.5", ',', "2.5"},
+        {"TBBOXH=1e999", '.', "1e999"}, {"TBBOXH=\"\"", '.', nullptr},
     };
     for (const auto& c : cases) {
         const fs::path file =
             write("torvane.ini", std::string("[Settei]\n") + c.line + "\nTBTXTW=0" + c.separator + "5\n");
-        const Settings settings = loadSettings(file, c.separator);
-        EXPECT_EQ(settings.TBBOXH, 5.0) << c.line;
-        EXPECT_EQ(settings.TBTXTW, 0.5) << c.line << ": the next number still reads";
+        const LoadedSettings loaded = readSettings(file, SettingsFileRule::MayBeAbsent, c.separator);
+        EXPECT_EQ(loaded.settings.TBBOXH, 5.0) << c.line;
+        EXPECT_EQ(loaded.settings.TBTXTW, 0.5) << c.line << ": the next number still reads";
+        std::vector<UnreadableSetting> expected;
+        if (c.unreadable)
+            expected.push_back({"TBBOXH", c.unreadable});
+        EXPECT_EQ(loaded.unreadable, expected) << c.line;
+        EXPECT_EQ(loadSettings(file, c.separator), loaded.settings) << c.line;
     }
+}
+
+TEST_F(SettingsFileTest, SavingChangesWritesOnlyTheChangedKeysIntoTheFileAsItIsNow)
+{
+    const fs::path file = write("torvane.ini", "; kept by hand\r\n"
+                                               "[Settei]\r\n"
+                                               "WILAY=MYWIRE\r\n"
+                                               "TBBOXH=7,5\r\n"
+                                               "TBBOXW=abc\r\n"
+                                               "OLDKEY=kept\r\n"
+                                               "\r\n"
+                                               "[Window]\r\n"
+                                               "Left=10\r\n");
+    const LoadedSettings loaded = readSettings(file, SettingsFileRule::MayBeAbsent, '.');
+    ASSERT_EQ(loaded.unreadable.size(), 2u);
+
+    // Another program changes the file meanwhile; then the user changes two settings.
+    const std::string edited = "; kept by hand\r\n"
+                               "[Settei]\r\n"
+                               "WILAY=EDITED\r\n"
+                               "TBBOXH=7,5\r\n"
+                               "TBBOXW=abc\r\n"
+                               "OLDKEY=kept\r\n"
+                               "RYLAY=OTHER\r\n"
+                               "\r\n"
+                               "[Window]\r\n"
+                               "Left=10\r\n";
+    writeFileAtomically(file, edited);
+    Settings changed = loaded.settings;
+    changed.RYLAY = "RELAY";
+    changed.TBTXTW = 1.5;
+    saveChangedSettings(loaded.settings, changed, file, '.');
+    std::string expected = edited;
+    expected.replace(expected.find("RYLAY=OTHER"), 11, "RYLAY=RELAY");
+    expected.insert(expected.find("\r\n\r\n[Window]") + 2, "TBTXTW=1.5\r\n");
+    EXPECT_EQ(readWholeFile(file), expected);
+}
+
+TEST_F(SettingsFileTest, SavingNoChangeWritesNothingAndANewFileGetsEveryKey)
+{
+    const fs::path missing = folder_ / "new" / "folder" / "torvane.ini";
+    EXPECT_TRUE(saveChangedSettings(Settings{}, Settings{}, missing, '.').empty());
+    EXPECT_FALSE(fs::exists(missing.parent_path()));
+
+    Settings changed;
+    changed.TBBOXW = 20.0;
+    saveChangedSettings(Settings{}, changed, missing, '.');
+    std::vector<std::string> lines = defaultLines;
+    lines[15] = "TBBOXW=20";
+    EXPECT_EQ(readWholeFile(missing), "[Settei]\n" + joinLines(lines, "\n"));
+
+#ifndef _WIN32
+    // Unchanged settings leave the file itself in place, not a copy of it.
+    struct stat before {};
+    ASSERT_EQ(::stat(missing.c_str(), &before), 0);
+    saveChangedSettings(changed, changed, missing, '.');
+    struct stat after {};
+    ASSERT_EQ(::stat(missing.c_str(), &after), 0);
+    EXPECT_EQ(before.st_ino, after.st_ino);
+#endif
 }
 
 TEST_F(SettingsFileTest, EveryValueReadsBackWithEitherSeparator)
