@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "cli/grid_output.h"
 #include "dxf/drawing.h"
 #include "shell/atomic_file.h"
 #include "shell/csv_file.h"
@@ -38,8 +39,11 @@ DrawingSession::DrawingSession(const Context& context, const DrawingSource& sour
     if (source.bricscad && !bricscad_)
         throw Error("--bricscad needs the Windows build of torvane-cli");
     rejectRepeatedDrawings(files_);
+    app.setStopRequest(&host.stopFlag());
+    host.setNothingDoneYet(true);
     for (const std::string& file : files_)
         app.open(std::filesystem::u8path(file));
+    host.setNothingDoneYet(false);
 }
 
 DrawingSession::~DrawingSession()
@@ -85,8 +89,8 @@ void DrawingSession::saveModifiedDrawings(bool overwriteReadOnly,
         afterWriting();
     for (const auto& [index, warnings] : written) {
         const std::string& file = files_[static_cast<std::size_t>(index)];
-        std::cerr << "wrote " << file << " (" << whatChanged(index) << "; the previous file kept as "
-                  << backupName(file) << ")\n";
+        std::cerr << "wrote " << terminalText(file) << " (" << whatChanged(index) << "; the previous file kept as "
+                  << terminalText(backupName(file)) << ")\n";
         printWarnings(warnings);
     }
     if (!written.empty() && host.stopRequested())
@@ -172,7 +176,7 @@ void writeCsvList(const CsvTarget& target, const TextGrid& list, const std::stri
     printWarnings(textWarnings);
     const std::vector<std::string> warnings = writeCsvFile(*target.options.file, utf8Text, target.options.encoding,
                                                            {.overwriteReadOnly = target.overwriteReadOnly});
-    std::cerr << "wrote " << target.name << '\n';
+    std::cerr << "wrote " << terminalText(target.name) << '\n';
     printWarnings(warnings);
 }
 
@@ -188,7 +192,7 @@ void printList(const TextGrid& grid, GridFormat format, const nlohmann::ordered_
         std::cout << data.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     else
         printGrid(grid, format, std::cout);
-    std::cout.flush();
+    requireStandardOutputWritten();
 }
 
 } // namespace torvane::cli
