@@ -36,8 +36,8 @@ happens in a new temporary folder; the repository's files are only read. The kin
                     no raw ESC, and the name appears escaped on the success path
   hostile-patterns  settings whose layer and block patterns backtrack against long names in the
                     drawing: the run ends within the timeout
-  huge-values       lines at the largest numbers and a coil with a 1 MB name: no inf or nan in any
-                    list or message; the over-long coil is listed or the run fails with a message
+  huge-values       wiring lines at the largest numbers read by check, wires and info: no inf or
+                    nan in any list or message
   neardist          [Check] NEARDIST of nan, inf or text: exit 1 naming NEARDIST and the file
 
 Every run must also end by itself within the timeout, not die of a signal, print no sanitizer
