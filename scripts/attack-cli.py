@@ -40,6 +40,18 @@ happens in a new temporary folder; the repository's files are only read. The kin
                     immutable drawing (skipped where chattr +i fails), SIGTERM during a save in a
                     folder whose path is longer than 4096 bytes: refused before any drawing is
                     written, or no temporary file left after the signal
+  full-output       each command with standard output on a full disk (/dev/full): exit 1 with
+                    "cannot write standard output", and relays --write writes no drawing
+  block-bomb        a small drawing whose block draws millions of primitives through nested blocks,
+                    placed many times (straight or at an angle): exit 1 within the timeout naming
+                    the file and the line, or, stopped by SIGINT, exit 130 within a second
+  escaped-names     drawings named with an escape sequence and a line break, listed and written:
+                    no raw ESC, and the name appears escaped on the success path
+  hostile-patterns  settings whose layer and block patterns backtrack against long names in the
+                    drawing: the run ends within the timeout
+  huge-values       wiring lines at the largest numbers read by check, wires and info: no inf or
+                    nan in any list or message
+  neardist          [Check] NEARDIST of nan, inf or text: exit 1 naming NEARDIST and the file
 
 Every run must also end by itself within the timeout, not die of a signal, print no sanitizer
 report and let no foreign exception reach the top. One summary line per kind follows, then each
@@ -945,6 +957,146 @@ def wait_for_temporary_file_in(folder: Path, process: subprocess.Popen, seconds:
             return True
         time.sleep(0.0002)
     return False
+# 5. Bounds: outputs that fail, drawings that cost too much, hostile names and numbers -----------
+
+COMMANDS_ON_ONE_DRAWING = [["wires", "--yes", "--format", "json"], ["wires", "--yes"], ["relays", "--yes"],
+                           ["relays", "--yes", "--write"], ["info"], ["check"],
+                           ["terminals", "--window", SAMPLE_TERMINALS_WINDOW]]
+
+
+def dxf_pairs(pairs: list[tuple[int, object]]) -> str:
+    return "".join(f"{code}\n{value}\n" for code, value in pairs)
+
+
+def r12_drawing(blocks: str, entities: str, layers: list[str] = ()) -> bytes:
+    table = dxf_pairs([(0, "SECTION"), (2, "TABLES"), (0, "TABLE"), (2, "LAYER"), (70, len(layers) + 1),
+                       (0, "LAYER"), (2, "0"), (70, 0), (62, 7), (6, "CONTINUOUS")])
+    for name in layers:
+        table += dxf_pairs([(0, "LAYER"), (2, name), (70, 0), (62, 7), (6, "CONTINUOUS")])
+    table += dxf_pairs([(0, "ENDTAB"), (0, "ENDSEC")])
+    text = (dxf_pairs([(0, "SECTION"), (2, "HEADER"), (9, "$ACADVER"), (1, "AC1009"), (0, "ENDSEC")]) + table +
+            dxf_pairs([(0, "SECTION"), (2, "BLOCKS")]) + blocks + dxf_pairs([(0, "ENDSEC"), (0, "SECTION"), (2, "ENTITIES")]) +
+            entities + dxf_pairs([(0, "ENDSEC"), (0, "EOF")]))
+    return text.encode()
+
+
+def attack_full_output(case: Case) -> None:
+    args = case.rng.choice(COMMANDS_ON_ONE_DRAWING + [["settings"]])
+    case.variant = args[0]
+    drawing = case.copy_in(case.rng.choice(SAMPLES))
+    full = args + ([] if args == ["settings"] else [drawing])
+    case.commands.append(case.command_line(full) + " >/dev/full")
+    started = time.monotonic()
+    with open("/dev/full", "wb") as sink:
+        process = subprocess.Popen([str(case.harness.cli), *full], cwd=case.dir, env=case.harness.env,
+                                   stdin=subprocess.DEVNULL, stdout=sink, stderr=subprocess.PIPE,
+                                   start_new_session=True)
+        outcome = case.finish(process, started)
+    case.check_common(outcome)
+    if outcome.code is None:
+        return
+    case.expect(outcome.code == 1, f"{describe_code(outcome.code)} with standard output on a full disk")
+    case.expect(b"cannot write standard output" in outcome.stderr, "no message about standard output")
+    case.expect_unchanged()
+    case.expect(not (case.dir / (drawing + ".bak")).exists(), "a drawing was written after its list was lost")
+
+
+def block_bomb(rng: random.Random) -> tuple[bytes, str]:
+    angle = rng.choice([0, 0, 30])
+    blocks = dxf_pairs([(0, "BLOCK"), (2, "B0"), (70, 0), (10, 0), (20, 0), (30, 0)])
+    for i in range(100):
+        blocks += dxf_pairs([(0, "LINE"), (8, "0"), (10, i), (20, 0), (11, i), (21, 1)])
+    blocks += dxf_pairs([(0, "ENDBLK")])
+    for name, inner, count in (("B1", "B0", 100), ("B2", "B1", 100), ("TB", "B2", 4)):
+        blocks += dxf_pairs([(0, "BLOCK"), (2, name), (70, 0), (10, 0), (20, 0), (30, 0)])
+        for i in range(count):
+            blocks += dxf_pairs([(0, "INSERT"), (8, "0"), (2, inner), (10, 0), (20, i * 0.01)])
+        blocks += dxf_pairs([(0, "ENDBLK")])
+    entities = "".join(dxf_pairs([(0, "INSERT"), (8, "WIRE"), (2, "TB"), (10, (i % 40) * 10), (20, (i // 40) * 10),
+                                  (50, angle)]) for i in range(rng.choice([5, 100, 1000])))
+    return r12_drawing(blocks, entities, ["WIRE"]), f"angle {angle}"
+
+
+def attack_block_bomb(case: Case) -> None:
+    data, what = block_bomb(case.rng)
+    drawing = case.put("bomb.dxf", data)
+    args = case.rng.choice(COMMANDS_ON_ONE_DRAWING) + [drawing]
+    interrupt = case.rng.random() < 0.5
+    case.variant = ("interrupted " if interrupt else "") + what
+    if not interrupt:
+        outcome = case.run(args)
+        case.expect_error(outcome, (1,), ["bomb.dxf:"])
+        case.expect_unchanged()
+        return
+    started = time.monotonic()
+    process = case.start(args)
+    time.sleep(case.rng.uniform(0.02, 0.5))
+    signalled = time.monotonic()
+    process.send_signal(signal.SIGINT)
+    outcome = case.finish(process, started)
+    case.check_common(outcome, signal.SIGINT)
+    if outcome.code is None:
+        return
+    case.expect(outcome.code in (1, STOPPED), f"{describe_code(outcome.code)} after SIGINT")
+    case.expect(time.monotonic() - signalled < 1.5, f"SIGINT acted only after {time.monotonic() - signalled:.1f} s")
+    case.expect_unchanged()
+
+
+def attack_escaped_names(case: Case) -> None:
+    name = case.rng.choice(["red\x1b[31m.dxf", "two\nlines.dxf", "\x1b]0;title\x07\n.dxf"])
+    drawing = case.copy_in(case.rng.choice(SAMPLES), name)
+    args = case.rng.choice([["info"], ["relays", "--yes", "--write"], ["wires", "--yes", "--explain"], ["check"]])
+    case.variant = args[0]
+    outcome = case.run(args + [drawing])
+    if outcome.code is None:
+        return
+    printed = outcome.stdout + outcome.stderr
+    case.expect(b"\x1b" not in printed, "a raw ESC was printed")
+    case.expect(name.encode() not in printed, "the name was printed raw")
+
+
+def attack_hostile_patterns(case: Case) -> None:
+    length = case.rng.choice([20_000, 200_000])
+    long_name = "A" * length
+    pattern = case.rng.choice(["*" + "A" * 2000 + "B", ",".join(["*A?B"] * 2000), "*A*A*A*A*A*A*A*A*A*B",
+                               "~" + "?" * 3000 + "*B"])
+    key = case.rng.choice(["WILAY", "TBLAY", "TBNAME", "RYLAY"])
+    case.variant = key
+    settings = case.put("hostile.ini", settings_text([f"{key}={pattern}"]))
+    blocks = dxf_pairs([(0, "BLOCK"), (2, long_name), (70, 0), (10, 0), (20, 0), (30, 0), (0, "POINT"), (10, 0),
+                        (20, 0), (0, "ENDBLK")])
+    entities = "".join(dxf_pairs([(0, "LINE"), (8, long_name), (10, i), (20, 0), (11, i), (21, 5)]) +
+                       dxf_pairs([(0, "INSERT"), (8, long_name), (2, long_name), (10, i), (20, 10)]) for i in range(20))
+    drawing = case.put("long.dxf", r12_drawing(blocks, entities, [long_name]))
+    args = case.rng.choice([["wires", "--yes"], ["relays", "--yes"], ["check"], ["terminals", "--window", "-1,-1,30,30"]])
+    outcome = case.run(["--settings", settings] + args + [drawing])
+    case.expect_unchanged()
+    if outcome.code is not None and outcome.code == 1:
+        case.expect(bool(outcome.stderr.strip()), "exit 1 without a message")
+
+
+def attack_huge_values(case: Case) -> None:
+    big = case.rng.choice(["1.7e308", "1.7976931348623157e308"])
+    entities = dxf_pairs([(0, "LINE"), (8, "WIRE"), (10, big), (20, 100), (11, big), (21, 120)])
+    entities += dxf_pairs([(0, "LINE"), (8, "WIRE"), (10, "-" + big), (20, 120), (11, big), (21, 120.5)])
+    entities += dxf_pairs([(0, "LINE"), (8, "WIRE"), (10, "-" + big), (20, 100), (11, "-" + big), (21, 119.5)])
+    drawing = case.put("huge.dxf", r12_drawing("", entities, ["WIRE"]))
+    args = case.rng.choice([["check"], ["check", "--format", "csv"], ["wires", "--yes"], ["info"]])
+    case.variant = " ".join(args)
+    outcome = case.run(args + [drawing])
+    if outcome.code is None or outcome.code == 1:
+        return
+    printed = (outcome.stdout + outcome.stderr).lower()
+    case.expect(re.search(rb"\b-?(inf|nan)\b", printed) is None, "inf or nan was printed")
+
+
+def attack_neardist(case: Case) -> None:
+    value = case.rng.choice(["nan", "inf", "-inf", "far", "1e999", "NaN"])
+    case.variant = value
+    settings = case.put("near.ini", settings_text(["WILAY=WIRE", "[Check]", f"NEARDIST={value}"]))
+    drawing = case.copy_in(SAMPLES[0])
+    outcome = case.run(["--settings", settings, "check", drawing])
+    case.expect_error(outcome, (1,), ["NEARDIST", "near.ini"])
 
 
 # Running ------------------------------------------------------------------------------------------
@@ -957,6 +1109,12 @@ ATTACKS = {
     "misleading-links": attack_misleading_link,
     "racing-writers": attack_racing_writer,
     "blocked-saves": attack_blocked_save,
+    "full-output": attack_full_output,
+    "block-bomb": attack_block_bomb,
+    "escaped-names": attack_escaped_names,
+    "hostile-patterns": attack_hostile_patterns,
+    "huge-values": attack_huge_values,
+    "neardist": attack_neardist,
 }
 
 

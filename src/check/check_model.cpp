@@ -89,6 +89,8 @@ double segmentDistance(const cad::Point& p, const cad::Point& a, const cad::Poin
 
 std::string formatDistance(double value)
 {
+    if (!std::isfinite(value))
+        return "an unmeasurable distance"; // ends beyond the range of numbers
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", value);
     return buffer;

@@ -15,10 +15,17 @@ CheckSettings loadCheckSettings(const std::filesystem::path& file, SettingsFileR
     if (!ini)
         return settings;
     for (const CheckSettingField& field : checkSettingFields) {
-        // A number that does not read keeps its default, as the lists' settings do.
-        if (const std::optional<std::string> text = ini->value(checkSettingsSection, field.key))
-            if (const std::optional<double> value = parseDecimal(*text, decimalSeparator))
-                settings.*field.member = *value;
+        // An empty value keeps the default; one that is no finite number is refused by name.
+        const std::optional<std::string> text = ini->value(checkSettingsSection, field.key);
+        if (!text || text->empty())
+            continue;
+        const std::optional<double> value = parseDecimal(*text, decimalSeparator);
+        if (!value || !std::isfinite(*value))
+            throw SettingsError(pathToUtf8(file) + ": [" + std::string(checkSettingsSection) + "] " +
+                                std::string(field.key) + " = \"" + *text + "\": the " + std::string(field.meaning) +
+                                " must be a number of at least " + formatDecimal(field.minimum, '.') + " and at most " +
+                                formatDecimal(field.maximum, '.'));
+        settings.*field.member = *value;
     }
     checkCheckSettings(settings, file);
     return settings;

@@ -153,7 +153,7 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
                 if (n.inProbe || n.id == id || sharesNet(id, n.id))
                     continue;
                 const double d = segmentDistance(p, n.line->start, n.line->end);
-                if (d > near)
+                if (!(d <= near)) // a distance that cannot be measured is no near miss
                     continue;
                 nearMiss = true;
                 const bool toEnd = distance2d(p, n.line->start) <= near || distance2d(p, n.line->end) <= near;
@@ -172,7 +172,7 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
                     continue;
                 }
                 const double d = distance2d(p, mark.insertion);
-                if (d > near)
+                if (!(d <= near))
                     continue;
                 nearMiss = true;
                 out.add(finding(FindingKind::NearMiss, Severity::Warning, p, {id, markId},

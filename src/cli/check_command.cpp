@@ -28,9 +28,12 @@ EntityPlace entityPlace(const DrawingSession& session, int document, cad::Object
     return placeOf(session.app, document, id);
 }
 
+// Rounded to thousandths; near the largest numbers, where thousandths cannot be counted, the
+// value itself (as JSON gives it).
 std::string coordinate(double value)
 {
-    return formatDecimal(std::round(value * 1000.0) / 1000.0, '.');
+    const double thousandths = std::round(value * 1000.0);
+    return formatDecimal(std::isfinite(thousandths) ? thousandths / 1000.0 : value, '.');
 }
 
 TextGrid findingsGrid(const DrawingSession& session, const DrawingCheckResult& result)

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 #include <string>
 
@@ -10,8 +11,10 @@
 
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #define isatty _isatty
 #define fileno _fileno
+#define write _write
 #else
 #include <unistd.h>
 #endif
@@ -22,11 +25,18 @@ namespace {
 // The host whose keepRunning Ctrl-C clears. std::atomic<bool> is lock-free here, so storing to it
 // from the signal handler is safe.
 std::atomic<Host*> interruptTarget{nullptr};
-volatile std::sig_atomic_t interrupted = 0;
+std::atomic<bool> interrupted{false};
+// While the drawings are read nothing has been done yet: Ctrl-C ends the program at once.
+std::atomic<bool> endAtOnce{false};
 
 extern "C" void onInterrupt(int)
 {
-    interrupted = 1;
+    if (endAtOnce.load()) {
+        constexpr char message[] = "stopped\n";
+        [[maybe_unused]] const auto written = write(2, message, sizeof message - 1);
+        _exit(130);
+    }
+    interrupted.store(true);
     if (Host* host = interruptTarget.load())
         host->keepRunning.store(false);
 }
@@ -37,13 +47,14 @@ CliHost::CliHost(bool assumeYes)
     : assumeYes_(assumeYes), progressOnTerminal_(isatty(fileno(stderr)) != 0), start_(std::chrono::steady_clock::now())
 {
     static_assert(std::atomic<bool>::is_always_lock_free);
-    interrupted = 0;
+    interrupted.store(false);
     interruptTarget.store(this);
     std::signal(SIGINT, onInterrupt);
 }
 
 CliHost::~CliHost()
 {
+    endAtOnce.store(false);
     clearProgress();
     std::signal(SIGINT, SIG_DFL);
     interruptTarget.store(nullptr);
@@ -51,7 +62,21 @@ CliHost::~CliHost()
 
 bool CliHost::stopRequested() const
 {
-    return interrupted != 0;
+    return interrupted.load();
+}
+
+void CliHost::setNothingDoneYet(bool nothingDone) noexcept
+{
+    endAtOnce.store(nothingDone);
+    if (nothingDone && interrupted.load()) {
+        std::cerr << "stopped\n";
+        std::exit(130);
+    }
+}
+
+const std::atomic<bool>& CliHost::stopFlag() const noexcept
+{
+    return interrupted;
 }
 
 void CliHost::showMessage(const std::string& text)
@@ -108,7 +133,7 @@ void CliHost::setLabel(HostLabel label, const std::string& text)
 
 void CliHost::pumpMessages()
 {
-    if (interrupted)
+    if (interrupted.load())
         keepRunning = false;
 }
 

@@ -2,6 +2,7 @@
 // a progress line on stderr when it is a terminal, and Ctrl-C as the stop button.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -23,6 +24,11 @@ public:
 
     // True when Ctrl-C asked the running command to stop.
     bool stopRequested() const;
+    // While nothing is done yet (the drawings are being read), Ctrl-C ends the program at once
+    // with the exit code of a stop.
+    void setNothingDoneYet(bool nothingDone) noexcept;
+    // Raised by Ctrl-C (for the engine's selections: EmbeddedApplication::setStopRequest).
+    const std::atomic<bool>& stopFlag() const noexcept;
     // True when a question could not be asked (no terminal, no --yes).
     bool questionRefused() const noexcept { return questionRefused_; }
 

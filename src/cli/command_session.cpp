@@ -3,6 +3,7 @@
 #include <CLI/CLI.hpp>
 #include <iostream>
 
+#include "cli/grid_output.h"
 #include "dxf/drawing.h"
 #include "shell/atomic_file.h"
 #include "shell/csv_file.h"
@@ -38,8 +39,11 @@ DrawingSession::DrawingSession(const Context& context, const DrawingSource& sour
     if (source.bricscad && !bricscad_)
         throw Error("--bricscad needs the Windows build of torvane-cli");
     rejectRepeatedDrawings(files_);
+    app.setStopRequest(&host.stopFlag());
+    host.setNothingDoneYet(true);
     for (const std::string& file : files_)
         app.open(std::filesystem::u8path(file));
+    host.setNothingDoneYet(false);
 }
 
 DrawingSession::~DrawingSession()
@@ -89,8 +93,9 @@ void DrawingSession::saveModifiedDrawings(bool overwriteReadOnly,
     if (afterWriting)
         afterWriting();
     for (const Written& w : written) {
-        std::cerr << "wrote " << files_[static_cast<std::size_t>(w.documentIndex)] << " ("
-                  << whatChanged(w.documentIndex) << "; the previous file kept as " << pathToUtf8(w.backup) << ")\n";
+        std::cerr << "wrote " << terminalText(files_[static_cast<std::size_t>(w.documentIndex)]) << " ("
+                  << whatChanged(w.documentIndex) << "; the previous file kept as "
+                  << terminalText(pathToUtf8(w.backup)) << ")\n";
         printWarnings(w.warnings);
     }
     if (!written.empty() && host.stopRequested())
@@ -173,7 +178,7 @@ void writeCsvList(CsvTarget& target, const TextGrid& list, const std::string& ut
     }
     printWarnings(textWarnings);
     const std::vector<std::string> warnings = writeCsvFile(target.replacement, utf8Text, target.options.encoding);
-    std::cerr << "wrote " << target.name << '\n';
+    std::cerr << "wrote " << terminalText(target.name) << '\n';
     printWarnings(warnings);
 }
 
@@ -189,7 +194,7 @@ void printList(const TextGrid& grid, GridFormat format, const nlohmann::ordered_
         std::cout << data.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     else
         printGrid(grid, format, std::cout);
-    std::cout.flush();
+    requireStandardOutputWritten();
 }
 
 } // namespace torvane::cli

@@ -1,7 +1,10 @@
 #include "cli/grid_output.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <iostream>
 #include <vector>
 
 #include "shell/error.h"
@@ -68,6 +71,24 @@ std::string escaped(const char* format, unsigned value)
 constexpr std::string_view kEllipsis{"\xE2\x80\xA6"};
 
 } // namespace
+
+std::string standardOutputProblem()
+{
+    errno = 0;
+    std::cout.flush();
+    const int streamError = std::cout ? 0 : errno;
+    const int flushError = std::fflush(stdout) != 0 ? errno : 0;
+    if (std::cout && flushError == 0 && std::ferror(stdout) == 0)
+        return {};
+    const int cause = flushError != 0 ? flushError : streamError;
+    return "cannot write standard output" + (cause != 0 ? std::string(": ") + std::strerror(cause) : std::string());
+}
+
+void requireStandardOutputWritten()
+{
+    if (std::string problem = standardOutputProblem(); !problem.empty())
+        throw IoError(problem);
+}
 
 std::string terminalText(std::string_view utf8, bool keepLineBreaks)
 {

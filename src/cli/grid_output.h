@@ -18,6 +18,12 @@ GridFormat parseGridFormat(std::string_view name);
 // Table or csv; json prints nothing here.
 void printGrid(const TextGrid& grid, GridFormat format, std::ostream& out);
 
+// Flushes standard output; what went wrong when a byte written to it was lost (a full disk, a
+// closed pipe), empty when all of it was written.
+std::string standardOutputProblem();
+// The same as an IoError: nothing that would follow a list is done when the list was lost.
+void requireStandardOutputWritten();
+
 // Columns a text takes on a terminal (East Asian wide characters take two).
 std::size_t displayWidth(std::string_view utf8);
 

@@ -36,13 +36,13 @@ std::string tally(const std::map<std::string, std::size_t>& counts)
     std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     std::string out;
     for (const auto& [name, n] : items)
-        out += (out.empty() ? "" : ", ") + name + " " + std::to_string(n);
+        out += (out.empty() ? "" : ", ") + terminalText(name) + " " + std::to_string(n);
     return out;
 }
 
 void describe(const dxf::Drawing& d, std::ostream& out)
 {
-    out << d.fileName() << '\n';
+    out << terminalText(d.fileName()) << '\n';
     out << "  version     " << releaseOf(d.version()) << (d.format() == dxf::DxfFormat::Binary ? ", binary" : "")
         << '\n';
     out << "  code page   " << (d.codePageName().empty() ? "(none)" : d.codePageName()) << ", texts read as "
@@ -71,7 +71,7 @@ void describe(const dxf::Drawing& d, std::ostream& out)
     for (std::size_t i = 0; i < d.layerCount(); ++i) {
         const dxf::Layer& layer = d.layer(i);
         auto it = byLayer.find(layer.name);
-        out << "    " << layer.name << (layer.on() ? "" : " (off)") << (layer.frozen() ? " (frozen)" : "")
+        out << "    " << terminalText(layer.name) << (layer.on() ? "" : " (off)") << (layer.frozen() ? " (frozen)" : "")
             << (layer.locked() ? " (locked)" : "");
         if (it != byLayer.end())
             out << ": " << tally(it->second);
@@ -79,11 +79,11 @@ void describe(const dxf::Drawing& d, std::ostream& out)
     }
     for (const auto& [name, counts] : byLayer)
         if (!d.findLayer(name))
-            out << "    " << name << " (not in the layer table): " << tally(counts) << '\n';
+            out << "    " << terminalText(name) << " (not in the layer table): " << tally(counts) << '\n';
 
     out << "  blocks      " << inserts.size() << " inserted\n";
     for (const auto& [name, n] : inserts) {
-        out << "    " << name << " x" << n;
+        out << "    " << terminalText(name) << " x" << n;
         std::set<std::string> all = tags[name];
         if (auto block = d.findBlock(name))
             for (const auto& c : d.constantAttributes(*block))
@@ -91,7 +91,7 @@ void describe(const dxf::Drawing& d, std::ostream& out)
         if (!all.empty()) {
             out << ":";
             for (const auto& t : all)
-                out << ' ' << t;
+                out << ' ' << terminalText(t);
         }
         out << '\n';
     }

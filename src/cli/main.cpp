@@ -6,6 +6,38 @@
 #include "cli/grid_output.h"
 #include "shell/error.h"
 
+namespace {
+
+// The list a command printed reaches its reader only when every byte of it was written: a full
+// disk or a closed pipe behind standard output is an error, not a silent success (reported
+// once: a command that failed on it said so already).
+int withStandardOutputWritten(int code)
+{
+    const std::string problem = torvane::cli::standardOutputProblem();
+    if (problem.empty())
+        return code;
+    if (code != torvane::cli::ExitError)
+        std::cerr << "torvane-cli: " << problem << '\n';
+    return torvane::cli::ExitError;
+}
+
+int runCommand(const torvane::cli::Context& context)
+{
+    using namespace torvane::cli;
+    try {
+        return context.run ? context.run() : ExitUsage;
+    } catch (const torvane::Error& e) {
+        // A message may quote a file name or a drawing's value: control characters escaped.
+        std::cerr << "torvane-cli: " << terminalText(e.what(), true) << '\n';
+        return ExitError;
+    } catch (const std::exception& e) {
+        std::cerr << "torvane-cli: unexpected error: " << terminalText(e.what(), true) << '\n';
+        return ExitError;
+    }
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     using namespace torvane::cli;
@@ -32,17 +64,8 @@ int main(int argc, char** argv)
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
         const int code = app.exit(e);
-        return code == 0 ? ExitDone : ExitUsage;
+        return withStandardOutputWritten(code == 0 ? ExitDone : ExitUsage);
     }
 
-    try {
-        return context.run ? context.run() : ExitUsage;
-    } catch (const torvane::Error& e) {
-        // A message may quote a file name or a drawing's value: control characters escaped.
-        std::cerr << "torvane-cli: " << terminalText(e.what(), true) << '\n';
-        return ExitError;
-    } catch (const std::exception& e) {
-        std::cerr << "torvane-cli: unexpected error: " << terminalText(e.what(), true) << '\n';
-        return ExitError;
-    }
+    return withStandardOutputWritten(runCommand(context));
 }

@@ -6,6 +6,7 @@
 
 #include "cli/cli.h"
 #include "cli/command_session.h"
+#include "cli/grid_output.h"
 #include "cli/json_output.h"
 #include "dxf/drawing.h"
 #include "relays/relay_tally.h"
@@ -47,8 +48,9 @@ void listCoilWrites(const DrawingSession& session, const RelayTallyResult& resul
     else
         std::cerr << "coil attributes written:\n";
     for (const CoilWrite& w : result.coilWrites)
-        std::cerr << "  " << session.documentName(w.documentIndex) << ": coil " << w.relayName << " ("
-                  << coilPlace(session, w) << ") " << w.tag << " \"" << w.oldValue << "\" → \"" << w.newValue << "\"\n";
+        std::cerr << "  " << terminalText(session.documentName(w.documentIndex)) << ": coil "
+                  << terminalText(w.relayName) << " (" << coilPlace(session, w) << ") " << terminalText(w.tag) << " \""
+                  << terminalText(w.oldValue) << "\" → \"" << terminalText(w.newValue) << "\"\n";
 }
 
 int runRelays(const Context& context, const RelaysOptions& o)

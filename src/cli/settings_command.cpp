@@ -5,6 +5,7 @@
 #include "check/check_settings.h"
 #include "cli/cli.h"
 #include "cli/command_session.h"
+#include "cli/grid_output.h"
 #include "settings/settings.h"
 #include "shell/atomic_file.h"
 
@@ -22,11 +23,12 @@ void addSettingsCommand(CLI::App& app, Context& context)
             const std::filesystem::path file = context.settingsPath();
             // --save creates a file named with --settings; anything else needs it to be there.
             const Settings settings = *save ? loadSettings(file) : loadContextSettings(context);
-            std::cout << "; " << pathToUtf8(file) << (std::filesystem::exists(file) ? "" : " (not there yet: defaults)")
-                      << "\n[" << settingsSection << "]\n";
+            std::cout << "; " << terminalText(pathToUtf8(file))
+                      << (std::filesystem::exists(file) ? "" : " (not there yet: defaults)") << "\n[" << settingsSection
+                      << "]\n";
             const std::vector<std::string> texts = settingsFieldTexts(settings);
             for (std::size_t i = 0; i < settingFields.size(); ++i)
-                std::cout << settingFields[i].key << '=' << texts[i] << '\n';
+                std::cout << settingFields[i].key << '=' << terminalText(texts[i]) << '\n';
             // The drawing check's distances, in a section of their own.
             const CheckSettings check =
                 loadCheckSettings(file, *save || context.settingsFile.empty() ? SettingsFileRule::MayBeAbsent
@@ -34,12 +36,12 @@ void addSettingsCommand(CLI::App& app, Context& context)
             const std::vector<SettingsEntry> checkEntries = checkSettingsEntries(check);
             std::cout << "[" << checkSettingsSection << "]\n";
             for (const SettingsEntry& entry : checkEntries)
-                std::cout << entry.key << '=' << entry.value << '\n';
-            std::cout.flush();
+                std::cout << entry.key << '=' << terminalText(entry.value) << '\n';
+            requireStandardOutputWritten();
             if (*save) {
                 const std::vector<std::string> warnings =
                     saveSettings(settings, file, localeDecimalSeparator(), checkEntries);
-                std::cerr << "saved " << pathToUtf8(file) << '\n';
+                std::cerr << "saved " << terminalText(pathToUtf8(file)) << '\n';
                 printWarnings(warnings);
             }
             return static_cast<int>(ExitDone);

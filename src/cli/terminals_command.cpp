@@ -11,6 +11,7 @@
 #include "cad/drawing_queries.h"
 #include "cli/cli.h"
 #include "cli/command_session.h"
+#include "cli/grid_output.h"
 #include "cli/json_output.h"
 #include "commands/drawing_items.h"
 #include "shell/grid_layouts.h"
@@ -125,8 +126,9 @@ std::vector<cad::ObjectId> scriptedPick(engine::EmbeddedApplication& app, const 
         if (!id)
             throw Error(o.file + ": no entity with handle " + handle);
         if (!terminals.count(*id))
-            std::cerr << "handle " << handle << " is not a terminal block (layer " << settings.TBLAY << ", block "
-                      << settings.TBNAME << "): not picked\n";
+            std::cerr << "handle " << terminalText(handle) << " is not a terminal block (layer "
+                      << terminalText(settings.TBLAY) << ", block " << terminalText(settings.TBNAME)
+                      << "): not picked\n";
         ids.push_back(*id);
     }
     return ids;
@@ -169,7 +171,7 @@ int drawDiagram(DrawingSession& session, const TerminalsOptions& o, const TextGr
         else if (o.write)
             session.saveModifiedDrawings(o.csv.force, [](int) { return std::string("the arrangement diagram"); });
         else
-            std::cerr << "drawing not saved: pass --write to save it into " << o.file << '\n';
+            std::cerr << "drawing not saved: pass --write to save it into " << terminalText(o.file) << '\n';
         break;
     }
     return ExitDone;

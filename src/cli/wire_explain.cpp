@@ -6,6 +6,7 @@
 #include <string>
 
 #include "cli/entity_place.h"
+#include "cli/grid_output.h"
 #include "commands/drawing_items.h"
 
 namespace torvane::cli {
@@ -76,11 +77,14 @@ void printMergeExplanations(DrawingSession& session, const std::vector<WireEntry
     for (const WireEntry& wire : wires) {
         if (wire.nets.size() < 2)
             continue;
-        out << (any ? "\n" : "\nMerged rows:\n") << wire.number << ": " << describe.reason(wire) << '\n';
+        out << (any ? "\n" : "\nMerged rows:\n") << terminalText(wire.number) << ": "
+            << terminalText(describe.reason(wire)) << '\n';
         any = true;
         for (const WireNet& net : wire.nets) {
-            out << "  sheet " << (describe.sheet(net.document).empty() ? "(none)" : describe.sheet(net.document))
-                << "  " << describe.file(net.document) << "  net from line " << describe.place(net.document, net.line);
+            out << "  sheet "
+                << (describe.sheet(net.document).empty() ? "(none)" : terminalText(describe.sheet(net.document)))
+                << "  " << terminalText(describe.file(net.document)) << "  net from line "
+                << describe.place(net.document, net.line);
             std::set<cad::ObjectId> shown;
             std::string from;
             for (const WireNumberBlock& b : net.numberBlocks) {
@@ -90,7 +94,7 @@ void printMergeExplanations(DrawingSession& session, const std::vector<WireEntry
                 from += (from.empty() ? "" : ", ") + name + " " + describe.place(b.documentIndex, b.objectId) + " \"" +
                         text + "\"";
             }
-            out << "  numbered by " << (from.empty() ? "nothing" : from) << '\n';
+            out << "  numbered by " << (from.empty() ? "nothing" : terminalText(from)) << '\n';
         }
     }
     if (!any)

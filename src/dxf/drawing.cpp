@@ -581,4 +581,22 @@ void Drawing::appendBlockShape(std::size_t block, geom::Shape& out) const
     out.append(m_->blockShape(block));
 }
 
+// A block that inserts itself draws only its own entities.
+const geom::Box& Drawing::blockBounds(std::size_t block) const
+{
+    const detail::BlockRecord& record = m_->blockAt(block);
+    return record.state == detail::BlockState::Resolved ? record.bounds : record.ownBounds;
+}
+
+std::int64_t Drawing::blockPrimitiveCount(std::size_t block) const
+{
+    const detail::BlockRecord& record = m_->blockAt(block);
+    return record.state == detail::BlockState::Resolved ? record.primitives : record.ownPrimitives;
+}
+
+std::int64_t Drawing::drawnPrimitiveCount() const noexcept
+{
+    return m_->drawnPrimitives;
+}
+
 } // namespace torvane::dxf

@@ -145,11 +145,18 @@ struct ConstantAttribute {
 };
 
 // Limits that keep absurd input from costing unbounded work or memory. Exceeding one is a
-// DxfError naming the line of the entity at fault.
+// DxfError naming the line of the entity at fault. A block's primitives are counted once, when
+// its definition is read, so an insert costs its block's count, not an expansion; the drawing's
+// limit bounds what a selection or a view may have to expand, however often a small file
+// places a large block.
 struct DrawingLimits {
-    static constexpr int maxBlockNesting = 32;                    // inserts inside inserts
-    static constexpr std::int64_t maxArrayCells = 1'000'000;      // MINSERT columns x rows
-    static constexpr std::int64_t maxShapePrimitives = 4'000'000; // primitives one entity may draw
+    static constexpr int maxBlockNesting = 32;                       // inserts inside inserts
+    static constexpr std::int64_t maxArrayCells = 1'000'000;         // MINSERT columns x rows
+    static constexpr std::int64_t maxShapePrimitives = 4'000'000;    // primitives one entity may draw
+    static constexpr std::int64_t maxDrawingPrimitives = 16'000'000; // all model-space entities together
+    // Primitives moved to measure the bounds of inserts placed at an angle (in blocks and in
+    // model space), while a drawing is read.
+    static constexpr std::int64_t maxMeasuredPrimitives = 64'000'000;
 };
 
 // An entity whose bounds an edit changed: the drawing's revision after the edit and the bounds
@@ -293,6 +300,14 @@ public:
     // The block's drawn primitives in block coordinates (constant attributes included,
     // variable attribute definitions not).
     void appendBlockShape(std::size_t block, geom::Shape& out) const;
+    // What one insert of the block draws, counted when the drawing was read (nothing expanded):
+    // the bounds of its primitives in block coordinates (empty for a block that draws nothing or
+    // inserts itself) and how many there are.
+    const geom::Box& blockBounds(std::size_t block) const;
+    std::int64_t blockPrimitiveCount(std::size_t block) const;
+    // The primitives the model-space entities draw together, as read (at most
+    // DrawingLimits::maxDrawingPrimitives).
+    std::int64_t drawnPrimitiveCount() const noexcept;
 
     // --- Edits ----------------------------------------------------------------------------------
     // Attribute value (group 1) of an INSERT's attribute.

@@ -1,6 +1,8 @@
 // One entity with what belongs to it, read from its tags: the driver that hands each tag to
 // the shared fields or to the entity kind's parser, joins INSERT with its ATTRIBs and POLYLINE
 // with its VERTEXes, and places block references through their block.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -80,6 +82,36 @@ bool isAxisAligned(const geom::Affine& map) noexcept
 void Drawing::Model::fail(std::int64_t line, int code, const std::string& what) const
 {
     throw DxfError(file, line, code, what);
+}
+
+void Drawing::Model::countDrawn(const EntityRecord& record, std::int64_t primitives)
+{
+    checkDrawnLimit(record, primitives);
+    drawnPrimitives += primitives;
+}
+
+void Drawing::Model::checkDrawnLimit(const EntityRecord& record, std::int64_t primitives) const
+{
+    if (drawnPrimitives + primitives <= DrawingLimits::maxDrawingPrimitives) {
+        return;
+    }
+    std::string what =
+        "the drawing's entities draw more than " + std::to_string(DrawingLimits::maxDrawingPrimitives) + " primitives";
+    if (record.block != 0) {
+        what += " (the " + std::to_string(primitives) + " of block \"" + blocks[record.block - 1].data.name +
+                "\" placed here among them)";
+    }
+    fail(record.line, 0, what);
+}
+
+void Drawing::Model::countMeasured(const EntityRecord& record, std::int64_t primitives) const
+{
+    measuredPrimitives += primitives;
+    if (measuredPrimitives > DrawingLimits::maxMeasuredPrimitives) {
+        fail(record.line, 0,
+             "the blocks placed at an angle up to here take more than " +
+                 std::to_string(DrawingLimits::maxMeasuredPrimitives) + " primitives to measure");
+    }
 }
 
 void Drawing::Model::noSuch(const char* what, std::size_t index) const
@@ -269,6 +301,9 @@ Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& 
                  "block \"" + target.data.name + "\" placed here draws " + std::to_string(result.primitives) +
                      " primitives, more than the limit of " + std::to_string(DrawingLimits::maxShapePrimitives));
         }
+        if (!inBlock && loading && !common.paperSpace) {
+            checkDrawnLimit(record, result.primitives); // before the block is placed
+        }
         if (target.bounds.empty()) {
             break;
         }
@@ -280,7 +315,11 @@ Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& 
         } else {
             result.insertShape = InsertShape::NotKept;
         }
-        for (const auto& [column, row] : {std::pair{0, 0}, {lastColumn, 0}, {0, lastRow}, {lastColumn, lastRow}}) {
+        std::array<std::pair<int, int>, 4> corners{{{0, 0}, {lastColumn, 0}, {0, lastRow}, {lastColumn, lastRow}}};
+        std::sort(corners.begin(), corners.end());
+        const auto cornersEnd = std::unique(corners.begin(), corners.end()); // one row or column: fewer corners
+        for (auto cell = corners.begin(); cell != cornersEnd; ++cell) {
+            const auto [column, row] = *cell;
             const geom::Affine map = parser.cellMap(common, target.data.basePoint, column, row);
             if (isAxisAligned(map)) {
                 const geom::Box& box = target.bounds;
@@ -293,6 +332,9 @@ Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& 
                     bounds.extend(placed);
                 }
             } else {
+                if (loading) {
+                    countMeasured(record, target.primitives);
+                }
                 bounds.extend(geom::transformed(blockShape(*block), map).bounds());
             }
         }
@@ -422,7 +464,7 @@ void Drawing::Model::resolveBlocks(const std::vector<std::uint32_t>& pendingInse
         if (entity.block != 0 && blocks[entity.block - 1].state == BlockState::Cyclic) {
             fail(entity.line, 0, "block \"" + blocks[entity.block - 1].data.name + "\" inserts itself");
         }
-        rereadEntity(entity, nullptr, false);
+        countDrawn(entity, rereadEntity(entity, nullptr, false).primitives);
     }
 }
 

@@ -459,6 +459,8 @@ void Loader::readEntities(TagReader& reader, const Tag& sectionTag)
         m_.keepValues(record, result, std::nullopt);
         if (result.boundsPending) {
             pendingInserts_.push_back(static_cast<std::uint32_t>(m_.entities.size()));
+        } else {
+            m_.countDrawn(record, result.primitives);
         }
         m_.entities.push_back(record);
     }
@@ -491,6 +493,7 @@ std::unique_ptr<Drawing::Model> loadModel(std::string bytes, std::string file)
     model->data = std::move(bytes);
     model->file = std::move(file);
     Loader(*model).run();
+    model->loading = false;
     return model;
 }
 

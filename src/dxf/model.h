@@ -199,6 +199,12 @@ struct Drawing::Model {
     std::unordered_map<std::string, std::uint32_t, detail::FoldHash, detail::FoldEqual> blockIndex;
     mutable std::recursive_mutex shapeMutex;
     mutable std::vector<std::unique_ptr<geom::Shape>> blockShapes;
+    // The primitives the model-space entities read so far draw (see DrawingLimits), and whether
+    // the first read of the file is still going on (every entity read then is counted once).
+    std::int64_t drawnPrimitives = 0;
+    bool loading = true;
+    // The primitives placed at an angle to measure the bounds of inserts while loading.
+    mutable std::int64_t measuredPrimitives = 0;
     // Blocks found to insert themselves while resolving: line of the reference and the finding.
     std::vector<std::pair<std::int64_t, std::string>> blockCycles;
 
@@ -260,6 +266,11 @@ struct Drawing::Model {
     void resolveBlocks(const std::vector<std::uint32_t>& pendingInserts);
     // False when the block is (or reaches) a cycle: it is then marked Cyclic.
     bool resolveBlock(std::size_t block, int depth, std::int64_t line);
+    // Adds a model-space entity's primitives to the drawing's; a DxfError at its line when they
+    // pass the drawing's limit.
+    void countDrawn(const detail::EntityRecord& record, std::int64_t primitives);
+    void checkDrawnLimit(const detail::EntityRecord& record, std::int64_t primitives) const;
+    void countMeasured(const detail::EntityRecord& record, std::int64_t primitives) const;
     // Re-reads an entity from its span (its attribute records stay as they are).
     EntityResult rereadEntity(detail::EntityRecord& record, geom::Shape* shape, bool inBlock) const;
     [[noreturn]] void fail(std::int64_t line, int code, const std::string& what) const;

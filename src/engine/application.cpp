@@ -45,6 +45,11 @@ DocumentState& EmbeddedApplication::state(int documentIndex) const
     return *documents_[static_cast<std::size_t>(documentIndex)];
 }
 
+void EmbeddedApplication::setStopRequest(const std::atomic<bool>* stopRequested) noexcept
+{
+    caches_->stopRequested = stopRequested;
+}
+
 int EmbeddedApplication::open(const std::filesystem::path& path, dxf::LoadFindings* findings)
 {
     return adopt(dxf::Drawing::readFile(path, findings));

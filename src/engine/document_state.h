@@ -5,6 +5,7 @@
 // afterwards throws CadError.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -80,6 +81,12 @@ struct ApplicationCaches {
     // their memory serves the next document's grids instead of piling up.
     static constexpr std::size_t documentsWithGrids = 2;
     std::vector<DocumentState*> gridHolders;
+    // Raised by the front end to stop the running command (see EmbeddedApplication).
+    const std::atomic<bool>* stopRequested = nullptr;
+    bool stopping() const noexcept
+    {
+        return stopRequested != nullptr && stopRequested->load(std::memory_order_relaxed);
+    }
 };
 
 struct DocumentState {

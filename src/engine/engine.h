@@ -21,6 +21,7 @@
 // entries must hold. Any other group code is a CadError.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -121,6 +122,12 @@ public:
     // For benchmarks: answer spatial selections by testing every entity instead of the index.
     void setUseSpatialIndex(bool use);
     void setPort(InteractivePort* port) noexcept { port_ = port; }
+    // A flag the front end raises to stop the running command (the stop button, Ctrl-C; it may
+    // be raised from another thread or a signal handler). While it is raised, window, crossing,
+    // fence and all selections end at the next entity they test, with what they found so far
+    // (such an answer is not kept for the next queries): the command sees the stop request at
+    // its next step. Null (the default): selections always run to their end.
+    void setStopRequest(const std::atomic<bool>* stopRequested) noexcept;
     const QueryStatistics& statistics() const noexcept;
 
     std::unique_ptr<cad::Document> activeDocument() override;

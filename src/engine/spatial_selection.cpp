@@ -59,13 +59,16 @@ bool findCandidates(DocumentState& doc, QueryCache& cache, const geom::Box& quer
 }
 
 // The candidates the exact test selects, into doc.hits, in drawing order. outline: the fence or
-// polygon; null for a window.
-void testCandidates(DocumentState& doc, QueryCache& cache, bool filtered, const geom::SelectionOutline* outline,
+// polygon; null for a window. False when a stop request ended the test early (one entity's shape
+// is at most DrawingLimits::maxShapePrimitives, so a stop acts soon).
+bool testCandidates(DocumentState& doc, QueryCache& cache, bool filtered, const geom::SelectionOutline* outline,
                     const geom::Box& window)
 {
     const dxf::Drawing& drawing = *doc.drawing;
     doc.hits.clear();
     for (std::uint32_t entity : doc.candidates) {
+        if (doc.caches->stopping())
+            return false;
         if (!filtered && (!cache.matches(drawing, entity) || !visible(drawing, entity)))
             continue;
         const geom::Shape* shape = nullptr;
@@ -80,6 +83,7 @@ void testCandidates(DocumentState& doc, QueryCache& cache, bool filtered, const 
         if (outline ? outline->selects(*shape) : geom::insideWindow(*shape, window))
             doc.hits.push_back(entity);
     }
+    return true;
 }
 
 // Asks the drawing. Window: the box; fence and crossing polygon: the outline.
@@ -90,19 +94,24 @@ void answerAnew(DocumentState& doc, SetData& set, QueryCache& cache, const Spati
     if (queryBox.empty())
         return;
     const bool filtered = findCandidates(doc, cache, queryBox, useIndex);
-    testCandidates(doc, cache, filtered, outline, window);
+    const bool complete = testCandidates(doc, cache, filtered, outline, window);
     for (std::uint32_t entity : doc.hits)
         set.add(entity);
-    doc.caches->answers.keep(cache.serial(), question, doc.hits);
+    if (complete)
+        doc.caches->answers.keep(cache.serial(), question, doc.hits);
 }
 
 } // namespace
 
 void selectAll(DocumentState& doc, SetData& set, QueryCache& cache)
 {
-    for (std::size_t i = 0; i < doc.drawing->entityCount(); ++i)
+    constexpr std::size_t stopCheckStride = 4096;
+    for (std::size_t i = 0; i < doc.drawing->entityCount(); ++i) {
+        if (i % stopCheckStride == 0 && doc.caches->stopping())
+            return;
         if (cache.matches(*doc.drawing, i))
             set.add(static_cast<std::uint32_t>(i));
+    }
 }
 
 void selectWindow(DocumentState& doc, SetData& set, QueryCache& cache, const cad::Point& corner1,

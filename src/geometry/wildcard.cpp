@@ -1,6 +1,8 @@
 #include "geometry/wildcard.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 
 #include "shell/character_class.h"
 #include "shell/error.h"
@@ -152,6 +154,188 @@ void WildcardPattern::compile()
         }
         ++i; // the ","
     }
+    if (shortcut_ == Shortcut::None) {
+        compileMachine();
+    }
+}
+
+std::uint32_t WildcardPattern::addMask()
+{
+    const auto index = static_cast<std::uint32_t>(masks_.size() / words_);
+    masks_.resize(masks_.size() + words_);
+    return index;
+}
+
+void WildcardPattern::setBit(std::uint32_t mask, std::uint32_t bit)
+{
+    masks_[std::size_t{mask} * words_ + bit / 64] |= std::uint64_t{1} << (bit % 64);
+}
+
+// Numbers the places: alternative by alternative, one place before each element that takes a
+// character and one after the last. An element that takes a character moves from its place to
+// the next; a "*" keeps its place. Then every character class of the pattern gets the states
+// it leads to.
+void WildcardPattern::compileMachine()
+{
+    struct Step {
+        std::uint32_t token;
+        std::uint32_t target; // the state it leads to
+    };
+    std::vector<Step> steps;
+    std::vector<std::uint32_t> starts, loops, accepts, rejects;
+    std::uint32_t state = 0;
+    for (const Alternative& alternative : alternatives_) {
+        starts.push_back(state);
+        for (std::uint32_t t = alternative.first; t < alternative.first + alternative.count; ++t) {
+            if (tokens_[t].kind == TokenKind::AnyRun) {
+                loops.push_back(state);
+            } else {
+                steps.push_back({t, ++state});
+            }
+        }
+        (alternative.negated ? rejects : accepts).push_back(state);
+        ++state;
+    }
+    words_ = (state + 63) / 64;
+
+    const auto maskOf = [this](const std::vector<std::uint32_t>& bits) {
+        const std::uint32_t mask = addMask();
+        for (const std::uint32_t bit : bits) {
+            setBit(mask, bit);
+        }
+        return mask;
+    };
+    startMask_ = maskOf(starts);
+    loopMask_ = maskOf(loops);
+    acceptMask_ = maskOf(accepts);
+    rejectMask_ = maskOf(rejects);
+    classMask_ = addMask();
+    for (int i = 1; i < 4; ++i) {
+        addMask();
+    }
+    asciiMask_ = addMask();
+    for (int i = 1; i < 128; ++i) {
+        addMask();
+    }
+
+    // The classes: 1 for a digit, 2 for a letter (see classOf in transitions()).
+    std::map<char32_t, std::vector<std::uint32_t>> literals;
+    std::map<std::u32string, std::pair<std::uint32_t, std::vector<std::uint32_t>>> sets;
+    for (const Step& step : steps) {
+        const Token& token = tokens_[step.token];
+        switch (token.kind) {
+        case TokenKind::AnyOne:
+            for (std::uint32_t c = 0; c < 4; ++c) {
+                setBit(classMask_ + c, step.target);
+            }
+            break;
+        case TokenKind::Digit:
+            setBit(classMask_ + 1, step.target);
+            setBit(classMask_ + 3, step.target);
+            break;
+        case TokenKind::Letter:
+            setBit(classMask_ + 2, step.target);
+            setBit(classMask_ + 3, step.target);
+            break;
+        case TokenKind::Other:
+            setBit(classMask_, step.target);
+            break;
+        case TokenKind::Literal:
+            literals[token.character].push_back(step.target);
+            break;
+        case TokenKind::Set:
+        case TokenKind::NotSet: {
+            std::u32string key(1, token.kind == TokenKind::Set ? U's' : U'n');
+            for (std::uint32_t r = token.first; r < token.first + token.count; ++r) {
+                key += ranges_[r].low;
+                key += ranges_[r].high;
+            }
+            auto& group = sets.try_emplace(std::move(key), step.token, std::vector<std::uint32_t>{}).first->second;
+            group.second.push_back(step.target);
+            break;
+        }
+        case TokenKind::AnyRun:
+            break;
+        }
+    }
+    // A group of more states than a mask has words is kept as a mask.
+    const auto makeGroup = [this](StateGroup group, const std::vector<std::uint32_t>& targets) {
+        group.first = static_cast<std::uint32_t>(places_.size());
+        group.count = static_cast<std::uint32_t>(targets.size());
+        if (targets.size() > words_) {
+            group.dense = addMask();
+            for (const std::uint32_t bit : targets) {
+                setBit(group.dense, bit);
+            }
+        } else {
+            places_.insert(places_.end(), targets.begin(), targets.end());
+        }
+        return group;
+    };
+    for (const auto& [character, targets] : literals) {
+        StateGroup group;
+        group.character = character;
+        literalGroups_.push_back(makeGroup(group, targets));
+    }
+    for (const auto& [key, group] : sets) {
+        StateGroup made;
+        made.setToken = group.first;
+        setGroups_.push_back(makeGroup(made, group.second));
+    }
+
+    // Below 0x80 every character has its states ready.
+    for (char32_t c = 0; c < 0x80; ++c) {
+        std::uint64_t* row = masks_.data() + std::size_t{asciiMask_ + c} * words_;
+        const int characterClass = (isDigitCharacter(c) ? 1 : 0) | (isLetterCharacter(c) ? 2 : 0);
+        std::copy_n(mask(classMask_ + static_cast<std::uint32_t>(characterClass)), words_, row);
+        const auto literal = std::lower_bound(literalGroups_.begin(), literalGroups_.end(), foldAsciiCase(c),
+                                              [](const StateGroup& g, char32_t x) { return g.character < x; });
+        if (literal != literalGroups_.end() && literal->character == foldAsciiCase(c)) {
+            addGroup(*literal, row);
+        }
+        for (const StateGroup& group : setGroups_) {
+            if (matchesToken(tokens_[group.setToken], c)) {
+                addGroup(group, row);
+            }
+        }
+    }
+}
+
+void WildcardPattern::addGroup(const StateGroup& group, std::uint64_t* into) const
+{
+    if (group.dense != kNoMask) {
+        const std::uint64_t* bits = mask(group.dense);
+        for (std::uint32_t w = 0; w < words_; ++w) {
+            into[w] |= bits[w];
+        }
+        return;
+    }
+    for (std::uint32_t i = group.first; i < group.first + group.count; ++i) {
+        into[places_[i] / 64] |= std::uint64_t{1} << (places_[i] % 64);
+    }
+}
+
+// The states the character leads to from the places before the elements that take it: ready
+// for ASCII, put together in scratch otherwise (the sets' ranges are tried, one set once).
+const std::uint64_t* WildcardPattern::transitions(char32_t c, std::uint64_t* scratch) const
+{
+    if (c < 0x80) {
+        return mask(asciiMask_ + c);
+    }
+    const int characterClass = (isDigitCharacter(c) ? 1 : 0) | (isLetterCharacter(c) ? 2 : 0);
+    std::copy_n(mask(classMask_ + static_cast<std::uint32_t>(characterClass)), words_, scratch);
+    const char32_t folded = foldCase(c);
+    const auto literal = std::lower_bound(literalGroups_.begin(), literalGroups_.end(), folded,
+                                          [](const StateGroup& g, char32_t x) { return g.character < x; });
+    if (literal != literalGroups_.end() && literal->character == folded) {
+        addGroup(*literal, scratch);
+    }
+    for (const StateGroup& group : setGroups_) {
+        if (matchesToken(tokens_[group.setToken], c)) {
+            addGroup(group, scratch);
+        }
+    }
+    return scratch;
 }
 
 bool WildcardPattern::matches(std::string_view text) const
@@ -165,9 +349,7 @@ bool WildcardPattern::matches(std::string_view text) const
     case Shortcut::None:
         break;
     }
-    return std::any_of(alternatives_.begin(), alternatives_.end(), [&](const Alternative& alternative) {
-        return matchesAlternative(alternative, text) != alternative.negated;
-    });
+    return matchesMachine(text);
 }
 
 bool WildcardPattern::matchesPlain(std::string_view text) const
@@ -211,42 +393,49 @@ bool WildcardPattern::matchesToken(const Token& token, char32_t c) const
     return member == (token.kind == TokenKind::Set);
 }
 
-// Greedy matching with a return to the last "*": when the rest fails, that "*" takes one more
-// character. Linear in the name for each "*", and nothing is allocated.
-bool WildcardPattern::matchesAlternative(const Alternative& alternative, std::string_view text) const
+// Every place of every alternative at once: each character moves the live places one element
+// on where that element takes it, and keeps the places of a "*". A name matches when an
+// alternative ends at its last place, or a negated one does not.
+bool WildcardPattern::matchesMachine(std::string_view text) const
 {
-    const Token* const tokens = tokens_.data() + alternative.first;
-    const std::size_t count = alternative.count;
-    std::size_t t = 0;
-    std::size_t pos = 0;
-    std::size_t starToken = count;
-    std::size_t starPos = 0;
-    while (true) {
-        if (t < count && tokens[t].kind == TokenKind::AnyRun) {
-            starToken = t++;
-            starPos = pos;
-            continue;
-        }
-        if (pos == text.size()) {
-            while (t < count && tokens[t].kind == TokenKind::AnyRun) {
-                ++t;
-            }
-            return t == count;
-        }
-        std::size_t next = pos;
-        const char32_t c = decodeUtf8(text, next);
-        if (t < count && matchesToken(tokens[t], c)) {
-            ++t;
-            pos = next;
-            continue;
-        }
-        if (starToken == count) {
-            return false;
-        }
-        decodeUtf8(text, starPos);
-        pos = starPos;
-        t = starToken + 1;
+    const std::size_t words = words_;
+    std::array<std::uint64_t, 8> local{};
+    std::vector<std::uint64_t> large;
+    std::uint64_t* live = local.data();
+    if (2 * words > local.size()) {
+        large.resize(2 * words);
+        live = large.data();
     }
+    std::uint64_t* const scratch = live + words;
+    std::copy_n(mask(startMask_), words, live);
+    const std::uint64_t* const loops = mask(loopMask_);
+    const std::uint64_t* const accepts = mask(acceptMask_);
+    const std::uint64_t* const rejects = mask(rejectMask_);
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::uint64_t* const moves = transitions(decodeUtf8(text, pos), scratch);
+        std::uint64_t carry = 0;
+        std::uint64_t any = 0;
+        bool settled = false; // an alternative ending in "*" has matched: the rest cannot undo it
+        for (std::size_t w = 0; w < words; ++w) {
+            const std::uint64_t before = live[w];
+            live[w] = (((before << 1) | carry) & moves[w]) | (before & loops[w]);
+            carry = before >> 63;
+            any |= live[w];
+            settled = settled || (live[w] & loops[w] & accepts[w]) != 0;
+        }
+        if (settled) {
+            return true;
+        }
+        if (any == 0) {
+            break;
+        }
+    }
+    for (std::size_t w = 0; w < words; ++w) {
+        if ((live[w] & accepts[w]) != 0 || (~live[w] & rejects[w]) != 0) {
+            return true;
+        }
+    }
+    return false;
 }
 
 } // namespace torvane::geom

@@ -32,7 +32,10 @@ class WildcardPattern {
 public:
     // Throws CadError naming the pattern when it is malformed (an unclosed "[").
     explicit WildcardPattern(std::string_view pattern);
-    // Never allocates: the pattern is compiled once, the name decoded as it is read.
+    // One pass over the name, whatever the pattern: the pattern is compiled once into a
+    // machine whose states are the places in its alternatives, all followed at once as bits
+    // (64 to a word), so a name costs its length times the pattern's words. Allocates only for
+    // patterns of more than 256 places.
     bool matches(std::string_view text) const;
     const std::string& pattern() const noexcept { return pattern_; }
 
@@ -57,10 +60,27 @@ private:
         std::uint32_t first = 0;
         std::uint32_t count = 0;
     };
+    // The states a character beyond ASCII leads to through the literals (of one folded
+    // character) or the sets (of one membership) of the pattern: the bits places_[first,
+    // first + count), or, for a group of many, the mask at dense.
+    struct StateGroup {
+        char32_t character = 0;     // a literal group's folded character
+        std::uint32_t setToken = 0; // a set group's first token
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        std::uint32_t dense = kNoMask;
+    };
+    static constexpr std::uint32_t kNoMask = 0xFFFFFFFF;
     enum class Shortcut : std::uint8_t { None, Everything, PlainAscii, Plain };
 
     void compile();
-    bool matchesAlternative(const Alternative& alternative, std::string_view text) const;
+    void compileMachine();
+    std::uint32_t addMask();
+    void setBit(std::uint32_t mask, std::uint32_t bit);
+    const std::uint64_t* mask(std::uint32_t index) const { return masks_.data() + std::size_t{index} * words_; }
+    const std::uint64_t* transitions(char32_t c, std::uint64_t* scratch) const;
+    void addGroup(const StateGroup& group, std::uint64_t* into) const;
+    bool matchesMachine(std::string_view text) const;
     bool matchesToken(const Token& token, char32_t c) const;
     bool matchesPlain(std::string_view text) const;
 
@@ -71,6 +91,17 @@ private:
     Shortcut shortcut_ = Shortcut::None;
     std::string plainAscii_; // lower case, for Shortcut::PlainAscii
     std::u32string plain_;   // folded, for Shortcut::Plain
+
+    // The machine: bit s of a state set is one place in one alternative (after how many of its
+    // elements); a "*" is a place that keeps itself on any character.
+    std::uint32_t words_ = 0;          // words of a state set
+    std::vector<std::uint64_t> masks_; // state sets, words_ each (see the indexes below)
+    std::uint32_t startMask_ = 0, loopMask_ = 0, acceptMask_ = 0, rejectMask_ = 0;
+    std::uint32_t classMask_ = 0;           // 4 masks: "?" always, "#" and "@" and "." by the class
+    std::uint32_t asciiMask_ = 0;           // 128 masks: every state a character below 0x80 leads to
+    std::vector<StateGroup> literalGroups_; // sorted by character
+    std::vector<StateGroup> setGroups_;
+    std::vector<std::uint32_t> places_;
 };
 
 } // namespace torvane::geom

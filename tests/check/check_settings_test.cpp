@@ -41,13 +41,13 @@ TEST_F(CheckSettingsFile, ReadsItsSectionAndKeepsDefaultsOtherwise)
     EXPECT_EQ(loadCheckSettings(dir / "absent.ini", SettingsFileRule::MayBeAbsent).NEARDIST, 1.0);
     EXPECT_EQ(load("[Settei]\nWILAY=WIRE\n").NEARDIST, 1.0);
     EXPECT_EQ(load("[Settei]\n[check]\nneardist = 2.5\n").NEARDIST, 2.5);
-    EXPECT_EQ(load("[Settei]\n[Check]\nNEARDIST=far\n").NEARDIST, 1.0);
+    EXPECT_EQ(load("[Settei]\n[Check]\nNEARDIST=\n").NEARDIST, 1.0);
     EXPECT_THROW(loadCheckSettings(dir / "absent.ini", SettingsFileRule::MustExist), SettingsError);
 }
 
 TEST_F(CheckSettingsFile, RefusesDistancesOutsideTheirRange)
 {
-    for (const char* value : {"0.05", "-1", "101", "1e300"}) {
+    for (const char* value : {"0.05", "-1", "101", "1e300", "far", "nan", "inf", "-inf", "1e400", "2,5x"}) {
         try {
             load(std::string("[Settei]\n[Check]\nNEARDIST=") + value + "\n");
             ADD_FAILURE() << value << " was taken";

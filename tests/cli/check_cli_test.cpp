@@ -108,6 +108,24 @@ TEST_F(CheckCli, TheNearMissDistanceComesFromTheSettingsFile)
     EXPECT_NE(torvane::readWholeFile(runner.dir() / "new.ini").find("[Check]\nNEARDIST=1\n"), std::string::npos);
 }
 
+// Lines at the largest numbers: the table shows the finite values JSON has, and no message
+// speaks of an infinite or undefined distance.
+TEST_F(CheckCli, LinesAtTheLargestNumbersShowFiniteValues)
+{
+    writeFileAtomically(runner.dir() / "huge.dxf", cleanSheet()
+                                                       .line(1.7e308, 100, 1.7e308, 120)
+                                                       .line(-1.7e308, 120, 1.7e308, 120.5)
+                                                       .line(-1.7e308, 100, -1.7e308, 119.5)
+                                                       .dxf());
+    for (const char* format : {"table", "csv", "json"}) {
+        const CliResult r = runner.run(std::string("check --format ") + format + " huge.dxf");
+        EXPECT_NE(r.exitCode, 1) << r.err;
+        EXPECT_NE(r.out.find(format == std::string("json") ? "1.7e+308" : "1.7E308"), std::string::npos) << r.out;
+        for (const char* word : {"inf", "nan"})
+            EXPECT_EQ(r.out.find(word), std::string::npos) << word << "\n" << r.out;
+    }
+}
+
 TEST_F(CheckCli, TheSampleProjectHasOnlyItsOpenEndsAndItsSpareCores)
 {
     const std::string sheets = Samples + "sheet1.dxf " + Samples + "sheet2.dxf " + Samples + "sheet3.dxf";

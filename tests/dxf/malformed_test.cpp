@@ -2,6 +2,9 @@
 // hangs or costs unbounded memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <tuple>
+
 #include "dxf/drawing.h"
 #include "dxf/dxf_text.h"
 #include "shell/error.h"
@@ -130,6 +133,54 @@ TEST(DxfMalformed, ExplodingNestedArraysAreRefused)
             .tags({{71, "1000"}, {44, "1"}, {45, "1"}, {0, "ENDBLK"}});
     }
     EXPECT_THROW(Drawing::readBytes(test::r12Drawing("", blocks.str()), "boom.dxf"), DxfError);
+}
+
+// A small file may place a large block many times: the drawing's primitives are counted from each
+// block's own count, never expanded, and the insert that passes the drawing's limit is named.
+TEST(DxfMalformed, ABlockPlacedTooOftenIsRefusedAtItsInsert)
+{
+    // L1: a 1000 x 1000 array of points; L2: 2 x 2 of L1, the most one entity may draw.
+    DxfText blocks;
+    blocks.tags({{0, "BLOCK"}, {2, "L0"}, {10, "0"}, {20, "0"}, {0, "POINT"}, {10, "0"}, {20, "0"}, {0, "ENDBLK"}});
+    for (const auto& [name, inner, cells] : {std::tuple{"L1", "L0", "1000"}, {"L2", "L1", "2"}}) {
+        blocks.tags({{0, "BLOCK"}, {2, name}, {10, "0"}, {20, "0"}});
+        blocks.tags({{0, "INSERT"}, {2, inner}, {10, "0"}, {20, "0"}, {70, cells}, {71, cells}})
+            .tags({{44, "0.001"}, {45, "0.001"}, {0, "ENDBLK"}});
+    }
+    const auto placed = [](int count, const char* angle) {
+        DxfText inserts;
+        for (int i = 0; i < count; ++i) {
+            inserts.tags({{0, "INSERT"}, {8, "0"}, {2, "L2"}, {10, std::to_string(i * 10)}, {20, "0"}, {50, angle}});
+        }
+        return inserts.str();
+    };
+    const std::int64_t perInsert = DrawingLimits::maxShapePrimitives;
+    const int fitting = static_cast<int>(DrawingLimits::maxDrawingPrimitives / perInsert);
+
+    const auto drawing = Drawing::readBytes(test::r12Drawing(placed(fitting, "0"), blocks.str()), "full.dxf");
+    EXPECT_EQ(drawing->drawnPrimitiveCount(), fitting * perInsert);
+    const std::size_t l2 = *drawing->findBlock("L2");
+    EXPECT_EQ(drawing->blockPrimitiveCount(l2), perInsert);
+    EXPECT_NEAR(drawing->blockBounds(l2).max.x, 1.0, 1e-9); // 999 + 1 steps of 0.001
+    EXPECT_NEAR(drawing->blockBounds(l2).max.y, 1.0, 1e-9);
+
+    for (const char* angle : {"0", "30"}) {
+        SCOPED_TRACE(angle);
+        // One more at an angle is refused before it is placed (measured), as one more straight.
+        const std::string bytes = test::r12Drawing(placed(fitting, "0") + placed(1, angle), blocks.str());
+        try {
+            Drawing::readBytes(bytes, "bomb.dxf");
+            ADD_FAILURE() << "no error";
+        } catch (const DxfError& error) {
+            EXPECT_EQ(error.file(), "bomb.dxf");
+            const std::string lastInsert = "\n  0\nINSERT\n";
+            EXPECT_EQ(error.line(),
+                      std::count(bytes.begin(),
+                                 bytes.begin() + static_cast<std::ptrdiff_t>(bytes.rfind(lastInsert) + 1), '\n') +
+                          1);
+            EXPECT_NE(std::string(error.what()).find("block \"L2\" placed here"), std::string::npos) << error.what();
+        }
+    }
 }
 
 } // namespace

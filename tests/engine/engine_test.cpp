@@ -11,6 +11,7 @@
 // drawing order, and selecting an entity already in a set does not add it again.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
 #include <limits>
 
@@ -215,6 +216,27 @@ TEST(EmbeddedSelection, HiddenLayersAreNotFoundByGeometry)
     EXPECT_EQ(e.polygon(cad::SelectMode::CrossingPolygon, square(0.5, 0, 0.1)), (Ids{3}));
     EXPECT_EQ(e.polygon(cad::SelectMode::Fence, {{0.5, -1, 0}, {0.5, 1, 0}}), (Ids{3}));
     EXPECT_EQ(e.all(cad::Filter{}.add(0, "LINE")), (Ids{1, 2, 3}));
+}
+
+// The stop button: while its flag is raised a selection ends at once with what it has, and
+// that partial answer is not given again once the flag is lowered.
+TEST(EmbeddedSelection, ARaisedStopFlagEndsSelectionsAndIsNotRemembered)
+{
+    TestDrawing d;
+    d.line(0, 0, 1, 0).line(0, 1, 1, 1).insert("CMARK", 0.5, 0.5);
+    Engine e(d);
+    std::atomic<bool> stop{true};
+    e.app.setStopRequest(&stop);
+    const cad::PointList fence{{0.5, -1, 0}, {0.5, 2, 0}};
+    EXPECT_EQ(e.window(-1, -1, 2, 2), Ids{});
+    EXPECT_EQ(e.polygon(cad::SelectMode::Fence, fence), Ids{});
+    EXPECT_EQ(e.polygon(cad::SelectMode::CrossingPolygon, square(0.5, 0.5, 1)), Ids{});
+    EXPECT_EQ(e.all({}), Ids{});
+    stop = false;
+    EXPECT_EQ(e.window(-1, -1, 2, 2), (Ids{1, 2, 3}));
+    EXPECT_EQ(e.polygon(cad::SelectMode::Fence, fence), (Ids{1, 2, 3}));
+    EXPECT_EQ(e.polygon(cad::SelectMode::CrossingPolygon, square(0.5, 0.5, 1)), (Ids{1, 2, 3}));
+    EXPECT_EQ(e.all({}), (Ids{1, 2, 3}));
 }
 
 TEST(EmbeddedSelection, SetsAccumulateWithoutDuplicatesAndCanBeDeleted)

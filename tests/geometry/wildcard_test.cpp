@@ -1,7 +1,9 @@
 // The CAD's wildcard patterns for type, layer and block names in selection filters.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 #include "geometry/wildcard.h"
 #include "shell/error.h"
@@ -139,6 +141,93 @@ TEST(WildcardTest, FoldAgreesWithTheListOrder)
         const bool sortedAsOne =
             compareTextNoCase(upper + "1", lower + "2") < 0 && compareTextNoCase(lower + "1", upper + "2") < 0;
         EXPECT_EQ(sortedAsOne, c.same);
+    }
+}
+
+// A name is read once whatever the pattern: a long run of one character against a pattern that
+// nearly matches it at every place used to cost the name's length times the pattern's (minutes
+// for these), and many alternatives cost as much as one long one.
+TEST(WildcardTest, HostilePatternsCostOnePassOverTheName)
+{
+    const std::string longName(200'000, 'a');
+    const std::string nearMiss = "*" + std::string(5'000, 'a') + "b";
+    EXPECT_FALSE(WildcardPattern(nearMiss).matches(longName));
+    EXPECT_TRUE(WildcardPattern(nearMiss).matches(longName + "b"));
+    std::string manyAlternatives = "x";
+    for (int i = 0; i < 5'000; ++i) {
+        manyAlternatives += ",*a?b";
+    }
+    EXPECT_FALSE(WildcardPattern(manyAlternatives).matches(longName));
+    // Beyond ASCII the states are put together per character.
+    std::string wide;
+    for (int i = 0; i < 100'000; ++i) {
+        wide += "端";
+    }
+    std::string wideNearMiss = "*";
+    for (int i = 0; i < 2'000; ++i) {
+        wideNearMiss += i % 2 == 0 ? "端" : "[端子]";
+    }
+    EXPECT_FALSE(WildcardPattern(wideNearMiss + "X").matches(wide));
+    EXPECT_TRUE(WildcardPattern(wideNearMiss + "*").matches(wide));
+}
+
+// Matching by trying every split, for small cases only: what the machine must agree with.
+bool matchesByTrying(const std::u32string& tokens, const std::u32string& text, std::size_t t, std::size_t i)
+{
+    if (t == tokens.size()) {
+        return i == text.size();
+    }
+    if (tokens[t] == U'*') {
+        return matchesByTrying(tokens, text, t + 1, i) || (i < text.size() && matchesByTrying(tokens, text, t, i + 1));
+    }
+    if (i == text.size()) {
+        return false;
+    }
+    const char32_t c = foldCase(text[i]);
+    bool takes = false;
+    switch (tokens[t]) {
+    case U'?':
+        takes = true;
+        break;
+    case U'#':
+        takes = c >= U'0' && c <= U'9';
+        break;
+    case U'@':
+        takes = c >= U'a' && c <= U'z';
+        break;
+    case U'.':
+        takes = !(c >= U'0' && c <= U'9') && !(c >= U'a' && c <= U'z');
+        break;
+    default:
+        takes = c == foldCase(tokens[t]);
+        break;
+    }
+    return takes && matchesByTrying(tokens, text, t + 1, i + 1);
+}
+
+TEST(WildcardTest, AgreesWithTryingEverySplit)
+{
+    std::mt19937 random(19);
+    const std::u32string elements = U"*?#@.aAb1-";
+    const std::u32string characters = U"aAbB1-";
+    for (int round = 0; round < 5'000; ++round) {
+        std::u32string tokens;
+        std::u32string text;
+        const int tokenCount = static_cast<int>(random() % 7);
+        for (int i = 0; i < tokenCount; ++i) {
+            tokens += elements[random() % elements.size()];
+        }
+        const int textLength = static_cast<int>(random() % 8);
+        for (int i = 0; i < textLength; ++i) {
+            text += characters[random() % characters.size()];
+        }
+        const std::string pattern(tokens.begin(), tokens.end());
+        const std::string name(text.begin(), text.end());
+        const bool expected = matchesByTrying(tokens, text, 0, 0);
+        ASSERT_EQ(WildcardPattern(pattern).matches(name), expected) << '"' << pattern << "\" against \"" << name << '"';
+        ASSERT_EQ(WildcardPattern("~" + pattern).matches(name), !expected) << "~" << pattern << " against " << name;
+        const bool startsWithB = !name.empty() && (name[0] == 'b' || name[0] == 'B');
+        ASSERT_EQ(WildcardPattern(pattern + ",B*").matches(name), expected || startsWithB) << pattern << ",B*";
     }
 }
 

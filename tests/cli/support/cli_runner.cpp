@@ -47,8 +47,19 @@ CliRunner::~CliRunner()
 
 CliResult CliRunner::run(const std::string& arguments, const std::string& settingsFile) const
 {
-    const std::string command = "cd '" + dir_.string() + "' && '" + program().string() + "' --settings '" +
-                                settingsFile + "' " + arguments + " </dev/null >stdout.txt 2>stderr.txt";
+    return runCommand("--settings '" + settingsFile + "' " + arguments, "stdout.txt");
+}
+
+CliResult CliRunner::runWithOutputTo(const std::string& arguments, const std::string& standardOutput) const
+{
+    fs::remove(dir_ / "stdout.txt");
+    return runCommand("--settings settings.ini " + arguments, standardOutput);
+}
+
+CliResult CliRunner::runCommand(const std::string& arguments, const std::string& standardOutput) const
+{
+    const std::string command = "cd '" + dir_.string() + "' && '" + program().string() + "' " + arguments +
+                                " </dev/null >'" + standardOutput + "' 2>stderr.txt";
     const int status = std::system(command.c_str());
     CliResult result;
 #ifndef _WIN32
@@ -56,7 +67,8 @@ CliResult CliRunner::run(const std::string& arguments, const std::string& settin
 #else
     result.exitCode = status;
 #endif
-    result.out = readWholeFile(dir_ / "stdout.txt");
+    if (fs::exists(dir_ / "stdout.txt"))
+        result.out = readWholeFile(dir_ / "stdout.txt");
     result.err = readWholeFile(dir_ / "stderr.txt");
     return result;
 }

@@ -27,8 +27,11 @@ public:
 
     // `torvane-cli --settings <settingsFile> <arguments>` run in dir().
     CliResult run(const std::string& arguments, const std::string& settingsFile = "settings.ini") const;
+    // The same with standard output sent to the given file (out stays empty), e.g. /dev/full.
+    CliResult runWithOutputTo(const std::string& arguments, const std::string& standardOutput) const;
 
 private:
+    CliResult runCommand(const std::string& arguments, const std::string& standardOutput) const;
     std::filesystem::path dir_;
 };
 
