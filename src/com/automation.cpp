@@ -134,6 +134,16 @@ Variant Variant::byReference(Variant& target)
     return v;
 }
 
+Variant Variant::ofObject(IDispatch* object)
+{
+    Variant v;
+    if (object)
+        object->AddRef();
+    v.v_.vt = VT_DISPATCH;
+    v.v_.pdispVal = object;
+    return v;
+}
+
 Variant Variant::ofArray(VARTYPE elementType, SAFEARRAY* array)
 {
     Variant v;

@@ -98,6 +98,8 @@ public:
     static Variant ofDoubles(const std::vector<double>& values);
     static Variant ofPoint(const cad::Point& point);
     static Variant ofPointList(const cad::PointList& points);
+    // An object argument (adds a reference).
+    static Variant ofObject(IDispatch* object);
     // Takes over a safe array.
     static Variant ofArray(VARTYPE elementType, SAFEARRAY* array);
 
