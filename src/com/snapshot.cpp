@@ -406,20 +406,26 @@ std::shared_ptr<DocumentSnapshot> SnapshotApplication::take(cad::Document& cadDo
     file += L".dxf";
     std::string bytes;
     {
-        // Export takes a selection set, which it ignores for DXF: an empty one, deleted again.
-        SelectionSetGuard set(emptySelectionSet(cadDocument, "TORVANE_EXPORT"));
+        // Export takes a selection set, which it ignores for DXF: an empty one of the
+        // document's (emptied and reused when a set of the name is left over), deleted again.
+        SelectionSetGuard guard(emptySelectionSet(cadDocument, "TORVANE_EXPORT"));
         const Dispatch sets = object->object("SelectionSets", "SelectionSets");
-        const Dispatch setObject = sets.object("Item", "SelectionSet", arguments(Variant::ofText("TORVANE_EXPORT")));
+        Dispatch set;
+        for (int k = static_cast<int>(integerOf(*sets.get("Count"), "SelectionSets.Count")) - 1; k >= 0 && !set; --k) {
+            Dispatch candidate = sets.object("Item", "SelectionSet", arguments(Variant::ofInt(k)));
+            if (textOf(*candidate.get("Name"), "SelectionSet.Name") == "TORVANE_EXPORT")
+                set = std::move(candidate);
+        }
         try {
             object->call("Export", arguments(Variant::ofText(utf8FromWide(base.c_str(), base.native().size())),
-                                             Variant::ofText("DXF"), Variant::ofObject(setObject.raw())));
+                                             Variant::ofText("DXF"), Variant::ofObject(set.raw())));
         } catch (const AutomationError& e) {
             if (!unknownMember(e))
                 throw;
-            set.erase();
+            guard.erase();
             return nullptr; // a CAD without the export: walked
         }
-        set.erase();
+        guard.erase();
         bytes = readWhole(file);
         std::error_code ignored;
         std::filesystem::remove(file, ignored);
