@@ -17,9 +17,9 @@ packages=(
 )
 
 # The Windows cross build (preset mingw): MinGW-w64, GoogleTest's sources to build for Windows,
-# and Wine to run the tests.
+# Wine to run the tests, and ccache, which scripts/bench-com.sh builds through when present.
 if [[ $preset == mingw ]]; then
-  packages+=(g++-mingw-w64-x86-64 googletest wine64 wine)
+  packages+=(g++-mingw-w64-x86-64 googletest wine64 wine ccache)
 fi
 
 source "$root/scripts/packages.sh"

@@ -11,20 +11,29 @@
 #ifdef _WIN32
 
 #include "com/com_application.h"
+#include "com/snapshot.h"
 
 namespace torvane::cli {
 namespace {
 
-// Each command of a session connects anew; the calls of every connection are counted.
+// Each command of a session connects anew, and reads the drawings from copies exported for
+// it unless told to walk; the calls of every connection are counted.
 class ComLink final : public BricscadLink, public CadConnector {
 public:
+    explicit ComLink(bool walk) : walk_(walk) {}
+
     CadConnector& connector() override { return *this; }
 
     cad::Application* connect(ConnectionFailure& failure) override
     {
         if (const com::ComApplication* app = connector_.application())
             add(app->calls(), app->nameLookups(), calls_, nameLookups_);
-        return connector_.connect(failure);
+        copies_.reset();
+        cad::Application* app = connector_.connect(failure);
+        if (!app || walk_)
+            return app;
+        copies_ = std::make_unique<com::SnapshotApplication>(*connector_.application());
+        return copies_.get();
     }
 
     std::string documentName(int index) override
@@ -56,16 +65,18 @@ private:
         toNameLookups += nameLookups;
     }
 
+    bool walk_;
     com::ComConnector connector_;
+    std::unique_ptr<com::SnapshotApplication> copies_;
     std::map<std::string, std::uint64_t> calls_;
     std::uint64_t nameLookups_ = 0;
 };
 
 } // namespace
 
-std::unique_ptr<BricscadLink> linkToBricscad()
+std::unique_ptr<BricscadLink> linkToBricscad(bool walk)
 {
-    return std::make_unique<ComLink>();
+    return std::make_unique<ComLink>(walk);
 }
 
 bool bricscadReachable()
@@ -79,7 +90,7 @@ bool bricscadReachable()
 
 namespace torvane::cli {
 
-std::unique_ptr<BricscadLink> linkToBricscad()
+std::unique_ptr<BricscadLink> linkToBricscad(bool)
 {
     return nullptr;
 }

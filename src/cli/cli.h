@@ -53,6 +53,7 @@ struct DrawingSource {
     std::vector<std::string> files;
     bool bricscad = false;
     bool callCounts = false; // with bricscad: the automation calls made, per member, on stderr
+    bool walk = false;       // with bricscad: read call by call instead of from exported copies
 };
 // FILE... (not required by the parser) and the BricsCAD options; the two exclude each other.
 void addDrawingSourceOptions(CLI::App& command, DrawingSource& source);

@@ -31,7 +31,7 @@ DrawingSession::DrawingSession(const Context& context, const std::vector<std::st
 }
 
 DrawingSession::DrawingSession(const Context& context, const DrawingSource& source, bool assumeYes)
-    : settings(loadContextSettings(context)), bricscad_(source.bricscad ? linkToBricscad() : nullptr),
+    : settings(loadContextSettings(context)), bricscad_(source.bricscad ? linkToBricscad(source.walk) : nullptr),
       connector(bricscad_ ? bricscad_->connector() : static_cast<CadConnector&>(embedded_)), host(assumeYes),
       files_(source.bricscad ? std::vector<std::string>{} : source.files), settingsFile_(context.settingsPath()),
       callCounts_(source.callCounts)

@@ -52,7 +52,8 @@ public:
     virtual void printCallCounts(std::ostream& out) = 0;
 };
 // nullptr on builds without the automation client.
-std::unique_ptr<BricscadLink> linkToBricscad();
+// walk: every read a call of its own instead of one exported copy per drawing.
+std::unique_ptr<BricscadLink> linkToBricscad(bool walk);
 
 class DrawingSession {
 public:

@@ -38,6 +38,11 @@ CLI::Option* addBricscadOptions(CLI::App& command, DrawingSource& source, CLI::O
                   "With --bricscad: the automation calls made, per member, on "
                   "stderr")
         ->needs(bricscad);
+    command
+        .add_flag("--walk", source.walk,
+                  "With --bricscad: read the drawings call by call instead of from one exported copy "
+                  "each")
+        ->needs(bricscad);
     files->excludes(bricscad);
     return bricscad;
 }

@@ -56,6 +56,23 @@ std::pair<LONG, LONG> boundsOf(SAFEARRAY* array, std::string_view what)
     return {lower, upper};
 }
 
+// The safe array of a VT_ARRAY or VT_BYREF | VT_ARRAY variant.
+SAFEARRAY* arrayOf(const VARIANT& v)
+{
+    if (v.vt & VT_BYREF)
+        return v.pparray ? *v.pparray : nullptr;
+    return v.parray;
+}
+
+// Element i of a one-dimensional array into out; CadError naming what when the array refuses.
+void elementOf(SAFEARRAY* array, LONG i, void* out, std::string_view what)
+{
+    const HRESULT hr = SafeArrayGetElement(array, &i, out);
+    if (FAILED(hr))
+        throw CadError(std::string(what) + ": element " + std::to_string(i) + " cannot be read (" + hresultText(hr) +
+                       ")");
+}
+
 } // namespace
 
 AutomationError::AutomationError(std::string member, HRESULT result, const std::string& description)
@@ -131,6 +148,16 @@ Variant Variant::byReference(Variant& target)
     Variant v;
     v.v_.vt = VT_BYREF | VT_VARIANT;
     v.v_.pvarVal = target.get();
+    return v;
+}
+
+Variant Variant::ofObject(IDispatch* object)
+{
+    Variant v;
+    if (object)
+        object->AddRef();
+    v.v_.vt = VT_DISPATCH;
+    v.v_.pdispVal = object;
     return v;
 }
 
@@ -280,21 +307,21 @@ std::vector<double> doublesOf(const VARIANT& value, std::string_view what)
     const VARIANT& v = dereferenced(value);
     if (!(v.vt & VT_ARRAY))
         wrongType(v, what, "an array of numbers");
-    SAFEARRAY* array = (v.vt & VT_BYREF) ? (v.pparray ? *v.pparray : nullptr) : v.parray;
+    SAFEARRAY* array = arrayOf(v);
     const auto [lower, upper] = boundsOf(array, what);
     const VARTYPE element = v.vt & VT_TYPEMASK;
+    if (element != VT_R8 && element != VT_VARIANT)
+        wrongType(v, what, "an array of doubles");
     std::vector<double> out;
     for (LONG i = lower; i <= upper; ++i) {
         if (element == VT_R8) {
             double d = 0;
-            SafeArrayGetElement(array, &i, &d);
+            elementOf(array, i, &d, what);
             out.push_back(d);
-        } else if (element == VT_VARIANT) {
-            Variant item;
-            SafeArrayGetElement(array, &i, item.get());
-            out.push_back(doubleOf(*item, what));
         } else {
-            wrongType(v, what, "an array of doubles");
+            Variant item;
+            elementOf(array, i, item.get(), what);
+            out.push_back(doubleOf(*item, what));
         }
     }
     return out;
@@ -308,31 +335,36 @@ cad::Point pointOf(const VARIANT& v, std::string_view what)
     return {d[0], d[1], d.size() > 2 ? d[2] : 0.0};
 }
 
-std::vector<IDispatch*> borrowedObjectsOf(const VARIANT& value, std::string_view what)
+std::vector<ComRef<IDispatch>> objectsOf(const VARIANT& value, std::string_view what)
 {
     const VARIANT& v = dereferenced(value);
     if (!(v.vt & VT_ARRAY))
         wrongType(v, what, "an array of objects");
-    SAFEARRAY* array = v.parray;
+    SAFEARRAY* array = arrayOf(v);
     const auto [lower, upper] = boundsOf(array, what);
     const VARTYPE element = v.vt & VT_TYPEMASK;
     if (element != VT_DISPATCH && element != VT_VARIANT && element != VT_UNKNOWN)
         wrongType(v, what, "an array of objects");
-    void* data = nullptr;
-    if (FAILED(SafeArrayAccessData(array, &data)))
-        throw CadError(std::string(what) + ": unreadable array");
-    std::vector<IDispatch*> out;
-    for (LONG i = 0; i <= upper - lower; ++i) {
+    std::vector<ComRef<IDispatch>> out;
+    for (LONG i = lower; i <= upper; ++i) {
+        // Each element as a variant of its own, so that every kind is asked for IDispatch alike.
+        Variant item;
         if (element == VT_VARIANT) {
-            const VARIANT& item = static_cast<VARIANT*>(data)[i];
-            out.push_back(item.vt == VT_DISPATCH ? item.pdispVal : nullptr);
+            elementOf(array, i, item.get(), what);
         } else {
-            out.push_back(static_cast<IDispatch**>(data)[i]);
+            IUnknown* unknown = nullptr; // SafeArrayGetElement adds a reference, the variant owns it
+            elementOf(array, i, &unknown, what);
+            item.get()->vt = VT_UNKNOWN;
+            item.get()->punkVal = unknown;
         }
+        const VARIANT& entry = dereferenced(*item);
+        IUnknown* unknown = entry.vt == VT_DISPATCH ? entry.pdispVal : entry.vt == VT_UNKNOWN ? entry.punkVal : nullptr;
+        ComRef<IDispatch> object;
+        if (!unknown || FAILED(unknown->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(object.put()))) ||
+            !object)
+            throw CadError(std::string(what) + ": entry " + std::to_string(i - lower) + " is not an object");
+        out.push_back(std::move(object));
     }
-    SafeArrayUnaccessData(array);
-    if (std::find(out.begin(), out.end(), nullptr) != out.end())
-        throw CadError(std::string(what) + ": an entry is not an object");
     return out;
 }
 

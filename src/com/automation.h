@@ -98,6 +98,8 @@ public:
     static Variant ofDoubles(const std::vector<double>& values);
     static Variant ofPoint(const cad::Point& point);
     static Variant ofPointList(const cad::PointList& points);
+    // An object argument (adds a reference).
+    static Variant ofObject(IDispatch* object);
     // Takes over a safe array.
     static Variant ofArray(VARTYPE elementType, SAFEARRAY* array);
 
@@ -128,8 +130,9 @@ bool boolOf(const VARIANT& v, std::string_view what);
 // bound.
 std::vector<double> doublesOf(const VARIANT& v, std::string_view what);
 cad::Point pointOf(const VARIANT& v, std::string_view what);
-// The dispatch interfaces of a safe array of objects, lower to upper bound.
-std::vector<IDispatch*> borrowedObjectsOf(const VARIANT& v, std::string_view what);
+// The objects of a safe array (VT_DISPATCH, VT_UNKNOWN or variants holding either; by value or
+// by reference), lower to upper bound, each asked for its dispatch interface.
+std::vector<ComRef<IDispatch>> objectsOf(const VARIANT& v, std::string_view what);
 // The variant with one level of VT_BYREF taken away.
 const VARIANT& dereferenced(const VARIANT& v) noexcept;
 

@@ -252,9 +252,9 @@ public:
         return theirs && doc().sameObject(theirs->doc());
     }
 
-private:
     const Dispatch& doc() const noexcept { return context_->document; }
 
+private:
     std::shared_ptr<DocumentContext> context_;
 };
 
@@ -263,6 +263,12 @@ private:
 std::unique_ptr<cad::Document> makeDocument(Dispatch document)
 {
     return std::make_unique<ComDocument>(std::move(document));
+}
+
+const Dispatch* automationObjectOf(const cad::Document& document)
+{
+    const auto* com = dynamic_cast<const ComDocument*>(&document);
+    return com ? &com->doc() : nullptr;
 }
 
 } // namespace torvane::com

@@ -100,18 +100,19 @@ public:
     {
         const Variant list = object().call("GetAttributes");
         std::vector<std::unique_ptr<cad::AttributeRef>> out;
-        for (IDispatch* item : borrowedObjectsOf(*list, "BlockReference.GetAttributes"))
+        for (const ComRef<IDispatch>& item : objectsOf(*list, "BlockReference.GetAttributes"))
             out.push_back(std::make_unique<ComAttributeRef>(
-                Dispatch::borrow(object().sharedSession(), item, "AttributeReference")));
+                Dispatch::borrow(object().sharedSession(), item.get(), "AttributeReference")));
         return out;
     }
     std::vector<std::unique_ptr<cad::Entity>> constantAttributes() const override
     {
         const Variant list = object().call("GetConstantAttributes");
         std::vector<std::unique_ptr<cad::Entity>> out;
-        for (IDispatch* item : borrowedObjectsOf(*list, "BlockReference.GetConstantAttributes"))
+        for (const ComRef<IDispatch>& item : objectsOf(*list, "BlockReference.GetConstantAttributes"))
             out.push_back(makeEntityOfKind(
-                EntityKind::Other, Dispatch::borrow(object().sharedSession(), item, "AttributeDefinition"), document_));
+                EntityKind::Other, Dispatch::borrow(object().sharedSession(), item.get(), "AttributeDefinition"),
+                document_));
         return out;
     }
     cad::BlockPlacement placement() const override

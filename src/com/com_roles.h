@@ -64,6 +64,8 @@ std::unique_ptr<cad::Entity> makeEntityOfKind(EntityKind kind, Dispatch object,
 std::unique_ptr<cad::Polyline> makePolyline(Dispatch object, std::shared_ptr<DocumentContext> document);
 std::unique_ptr<cad::Text> makeText(Dispatch object, std::shared_ptr<DocumentContext> document);
 std::unique_ptr<cad::Document> makeDocument(Dispatch document);
+// The automation object of a document made by makeDocument; nullptr for any other document.
+const Dispatch* automationObjectOf(const cad::Document& document);
 
 // Object ids as the server hands them out (VT_I4 or VT_I8, the type noted in the session) and
 // back in the type they came in.

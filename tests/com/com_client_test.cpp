@@ -371,5 +371,73 @@ TEST(ComConversions, TextsArraysAndBooleans)
     EXPECT_EQ(com::textOf(*value, "value"), "端子*");
 }
 
+// An IUnknown of its own that hands out another object's IDispatch, as a server's tear-off does.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+class TearOff final : public IUnknown {
+public:
+    explicit TearOff(IDispatch* target) : target_(target) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        if (IsEqualIID(iid, IID_IDispatch))
+            return target_->QueryInterface(iid, out);
+        if (IsEqualIID(iid, IID_IUnknown)) {
+            *out = this;
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
+    ULONG STDMETHODCALLTYPE Release() override { return --references_; }
+
+private:
+    IDispatch* target_;
+    ULONG references_ = 1;
+};
+#pragma GCC diagnostic pop
+
+TEST(ComConversions, ArraysByReferenceAndObjectsOfEveryKind)
+{
+    SAFEARRAY* numbers = SafeArrayCreateVector(VT_R8, 0, 2);
+    for (LONG i = 0; i < 2; ++i) {
+        double d = i + 0.5;
+        SafeArrayPutElement(numbers, &i, &d);
+    }
+    VARIANT byReference;
+    byReference.vt = VT_BYREF | VT_ARRAY | VT_R8;
+    byReference.pparray = &numbers;
+    EXPECT_EQ(com::doublesOf(byReference, "numbers"), (std::vector<double>{0.5, 1.5}));
+
+    testing::MockServerState state;
+    com::ComRef<IDispatch> object(new testing::MockDispatch(state));
+    TearOff tearOff(object.get());
+    SAFEARRAY* unknowns = SafeArrayCreateVector(VT_UNKNOWN, 0, 1);
+    LONG first = 0;
+    SafeArrayPutElement(unknowns, &first, static_cast<IUnknown*>(&tearOff));
+    com::Variant unknownArray = com::Variant::ofArray(VT_UNKNOWN, unknowns);
+    const auto fromUnknowns = com::objectsOf(*unknownArray, "objects");
+    ASSERT_EQ(fromUnknowns.size(), 1u);
+    EXPECT_EQ(fromUnknowns[0].get(), object.get()); // asked for IDispatch, not taken as one
+
+    SAFEARRAY* dispatches = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
+    SafeArrayPutElement(dispatches, &first, object.get());
+    VARIANT dispatchesByReference;
+    dispatchesByReference.vt = VT_BYREF | VT_ARRAY | VT_DISPATCH;
+    dispatchesByReference.pparray = &dispatches;
+    const auto fromReference = com::objectsOf(dispatchesByReference, "objects");
+    ASSERT_EQ(fromReference.size(), 1u);
+    EXPECT_EQ(fromReference[0].get(), object.get());
+    SafeArrayDestroy(dispatches);
+    SafeArrayDestroy(numbers);
+
+    SAFEARRAY* texts = SafeArrayCreateVector(VT_VARIANT, 0, 1);
+    com::Variant text = com::Variant::ofText("no object");
+    SafeArrayPutElement(texts, &first, text.get());
+    com::Variant textArray = com::Variant::ofArray(VT_VARIANT, texts);
+    EXPECT_THROW(com::objectsOf(*textArray, "objects"), CadError);
+}
+
 } // namespace
 } // namespace torvane

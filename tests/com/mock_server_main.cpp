@@ -1,7 +1,8 @@
 // torvane-mock-bricscad: the mock BricsCAD as a process of its own. Opens the drawings given,
 // registers itself as the running application and answers automation calls until its standard
 // input closes (or a quarter of an hour passes).
-//   torvane-mock-bricscad [--program-id ID] [--ids64] [--no-interface] [--pick-window X1,Y1,X2,Y2]
+//   torvane-mock-bricscad [--program-id ID] [--ids64] [--no-interface] [--no-export]
+//                         [--pick-window X1,Y1,X2,Y2]
 //                         [--pick-point X,Y] [--save] FILE...
 // The user at the mock picks, when asked, the entities lying wholly inside the window of the
 // active (last) drawing and then the point; with --save the drawings that were changed are saved
@@ -86,6 +87,8 @@ int main(int argc, char** argv)
                 port.pointPicks.push_back(cad::Point{p.at(0), p.at(1), 0});
             } else if (std::strcmp(argv[i], "--save") == 0)
                 save = true;
+            else if (std::strcmp(argv[i], "--no-export") == 0)
+                state.offerExport = false;
             else if (std::strcmp(argv[i], "--no-interface") == 0)
                 state.offerApplicationInterface = false;
             else if (std::strcmp(argv[i], "--program-id") == 0 && i + 1 < argc)

@@ -1,9 +1,12 @@
 #include "com/support/mock_bricscad.h"
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "com/automation.h"
 #include "com/com_application.h"
+#include "dxf/drawing.h"
 
 namespace torvane::testing {
 
@@ -17,6 +20,10 @@ namespace {
 struct DocumentData {
     std::unique_ptr<cad::Document> document;
     std::map<std::string, cad::Point> blockBases;
+    engine::EmbeddedApplication* app = nullptr;
+    int index = 0;
+
+    dxf::Drawing& drawing() const { return app->drawing(index); }
 };
 using DocumentRef = std::shared_ptr<DocumentData>;
 
@@ -55,6 +62,9 @@ public:
     {
         member("ObjectID", [this](const MockArguments&, VARIANT* r) { setObjectId(r, entity_->objectId(), state_); });
         member("ObjectName", [this](const MockArguments&, VARIANT* r) { setText(r, objectNameOf(*entity_)); });
+        member("Handle", [this](const MockArguments&, VARIANT* r) {
+            setText(r, document_->drawing().entityHandle(static_cast<std::size_t>(entity_->objectId() - 1)));
+        });
         member("Layer", [this](const MockArguments&, VARIANT* r) { setText(r, entity_->layer()); });
         member("GetBoundingBox", [this](const MockArguments& a, VARIANT*) {
             const cad::Extents e = entity_->extents();
@@ -276,8 +286,9 @@ void setVariable(VARIANT* r, const cad::Variable& value)
 
 class MockDocument final : public MockDispatch {
 public:
-    MockDocument(MockServerState& state, std::unique_ptr<cad::Document> document)
-        : MockDispatch(state), data_(std::make_shared<DocumentData>(DocumentData{std::move(document), {}}))
+    MockDocument(MockServerState& state, engine::EmbeddedApplication& app, int index)
+        : MockDispatch(state),
+          data_(std::make_shared<DocumentData>(DocumentData{app.documents()->item(index), {}, &app, index}))
     {
         member("Name", [this](const MockArguments&, VARIANT* r) { setText(r, doc().name()); });
         member("GetVariable",
@@ -287,6 +298,14 @@ public:
         member("ObjectIdToObject", [this](const MockArguments& a, VARIANT* r) {
             setObject(r, new MockEntity(state_, doc().objectById(a.objectId(0, state_.idsAs64Bit)), data_));
         });
+        member("HandleToObject", [this](const MockArguments& a, VARIANT* r) {
+            const std::optional<cad::ObjectId> id = data_->app->findByHandle(data_->index, a.text(0));
+            if (!id)
+                throw CadError("no object with the handle " + a.text(0));
+            setObject(r, new MockEntity(state_, doc().objectById(*id), data_));
+        });
+        if (state_.offerExport)
+            member("Export", [this](const MockArguments& a, VARIANT*) { exportCopy(a); });
         member("SelectionSets",
                [this](const MockArguments&, VARIANT* r) { setObject(r, makeSelectionSets(state_, data_)); });
         member("Layers", [this](const MockArguments&, VARIANT* r) { setObject(r, makeLayers(state_, data_)); });
@@ -306,6 +325,25 @@ public:
     cad::Document& doc() { return *data_->document; }
 
 private:
+    // The whole drawing as it is now, to FileName plus the extension unless it has one; the
+    // selection set must be given and is ignored, as for DXF in the CAD.
+    void exportCopy(const MockArguments& a)
+    {
+        std::filesystem::path file = std::filesystem::u8path(a.text(0));
+        const std::string extension = a.text(1);
+        if (extension != "DXF" && extension != "dxf")
+            throw CadError("the mock exports DXF only, not " + extension);
+        if (a.at(2).vt != VT_DISPATCH || !a.at(2).pdispVal)
+            throw CadError("Export needs a selection set");
+        if (!file.has_extension())
+            file += ".dxf";
+        ++state_.exports;
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << data_->drawing().writeBytes();
+        if (!out.flush())
+            throw CadError("cannot write " + com::utf8FromWide(file.c_str(), file.native().size()));
+    }
+
     DocumentRef data_;
 };
 
@@ -352,7 +390,7 @@ private:
         documents_.resize(static_cast<std::size_t>(app_.documentCount()), nullptr);
         MockDocument*& d = documents_[static_cast<std::size_t>(index)];
         if (!d) {
-            d = new MockDocument(state_, app_.documents()->item(index));
+            d = new MockDocument(state_, app_, index);
             ++state_.serverHeldObjects;
         }
         d->AddRef();

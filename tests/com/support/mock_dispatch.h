@@ -21,6 +21,8 @@ namespace torvane::testing {
 struct MockServerState {
     bool idsAs64Bit = false; // object ids as VT_I8 instead of VT_I4
     bool offerApplicationInterface = true;
+    bool offerExport = true;   // Document.Export (a CAD without it is walked call by call)
+    int exports = 0;           // copies written by Document.Export
     std::string failingMember; // this member fails once it has been called failAfter times
     int failAfter = -1;
     std::map<std::string, int> calls; // per member name
