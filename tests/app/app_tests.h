@@ -17,7 +17,6 @@ private slots:
     void menus();
     void controlsGrowWithTheWindow();
     void aboutBox();
-    void screenshotsOfTheTabs();
 };
 
 // "設定": OK applies and writes the file, Cancel changes nothing, a bad number changes nothing;
@@ -94,7 +93,6 @@ private slots:
     void windowAndCrossingPicks();
     void pointPickAndCancel();
     void highlightsTheNetOfTheCurrentRow();
-    void screenshotOfTheDrawingView();
 };
 
 // "図面チェック": the findings of the open drawings listed, a finding shown in the drawing view,
