@@ -32,6 +32,7 @@
 #include "app/drawing_view.h"
 #include "app/drawing_workspace.h"
 #include "app/main_window.h"
+#include "bench/bench_cases.h"
 #include "dxf/drawing.h"
 #include "engine/engine.h"
 #include "tools/schematic_generator.h"
@@ -151,20 +152,6 @@ void firstFrame(benchmark::State& state, const std::string& set)
     }
 }
 
-// Keeps the real and the CPU time per iteration of every run for the table of ratios. The
-// ratios are taken of CPU time, as the other benchmarks' are (the machines they run on are
-// shared); the real times show what the user waits for.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, std::pair<double, double>> times; // real, CPU
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            times[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -191,17 +178,19 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&argc, argv);
     sets();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    // Ratios of CPU time, as the other benchmarks' (the machines they run on are shared); the
+    // real times show what the user waits for.
+    torvane::bench::CaseTimes times;
+    if (!torvane::bench::runCases("app_startup_bench", times)) {
+        benchmark::Shutdown();
+        return 1;
+    }
     std::printf("\n%-10s %18s %18s %13s %18s %18s %16s\n", "set", "startup ms (real)", "info ms (real)", "startup/info",
                 "frame ms (real)", "load ms (real)", "firstframe/load");
     for (const char* set : setNames) {
         const std::string s(set);
         const auto time = [&](const std::string& prefix) {
-            auto it = reporter.times.find(prefix + s + "_median");
-            if (it == reporter.times.end())
-                it = reporter.times.find(prefix + s);
-            return it == reporter.times.end() ? std::pair{0.0, 0.0} : it->second;
+            return std::pair{times.realSeconds(prefix + s) * 1e3, times.cpuSeconds(prefix + s) * 1e3};
         };
         const auto up = time("startup/"), base = time("info/"), frame = time("firstframe/"), loaded = time("load/");
         if (base.second > 0 && loaded.second > 0)

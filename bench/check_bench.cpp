@@ -15,12 +15,11 @@
 #include <cmath>
 #include <cstdio>
 #include <iostream>
-#include <limits>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/bench_cases.h"
 #include "cad/connection.h"
 #include "check/drawing_check.h"
 #include "dxf/drawing.h"
@@ -86,26 +85,6 @@ void runCheck(benchmark::State& state)
     });
 }
 
-std::map<std::string, double> seconds;
-
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs)
-            if (!run.error_occurred && run.iterations > 0 && run.run_type == Run::RT_Aggregate &&
-                run.aggregate_name == "median")
-                seconds[run.run_name.function_name] = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
-double measured(const std::string& name)
-{
-    const auto found = seconds.find(name);
-    return found == seconds.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -137,12 +116,14 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(3)
             ->DisplayAggregatesOnly(true);
-    CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    bench::CaseTimes times;
+    const bool ran = bench::runCases("check_bench", times);
     benchmark::Shutdown();
+    if (!ran)
+        return 1;
 
-    const double scan = measured("scan" + suffix);
-    const double check = measured("check" + suffix);
+    const double scan = times.cpuSeconds("scan" + suffix);
+    const double check = times.cpuSeconds("check" + suffix);
     const double ratio = check / scan;
     std::printf("\n%d sheets, %d wiring lines: scan %.3f s, check %.3f s (CPU, median of three)\n", sheets, lines, scan,
                 check);

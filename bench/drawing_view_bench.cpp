@@ -12,12 +12,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <cmath>
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "app/drawing_painter.h"
+#include "bench/bench_cases.h"
 #include "dxf/drawing.h"
 #include "tools/schematic_generator.h"
 
@@ -73,19 +74,6 @@ void paint(benchmark::State& state, const std::string& view, bool cull)
     state.counters["entities"] = static_cast<double>(scene().drawing->entityCount());
 }
 
-// Keeps the CPU time per iteration of every run for the table of ratios (CPU time: the machines
-// the benchmarks run on are shared).
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const Run& run : runs)
-            seconds[run.benchmark_name()] = run.GetAdjustedCPUTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -104,16 +92,19 @@ int main(int argc, char** argv)
     }
     benchmark::Initialize(&argc, argv);
     scene();
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    torvane::bench::CaseTimes times;
+    if (!torvane::bench::runCases("drawing_view_bench", times)) {
+        benchmark::Shutdown();
+        return 1;
+    }
     std::printf("\n%-10s %14s %14s %10s\n", "view", "culled (CPU ms)", "all (CPU ms)", "all/culled");
     for (const char* view : {"extents", "sheet", "rung"}) {
         const std::string base = std::string("paint/") + view;
-        const auto culled = reporter.seconds.find(base + "/culled");
-        const auto all = reporter.seconds.find(base + "/all/iterations:3");
-        if (culled == reporter.seconds.end() || all == reporter.seconds.end())
+        const double culled = times.cpuSeconds(base + "/culled");
+        const double all = times.cpuSeconds(base + "/all");
+        if (std::isnan(culled) || std::isnan(all))
             continue;
-        std::printf("%-10s %14.2f %14.2f %9.1fx\n", view, culled->second, all->second, all->second / culled->second);
+        std::printf("%-10s %14.2f %14.2f %9.1fx\n", view, culled * 1e3, all * 1e3, all / culled);
     }
     benchmark::Shutdown();
     return 0;

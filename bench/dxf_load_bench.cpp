@@ -3,10 +3,9 @@
 // The synthetic schematics of about 2k, 20k and 200k entities are generated into a temporary
 // folder once. Then, in the same run:
 //   naive/<size>     the baseline: std::getline into a vector of (code, std::string) pairs;
-//   drawing/<size>   torvane::dxf::Drawing::readFile: tags, entity model and geometry (when the
-//                    DXF library is built);
+//   drawing/<size>   torvane::dxf::Drawing::readFile: tags, entity model and geometry;
 //   document/<size>  the engine's full load: the drawing opened as a document of the embedded
-//                    application and its R-tree built by a first probe (when the engine is built);
+//                    application and its R-tree built by a first probe;
 //   ezdxf            ezdxf.readfile of the same files through bench/ezdxf_load.py, when
 //                    /usr/bin/python3 has ezdxf.
 // Times are the process's CPU time (user and system, page faults included), which other work on
@@ -37,17 +36,13 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bench_cases.h"
 #include "bench/load_measure.h"
 #include "bench/naive_reader.h"
-#include "tools/schematic_generator.h"
-
-#ifdef TORVANE_HAVE_DXF
-#include "dxf/drawing.h"
-#endif
-#ifdef TORVANE_HAVE_EMBEDDED
 #include "cad/cad.h"
+#include "dxf/drawing.h"
 #include "engine/engine.h"
-#endif
+#include "tools/schematic_generator.h"
 
 namespace {
 
@@ -72,13 +67,14 @@ struct Sample {
     std::uintmax_t bytes = 0;
 };
 
-// Results gathered for the table, by reader ("naive", "drawing", "document", "ezdxf") and size.
+// Results gathered for the table, by reader ("naive", "drawing", "document", "ezdxf") and size:
+// the peak memory of each, and ezdxf's time (the others' times are the cases' own).
 struct Measure {
     double seconds = std::numeric_limits<double>::quiet_NaN();
     double peakBytes = std::numeric_limits<double>::quiet_NaN();
-    bool fromMedian = false;
 };
 std::map<std::string, std::map<std::string, Measure>> results;
+CaseTimes times;
 
 using Loader = void (*)(const fs::path&);
 
@@ -88,15 +84,12 @@ void loadNaive(const fs::path& file)
     benchmark::DoNotOptimize(tags.data());
 }
 
-#ifdef TORVANE_HAVE_DXF
 void loadDrawing(const fs::path& file)
 {
     auto drawing = torvane::dxf::Drawing::readFile(file);
     benchmark::DoNotOptimize(drawing->entityCount());
 }
-#endif
 
-#ifdef TORVANE_HAVE_EMBEDDED
 void loadDocument(const fs::path& file)
 {
     using namespace torvane::cad;
@@ -110,24 +103,13 @@ void loadDocument(const fs::path& file)
     benchmark::DoNotOptimize(set->count());
     set->erase();
 }
-#endif
 
 struct Reader {
     const char* name;
     Loader load;
 };
 
-std::vector<Reader> readers()
-{
-    std::vector<Reader> all{{"naive", loadNaive}};
-#ifdef TORVANE_HAVE_DXF
-    all.push_back({"drawing", loadDrawing});
-#endif
-#ifdef TORVANE_HAVE_EMBEDDED
-    all.push_back({"document", loadDocument});
-#endif
-    return all;
-}
+constexpr Reader readers[] = {{"naive", loadNaive}, {"drawing", loadDrawing}, {"document", loadDocument}};
 
 void runLoad(benchmark::State& state, const std::string& reader, Loader load, const Sample& sample)
 {
@@ -149,38 +131,6 @@ void runLoad(benchmark::State& state, const std::string& reader, Loader load, co
     state.counters["peak_MB"] = m.peakBytes / kMiB;
     state.counters["peak_x_file"] = m.peakBytes / static_cast<double>(sample.bytes);
 }
-
-// Keeps the console output and notes each run's time per iteration for the table.
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs) {
-            // The median of the repetitions when there are several, else the best single run.
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if ((run.run_type != Run::RT_Iteration && !median) || run.iterations == 0 || run.error_occurred) {
-                continue;
-            }
-            const std::string name = run.benchmark_name();
-            const auto slash = name.find('/');
-            if (slash == std::string::npos) {
-                continue;
-            }
-            const std::string reader = name.substr(0, slash);
-            std::string size = name.substr(slash + 1);
-            size = size.substr(0, size.find('/'));
-            Measure& m = results[reader][size];
-            const double seconds = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-            if (median) {
-                m.seconds = seconds;
-                m.fromMedian = true;
-            } else if (!m.fromMedian) {
-                m.seconds = std::isnan(m.seconds) ? seconds : std::min(m.seconds, seconds);
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
 
 std::optional<Settings> parseOwnFlags(int& argc, char** argv)
 {
@@ -244,12 +194,13 @@ std::string cell(double value, int precision, std::string_view suffix = "")
 
 Measure measured(const std::string& reader, const std::string& size)
 {
-    const auto r = results.find(reader);
-    if (r == results.end()) {
-        return Measure{};
-    }
-    const auto m = r->second.find(size);
-    return m == r->second.end() ? Measure{} : m->second;
+    Measure m;
+    if (const auto r = results.find(reader); r != results.end())
+        if (const auto found = r->second.find(size); found != r->second.end())
+            m = found->second;
+    if (reader != "ezdxf")
+        m.seconds = times.cpuSeconds(reader + "/" + size);
+    return m;
 }
 
 void printRow(const std::vector<std::string>& cells)
@@ -263,17 +214,16 @@ void printRow(const std::vector<std::string>& cells)
 
 void printTable(const std::vector<Sample>& samples)
 {
-    // The full load is the document's when the engine is built, else the drawing's.
     std::vector<std::string> names;
-    for (const auto& r : readers()) {
+    for (const auto& r : readers) {
         names.emplace_back(r.name);
     }
     names.emplace_back("ezdxf");
-    const std::string full = names.size() > 2 ? names[names.size() - 2] : "";
+    const std::string full = "document";
 
     std::printf("\nCPU seconds per load (median of three; ezdxf: best of its runs) and peak memory / file size;\n"
                 "full load = %s:\n",
-                full.empty() ? "(not built)" : full.c_str());
+                full.c_str());
     std::vector<std::string> header{"size", "file MB"};
     for (const auto& n : names) {
         header.push_back(n + " s");
@@ -361,7 +311,7 @@ int main(int argc, char** argv)
     }
 
     for (const auto& s : samples) {
-        for (const auto& r : readers()) {
+        for (const auto& r : readers) {
             benchmark::RegisterBenchmark((std::string(r.name) + "/" + s.size).c_str(),
                                          [r, s](benchmark::State& state) { runLoad(state, r.name, r.load, s); })
                 ->Unit(benchmark::kMillisecond)
@@ -369,9 +319,13 @@ int main(int argc, char** argv)
                 ->DisplayAggregatesOnly(true);
         }
     }
-    CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool ran = runCases("dxf_load_bench", times);
     benchmark::Shutdown();
+    if (!ran) {
+        std::error_code ignored;
+        fs::remove_all(folder, ignored);
+        return 1;
+    }
 
     if (settings->ezdxf && ezdxfAvailable(settings->python)) {
         std::vector<fs::path> files;
@@ -396,9 +350,6 @@ int main(int argc, char** argv)
         }
     } else if (settings->ezdxf) {
         std::cout << "\n(" << settings->python << " has no ezdxf: its loads are not measured)\n";
-    }
-    if (readers().size() == 1) {
-        std::cout << "\n(the engine's DXF reader is not built yet: only the baselines are measured)\n";
     }
     printTable(samples);
 

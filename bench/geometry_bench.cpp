@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_cases.h"
 #include "geometry/geometry.h"
 #include "geometry/spatial_index.h"
 #include "geometry/wildcard.h"
@@ -223,4 +224,13 @@ BENCHMARK(WildcardRegex);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    torvane::bench::CaseTimes times;
+    const bool ran = torvane::bench::runCases("geometry_bench", times);
+    benchmark::Shutdown();
+    return ran ? 0 : 1;
+}

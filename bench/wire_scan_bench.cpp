@@ -48,6 +48,7 @@
 #include <string_view>
 #include <vector>
 
+#include "bench/bench_cases.h"
 #include "cad/cad.h"
 #include "cad/connection.h"
 #include "engine/engine.h"
@@ -61,6 +62,8 @@
 namespace {
 
 using namespace torvane;
+using torvane::bench::CaseTimes;
+using torvane::bench::runCases;
 namespace fs = std::filesystem;
 
 struct Options {
@@ -204,34 +207,11 @@ void runScan(benchmark::State& state, const Project& p, bool useIndex, bool part
         state.counters["stop_checks"] = stop;
 }
 
-// CPU seconds per iteration by benchmark name: the median of repetitions, else the run itself.
-std::map<std::string, double> seconds;
-
-class CollectingReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        for (const auto& run : runs) {
-            if (run.error_occurred || run.iterations == 0)
-                continue;
-            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type != Run::RT_Iteration && !median)
-                continue;
-            std::string name = run.benchmark_name();
-            name = name.substr(0, name.find("/repeats"));
-            name = name.substr(0, name.find("/iterations"));
-            const double value = run.cpu_accumulated_time / static_cast<double>(run.iterations);
-            if (median || !seconds.contains(name))
-                seconds[name] = value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+CaseTimes times;
 
 double measuredSeconds(const std::string& name)
 {
-    const auto found = seconds.find(name);
-    return found == seconds.end() ? std::numeric_limits<double>::quiet_NaN() : found->second;
+    return times.cpuSeconds(name);
 }
 
 std::string number(double value, const char* format)
@@ -388,10 +368,10 @@ int main(int argc, char** argv)
             ->Unit(benchmark::kMillisecond)
             ->Iterations(1);
     }
-    CollectingReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const bool ran = runCases("wire_scan_bench", times);
     benchmark::Shutdown();
-    printTable(projects);
+    if (ran)
+        printTable(projects);
 
     if (options.keepFiles) {
         std::cout << "\nDrawings kept in " << folder << "\n";
@@ -399,5 +379,5 @@ int main(int argc, char** argv)
         std::error_code ignored;
         fs::remove_all(folder, ignored);
     }
-    return 0;
+    return ran ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "commands/drawing_items.h"
+#include "geometry/geometry.h"
 #include "relays/contact_wire_numbers.h"
 #include "relays/mask_list.h"
 #include "relays/relay_tally.h"
@@ -72,9 +73,9 @@ bool segmentMeetsBox(const cad::Point& a, const cad::Point& b, const cad::Point&
     return true;
 }
 
-bool segmentMeetsSquare(const cad::Point& a, const cad::Point& b, const cad::Point& c, double h)
+bool probeFinds(const cad::Point& c, double h, const cad::Point& a, const cad::Point& b)
 {
-    return segmentMeetsBox(a, b, {c.x - h, c.y - h, 0.0}, {c.x + h, c.y + h, 0.0});
+    return geom::crossingSquareSelects({c.x, c.y}, h, {{a.x, a.y}, {b.x, b.y}});
 }
 
 double segmentDistance(const cad::Point& p, const cad::Point& a, const cad::Point& b)

@@ -123,9 +123,9 @@ private:
 double segmentDistance(const cad::Point& p, const cad::Point& a, const cad::Point& b);
 // Whether the segment from a to b meets the box from min to max (edges included).
 bool segmentMeetsBox(const cad::Point& a, const cad::Point& b, const cad::Point& min, const cad::Point& max);
-// Whether the segment from a to b meets the square of half-size h around c (edges included):
-// what a crossing-square selection finds of a line.
-bool segmentMeetsSquare(const cad::Point& a, const cad::Point& b, const cad::Point& c, double h);
+// Whether the trace's probe, the crossing square of half-size h around c, finds the line from a
+// to b: the drawing's own rule (geom::crossingSquareSelects), touch tolerance included.
+bool probeFinds(const cad::Point& c, double h, const cad::Point& a, const cad::Point& b);
 // The box of the square of half-size h around p, grown by a hair so that a query with it finds
 // whatever the square touches despite rounding.
 geom::Box pointBox(const cad::Point& p, double h);

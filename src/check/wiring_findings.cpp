@@ -96,7 +96,7 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
         std::size_t inProbe = 0;
         for (const auto& [other, line] : linesNear(p, near)) {
             const WireLine& l = *line;
-            const bool probed = segmentMeetsSquare(l.start, l.end, p, ProbeHalfSize);
+            const bool probed = probeFinds(p, ProbeHalfSize, l.start, l.end);
             nearby.push_back(
                 {other, &l, probed, distance2d(p, l.start) <= JoinTolerance || distance2d(p, l.end) <= JoinTolerance});
             inProbe += probed ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "engine/selection_sets.h"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/engine.h"
 #include "engine/entity_handles.h"
@@ -120,7 +121,9 @@ EmbeddedPreparedQuery::EmbeddedPreparedQuery(const DocumentRef& doc, cad::Select
 void EmbeddedPreparedQuery::run(cad::SelectionSet& set, const cad::PointList& points)
 {
     DocumentState& doc = doc_.live();
-    auto* target = dynamic_cast<EmbeddedSelectionSet*>(&set);
+    // The class is final, so comparing the type tells what a dynamic_cast across the set's two
+    // bases would, for a fraction of the cost (the cast took 4% of a wire scan's instructions).
+    auto* target = typeid(set) == typeid(EmbeddedSelectionSet) ? static_cast<EmbeddedSelectionSet*>(&set) : nullptr;
     if (target == nullptr || target->document().get() != doc_.get())
         throw CadError(doc.drawing->fileName() + ": a prepared query runs on selection sets of its own document");
     SetData& members = target->live();

@@ -13,7 +13,7 @@ namespace torvane::engine {
 
 class InteractivePort;
 
-class EmbeddedSelectionSet : public cad::SelectionSet, public PooledHandle {
+class EmbeddedSelectionSet final : public cad::SelectionSet, public PooledHandle {
 public:
     EmbeddedSelectionSet(const DocumentRef& doc, std::shared_ptr<SetData> set, bool useIndex, InteractivePort* port)
         : doc_(doc), set_(std::move(set)), useIndex_(useIndex), port_(port)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <utility>
 
 #include "geometry/utf8.h"
@@ -307,7 +308,7 @@ Box grown(Box box, double by)
 
 // The touch tolerance of an outline and its bounds grown by it; false when the outline is empty
 // or not finite.
-bool measureOutline(const std::vector<Vec2>& outline, Box& box, double& eps)
+bool measureOutline(std::span<const Vec2> outline, Box& box, double& eps)
 {
     if (outline.empty()) {
         return false;
@@ -330,8 +331,8 @@ bool measureOutline(const std::vector<Vec2>& outline, Box& box, double& eps)
 class Probe {
 public:
     // The outline must be measured (measureOutline) and outlive the probe.
-    Probe(const std::vector<Vec2>& outline, bool closed, const Box& box, double eps)
-        : outline_(&outline), edgeCount_(outline.size() == 1 ? 1 : (closed ? outline.size() : outline.size() - 1)),
+    Probe(std::span<const Vec2> outline, bool closed, const Box& box, double eps)
+        : outline_(outline), edgeCount_(outline.size() == 1 ? 1 : (closed ? outline.size() : outline.size() - 1)),
           closed_(closed), box_(box), eps_(eps)
     {
     }
@@ -340,7 +341,7 @@ public:
 
     template <typename Primitive> bool touchesEdges(const Primitive& primitive) const
     {
-        const std::vector<Vec2>& points = *outline_;
+        const std::span<const Vec2> points = outline_;
         const std::size_t n = points.size();
         for (std::size_t i = 0; i < edgeCount_; ++i) {
             if (touches(Segment{points[i], points[i + 1 < n ? i + 1 : 0]}, primitive, eps_)) {
@@ -350,26 +351,30 @@ public:
         return false;
     }
     // Inside the polygon's area; a fence has none.
-    bool inside(Vec2 p) const { return closed_ && insideOutline(p, *outline_); }
-    Vec2 firstPoint() const { return outline_->front(); }
+    bool inside(Vec2 p) const { return closed_ && insideOutline(p, outline_); }
+    Vec2 firstPoint() const { return outline_.front(); }
 
 private:
-    const std::vector<Vec2>* outline_;
+    std::span<const Vec2> outline_;
     std::size_t edgeCount_;
     bool closed_;
     Box box_;
     double eps_;
 };
 
+// A primitive that neither touches the outline nor is cut by it lies wholly inside or wholly
+// outside the polygon, so one of its points decides. For a segment, an end inside the polygon
+// decides at once (a line ending in a probe square, the usual case); else the segment is found
+// when it touches the outline.
+bool found(const Segment& s, const Probe& probe)
+{
+    return finite(s) && probe.nearBox(boundsOf(s)) && (probe.inside(s.a) || probe.inside(s.b) || probe.touchesEdges(s));
+}
+
 bool found(const Shape& shape, const Probe& probe)
 {
-    // A primitive that neither touches the outline nor is cut by it lies wholly inside or
-    // wholly outside the polygon, so one of its points decides.
     for (const Segment& s : shape.segments) {
-        // An end inside the polygon decides at once (a line ending in a probe square, the usual
-        // case); else the segment is found when it touches the outline.
-        if (finite(s) && probe.nearBox(boundsOf(s)) &&
-            (probe.inside(s.a) || probe.inside(s.b) || probe.touchesEdges(s))) {
+        if (found(s, probe)) {
             return true;
         }
     }
@@ -799,6 +804,21 @@ bool crossesPolygon(const Shape& shape, const std::vector<Vec2>& polygon)
 bool crossesFence(const Shape& shape, const std::vector<Vec2>& fence)
 {
     return crossesOutline(shape, fence, false);
+}
+
+std::array<Vec2, 4> squareCorners(Vec2 center, double halfSize)
+{
+    const double h = halfSize;
+    return {Vec2{center.x - h, center.y + h}, Vec2{center.x + h, center.y + h}, Vec2{center.x + h, center.y - h},
+            Vec2{center.x - h, center.y - h}};
+}
+
+bool crossingSquareSelects(Vec2 center, double halfSize, const Segment& segment)
+{
+    const std::array<Vec2, 4> corners = squareCorners(center, halfSize);
+    Box box;
+    double eps = 0.0;
+    return measureOutline(corners, box, eps) && found(segment, Probe(corners, true, box, eps));
 }
 
 SelectionOutline::SelectionOutline(Kind kind, std::vector<Vec2> points)

@@ -175,6 +175,14 @@ bool crossesFence(const Shape& shape, const std::vector<Vec2>& fence);
 // for an empty outline or one with a NaN or infinite coordinate.
 Box queryBox(const std::vector<Vec2>& outline);
 
+// The probe square: the axis-parallel square of half-size halfSize around a point, asked as a
+// crossing polygon of these corners (top-left, top-right, bottom-right, bottom-left).
+std::array<Vec2, 4> squareCorners(Vec2 center, double halfSize);
+// Whether a crossing polygon of squareCorners(center, halfSize) selects the segment. The very
+// test crossesPolygon makes of a segment, touch tolerance included, so that whatever judges
+// what a probe square finds without asking a drawing agrees with the drawing's answer.
+bool crossingSquareSelects(Vec2 center, double halfSize, const Segment& segment);
+
 // A crossing polygon or fence made ready once for testing many shapes (the candidates the
 // spatial index gives): the same answers as crossesPolygon and crossesFence, without measuring
 // the outline again for every shape.

@@ -1,21 +1,22 @@
 #include "net/net_walk.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 
 #include "cad/drawing_queries.h"
 #include "commands/drawing_items.h"
+#include "geometry/geometry.h"
 #include "shell/comma_text.h"
 
 namespace torvane {
 
 void squareAroundPoint(const cad::Point& p, double h, cad::PointList& out)
 {
-    out.resize(4);
-    out[0] = {p.x - h, p.y + h, 0.0};
-    out[1] = {p.x + h, p.y + h, 0.0};
-    out[2] = {p.x + h, p.y - h, 0.0};
-    out[3] = {p.x - h, p.y - h, 0.0};
+    const std::array<geom::Vec2, 4> corners = geom::squareCorners({p.x, p.y}, h);
+    out.resize(corners.size());
+    for (std::size_t i = 0; i < corners.size(); ++i)
+        out[i] = {corners[i].x, corners[i].y, 0.0};
 }
 
 cad::PointList squareAroundPoint(const cad::Point& p, double h)

@@ -25,8 +25,7 @@ inline constexpr int MaxExpansionCycles = 11;  // junction-mark rounds per net
 inline constexpr double FenceOffset = 2.0;     // the wire-number fence above or left of a line
 inline constexpr double OnLineTolerance = 0.1; // a wire number's insertion point on its line
 
-// The four corners of the axis-parallel square of half-size h around p, z = 0, in the order
-// top-left, top-right, bottom-right, bottom-left, written into out.
+// The probe square's four corners around p (geom::squareCorners), z = 0, written into out.
 void squareAroundPoint(const cad::Point& p, double halfSize, cad::PointList& out);
 cad::PointList squareAroundPoint(const cad::Point& p, double halfSize);
 double distance2d(const cad::Point& a, const cad::Point& b);

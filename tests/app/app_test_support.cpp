@@ -64,12 +64,13 @@ QStringList sampleDrawings()
             samples + QStringLiteral("sheet3.dxf")};
 }
 
-QString saveScreenshot(QWidget& widget, const QString& name)
+void saveScreenshot(QWidget& widget, const QString& name)
 {
-    QDir().mkpath(QStringLiteral(TORVANE_SCREENSHOT_DIR));
-    const QString file = QStringLiteral(TORVANE_SCREENSHOT_DIR "/") + name + QStringLiteral(".png");
-    widget.grab().save(file);
-    return file;
+    const QString folder = qEnvironmentVariable("TORVANE_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace torvane::app::testing

@@ -1,5 +1,5 @@
 // What the desktop program's tests share: an answerer that replies from a script and records what
-// the program said, a window with its own settings file, and screenshots into the build tree.
+// the program said, a window with its own settings file, and pictures of the window on request.
 #pragma once
 
 #include <QObject>
@@ -51,7 +51,9 @@ struct WindowFixture {
 
 // The sample drawings shipped with the project.
 QStringList sampleDrawings();
-// Saves the widget as build/<preset>/screenshots/<name>.png and returns the path.
-QString saveScreenshot(QWidget& widget, const QString& name);
+// Saves the widget as <name>.png in the folder the environment variable TORVANE_SCREENSHOTS
+// names, when it names one: pictures of what a test left on screen, on request only (the panes
+// as such come from torvane-screenshots).
+void saveScreenshot(QWidget& widget, const QString& name);
 
 } // namespace torvane::app::testing

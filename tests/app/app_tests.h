@@ -17,7 +17,6 @@ private slots:
     void menus();
     void controlsGrowWithTheWindow();
     void aboutBox();
-    void screenshotsOfTheTabs();
 };
 
 // "設定": OK applies and writes the keys changed, Cancel changes nothing, a bad number changes
@@ -101,7 +100,6 @@ private slots:
     void pointPickAndCancel();
     void highlightsTheNetOfTheCurrentRow();
     void aHeavyDrawingIsPaintedFrameByFrame();
-    void screenshotOfTheDrawingView();
 };
 
 // "図面チェック": the findings of the open drawings listed, a finding shown in the drawing view,

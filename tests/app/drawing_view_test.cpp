@@ -300,19 +300,4 @@ void DrawingViewTest::aHeavyDrawingIsPaintedFrameByFrame()
     QCOMPARE(view.primitivesPainted(), 50);
 }
 
-void DrawingViewTest::screenshotOfTheDrawingView()
-{
-    WindowFixture f;
-    f.window->openDrawings(sampleDrawings());
-    DrawingWorkspace& drawings = f.window->drawings();
-    drawings.documentActivated(0);
-    DrawingView* view = drawings.view(0);
-    view->zoomExtents();
-    saveScreenshot(drawings, QStringLiteral("drawing_view_extents"));
-    const geom::Box extents = view->painter().extents();
-    view->zoomTo(extents.min.x + (extents.max.x - extents.min.x) * 0.3,
-                 extents.min.y + (extents.max.y - extents.min.y) * 0.6, (extents.max.y - extents.min.y) / 4);
-    saveScreenshot(drawings, QStringLiteral("drawing_view_zoomed"));
-}
-
 } // namespace torvane::app::testing

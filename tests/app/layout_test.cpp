@@ -178,17 +178,4 @@ void LayoutTest::aboutBox()
     QCOMPARE(box.result(), int(QDialog::Accepted));
 }
 
-void LayoutTest::screenshotsOfTheTabs()
-{
-    WindowFixture f;
-    f.window->show();
-    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
-    auto* tabs = f.child<QTabWidget>(QStringLiteral("PageControl1"));
-    const char* names[] = {"tab1_wire_list", "tab2_terminal_list", "tab3_relay_contacts"};
-    for (int page = 0; page < 3; ++page) {
-        tabs->setCurrentIndex(page);
-        QVERIFY(!saveScreenshot(*f.window, QString::fromLatin1(names[page])).isEmpty());
-    }
-}
-
 } // namespace torvane::app::testing

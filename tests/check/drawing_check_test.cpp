@@ -175,6 +175,18 @@ TEST(DrawingCheck, GivesExactlyTheFindingsOfEachKind)
             {"a branch ending on a wire without a mark", s, {{K::TJoint, Err, 10, 0, {l2, l1}, "two nets"}}});
     }
     {
+        // The wire passes 1e-10 beyond the square the trace probes at the branch's end: within
+        // the touch tolerance, so the probe finds it as it finds a wire on the square's edge.
+        Sheet s;
+        const auto wire = s.wire(0.1000000001, -10, 0.1000000001, 30, "101");
+        s.device(-10, 0);
+        const auto branch = s.line(-10, 0, 0, 0);
+        s.number(-5, 0, "102");
+        cases.push_back({"a branch ending just beyond the probe's reach of a wire",
+                         s,
+                         {{K::TJoint, Err, 0, 0, {branch, wire}, "two nets"}}});
+    }
+    {
         Sheet s;
         s.device(0, 0);
         const auto l1 = s.line(0, 0, 10, 0);
