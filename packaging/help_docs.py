@@ -275,7 +275,8 @@ def bash_completion(program):
         "    case $command:$prev in",
         *cases,
         "    *)",
-        "        if [[ $cur == -* ]] || { [[ -z $command ]] && [[ -n \"" + ("1" if subs else "") + "\" ]]; }; then",
+        # Options after a dash; before the command, the commands too; otherwise drawings.
+        "        if [[ $cur == -* ]]" + (" || [[ -z $command ]]" if subs else "") + "; then",
         "            case $command in",
         *words_by_command,
         "            esac",
