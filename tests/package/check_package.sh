@@ -39,8 +39,8 @@ appstreamcli validate --no-net "$work"/files/usr/share/metainfo/*.metainfo.xml |
 step "lintian"
 # The one warning that stays: initial-upload-closes-no-bugs, since the changelog's one entry closes
 # no Debian bug (the project builds the package; it is not uploaded to Debian). Informational tags
-# that stay: hardening-no-fortify-functions (a Debug build at -O0 has no fortified calls),
-# hardening-no-bindnow and binary-has-unneeded-section (the compiler's defaults), and
+# that stay: hardening-no-fortify-functions, hardening-no-bindnow and binary-has-unneeded-section
+# (the build keeps the compiler's defaults: no -D_FORTIFY_SOURCE, no -z now, no section stripping), and
 # package-contains-documentation-outside-usr-share-doc (the samples' README and project source sit
 # beside the sample drawings they describe).
 lintian_status=0
