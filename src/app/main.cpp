@@ -1,22 +1,32 @@
-// torvane: the desktop program. Arguments are drawings to open.
+// torvane: the desktop program. Arguments are drawings to open (torvane --help).
 #include <QApplication>
 #include <QStringList>
 
+#include "app/command_line.h"
 #include "app/main_window.h"
 #include "settings/settings.h"
 
 int main(int argc, char* argv[])
 {
+    QCoreApplication::setApplicationName(QStringLiteral("Torvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.3"));
+    // Help and version are answered without a window system, so that they work without a display.
+    if (torvane::app::asksForHelpOrVersion(argc, argv)) {
+        const QCoreApplication console(argc, argv);
+        return torvane::app::parseCommandLine(QCoreApplication::arguments()).exitCode.value_or(2);
+    }
+
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Torvane"));
-    QApplication::setApplicationVersion(QStringLiteral("1.3"));
+    const auto parsed = torvane::app::parseCommandLine(QApplication::arguments());
+    if (parsed.exitCode) {
+        return *parsed.exitCode;
+    }
+    torvane::app::installQtTranslations(parsed.commandLine.language);
 
     const std::filesystem::path executable(QCoreApplication::applicationFilePath().toStdU16String());
     torvane::app::MainWindow window(torvane::defaultSettingsPath(executable));
     window.show();
-    QStringList files = QApplication::arguments();
-    files.removeFirst();
-    window.openDrawings(files);
+    window.openDrawings(parsed.commandLine.drawings);
     window.activateWindow();
     return QApplication::exec();
 }
