@@ -31,7 +31,7 @@ namespace {
 
 using namespace torvane::app;
 
-// Says yes to every question and no to saving; the messages go to the standard error.
+// Says yes to every question, no to saving and cancel to replacing a changed drawing; the messages go to the standard error.
 class YesAnswerer : public Answerer {
 public:
     void showMessage(QWidget*, const QString& text) override
@@ -40,6 +40,7 @@ public:
     }
     bool askYesNo(QWidget*, const QString&) override { return true; }
     SaveAnswer askSaveChanges(QWidget*, const QString&) override { return SaveAnswer::Cancel; }
+    ChangedFileAnswer askChangedFile(QWidget*, const QString&) override { return ChangedFileAnswer::Cancel; }
     std::optional<QString> chooseSaveFile(QWidget*, const QString&, const QString&) override { return std::nullopt; }
 };
 
