@@ -31,7 +31,8 @@ namespace {
 
 using namespace torvane::app;
 
-// Says yes to every question, no to saving and cancel to replacing a changed drawing; the messages go to the standard error.
+// Says yes to every question, no to saving and cancel to replacing a changed drawing; the
+// messages go to the standard error.
 class YesAnswerer : public Answerer {
 public:
     void showMessage(QWidget*, const QString& text) override
