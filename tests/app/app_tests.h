@@ -67,6 +67,7 @@ class RelayTallyTest : public QObject {
     Q_OBJECT
 private slots:
     void tallyThroughTheButton();
+    void stopEndsTheEnginesSelectionsUntilTheNextCommand();
 };
 
 // Drawings as files: closing one (and the question before a changed one goes), the question at
