@@ -68,6 +68,7 @@ class RelayTallyTest : public QObject {
 private slots:
     void tallyThroughTheButton();
     void stopEndsTheEnginesSelectionsUntilTheNextCommand();
+    void aRelayStickingOutOfTheLimitsIsToldInTheMessages();
 };
 
 // Drawings as files: closing one (and the question before a changed one goes), the question at

@@ -4,12 +4,14 @@
 #include <QProgressBar>
 #include <QTabWidget>
 #include <QTest>
+#include <fstream>
 
 #include "app/grid_view.h"
 #include "app_test_support.h"
 #include "app_tests.h"
 #include "cad/drawing_queries.h"
 #include "dxf/drawing.h"
+#include "support/relay_drawing.h"
 
 namespace torvane::app::testing {
 
@@ -96,6 +98,23 @@ void RelayTallyTest::stopEndsTheEnginesSelectionsUntilTheNextCommand()
     QVERIFY(golden.open(QIODevice::ReadOnly));
     QCOMPARE(f.window->relayList().rowCount(),
              QString::fromUtf8(golden.readAll()).split(u'\n', Qt::SkipEmptyParts).size());
+}
+
+void RelayTallyTest::aRelayStickingOutOfTheLimitsIsToldInTheMessages()
+{
+    WindowFixture f;
+    const QString file = f.path(QStringLiteral("long.dxf"));
+    std::ofstream(file.toStdString(), std::ios::binary)
+        << torvane::testing::RelayDrawing("1").coil(20, 200, "R1").a(60, 100, std::string(20000, 'L')).drawing.dxf();
+    f.window->show();
+    f.window->openDrawings({file});
+    f.answerer.answers = {true};
+    f.child<QAbstractButton>(QStringLiteral("Button6"))->click();
+    QCOMPARE(f.answerer.messages.size(), 1);
+    QVERIFY2(f.answerer.messages[0].contains(QStringLiteral("long.dxf: relay \"") + QString(40, u'L') +
+                                             QStringLiteral("...\"")),
+             qPrintable(f.answerer.messages[0].left(300)));
+    QCOMPARE(f.window->relayList().rowCount(), 2);
 }
 
 } // namespace torvane::app::testing
