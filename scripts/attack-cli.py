@@ -52,6 +52,9 @@ happens in a new temporary folder; the repository's files are only read. The kin
   huge-values       wiring lines at the largest numbers read by check, wires and info: no inf or
                     nan in any list or message
   neardist          [Check] NEARDIST of nan, inf or text: exit 1 naming NEARDIST and the file
+  long-relay-names  a coil or contact placed inside the drawing limits whose name of up to 1 MB
+                    draws far beyond them: relays exits 0 and says on stderr, as a warning naming
+                    the drawing and the name shortened, that the relay is not counted
 
 Every run must also end by itself within the timeout, not die of a signal, print no sanitizer
 report and let no foreign exception reach the top. One summary line per kind follows, then each
@@ -1090,6 +1093,26 @@ def attack_huge_values(case: Case) -> None:
     case.expect(re.search(rb"\b-?(inf|nan)\b", printed) is None, "inf or nan was printed")
 
 
+def attack_long_relay_name(case: Case) -> None:
+    length = case.rng.choice([2_000, 100_000, 1_000_000])
+    block = case.rng.choice(["COIL1", "ACON1", "BCON1"])
+    case.variant = f"{block} {length}"
+    blocks = dxf_pairs([(0, "BLOCK"), (2, block), (70, 2), (10, 0), (20, 0), (30, 0), (0, "LINE"), (8, "WIRE"),
+                        (10, 0), (20, 0), (11, 0.5), (21, 0), (0, "ENDBLK")])
+    entities = dxf_pairs([(0, "INSERT"), (8, "WIRE"), (66, 1), (2, block), (10, 5), (20, 5), (0, "ATTRIB"),
+                          (8, "WIRE"), (10, 5), (20, 5), (40, 2.5), (1, "R" * length), (2, "NAME"), (70, 0),
+                          (0, "SEQEND")])
+    drawing = case.put("long.dxf", r12_drawing(blocks, entities, ["WIRE"]))
+    outcome = case.run(["relays", "--yes", drawing])
+    case.expect_unchanged()
+    if outcome.code is None:
+        return
+    case.expect(outcome.code == 0, f"{describe_code(outcome.code)} for a relay sticking out of the limits")
+    warning = re.search(rb"^warning: .*long\.dxf.*R{40}\.\.\..*not counted", outcome.stderr, re.MULTILINE)
+    case.expect(warning is not None, "the relay sticking out of the limits was not reported")
+    case.expect(len(outcome.stderr) < 4096, "the relay's whole name was printed")
+
+
 def attack_neardist(case: Case) -> None:
     value = case.rng.choice(["nan", "inf", "-inf", "far", "1e999", "NaN"])
     case.variant = value
@@ -1115,6 +1138,7 @@ ATTACKS = {
     "hostile-patterns": attack_hostile_patterns,
     "huge-values": attack_huge_values,
     "neardist": attack_neardist,
+    "long-relay-names": attack_long_relay_name,
 }
 
 

@@ -159,7 +159,13 @@ void CommandRunner::scanWireNumbers(TextGrid& wireList)
 
 void CommandRunner::tallyRelayContacts(TextGrid& relayList)
 {
-    torvane::tallyRelayContacts(*connector_, settings_, host_, relayList);
+    const RelayTallyResult result = torvane::tallyRelayContacts(*connector_, settings_, host_, relayList);
+    if (result.warnings.empty())
+        return;
+    std::string text = "集計に入らなかったリレーがあります．";
+    for (const std::string& warning : result.warnings)
+        text += "\n・" + warning;
+    host_.showMessage(text);
 }
 
 void CommandRunner::pickTerminals(TextGrid& terminalList)

@@ -116,6 +116,7 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, QWidget* parent)
     host_->setOnPump([this] { refreshLists(); });
     host_->setOnCadToFront([this] { drawings_->bringToFront(); });
     runner_ = std::make_unique<CommandRunner>(app_, settings_, *host_);
+    app_.setStopRequest(&stopRequested_);
     runSettingsDialog_ = [](SettingsDialog& dialog) { return dialog.exec(); };
     connectControls();
 
@@ -213,6 +214,8 @@ void MainWindow::connectControls()
 bool MainWindow::runReported(const std::function<void()>& command)
 {
     bool done = true;
+    if (!busy_)
+        stopRequested_.store(false);
     try {
         command();
     } catch (const std::exception& error) {
@@ -230,6 +233,7 @@ void MainWindow::runLongCommand(const std::function<void()>& command)
     if (busy_)
         return;
     busy_ = true;
+    stopRequested_.store(false);
     setStartButtonsEnabled(false);
     runReported(command);
     busy_ = false;
@@ -271,6 +275,7 @@ void MainWindow::scanWireNumbers()
 
 void MainWindow::stopCommand()
 {
+    stopRequested_.store(true);
     host_->keepRunning = false;
     host_->pumpMessages();
 }
@@ -824,6 +829,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
     if (busy_) {
         // Stop the running command first; the window closes when it has wound down.
         closeWhenIdle_ = true;
+        stopRequested_.store(true);
         host_->keepRunning = false;
         drawings_->cancelInteraction();
         event->ignore();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -174,6 +175,9 @@ private:
     TextGrid relayList_;
     DialogAnswerer dialogAnswerer_;
     std::unique_ptr<DrawingWorkspace> drawings_;
+    // Raised by the stop button (and a close during a command), lowered as each command starts:
+    // the engine's selections end early while it is raised. Outlives app_, which points to it.
+    std::atomic<bool> stopRequested_{false};
     engine::EmbeddedApplication app_;
     std::unique_ptr<QtHost> host_;
     std::unique_ptr<CommandRunner> runner_;

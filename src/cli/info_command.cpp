@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "cli/cli.h"
+#include "cli/cli_host.h"
 #include "cli/grid_output.h"
 #include "dxf/drawing.h"
 #include "shell/file_checks.h"
@@ -109,6 +110,9 @@ void addInfoCommand(CLI::App& app, Context& context)
     cmd->add_option("files", *files, "DXF drawings")->required();
     cmd->callback([&context, files] {
         context.run = [files] {
+            // info only reads: Ctrl-C ends it at once as a stopped command.
+            CliHost interruptible(false);
+            interruptible.setNothingDoneYet(true);
             rejectRepeatedDrawings(*files);
             for (std::size_t i = 0; i < files->size(); ++i) {
                 if (i > 0)

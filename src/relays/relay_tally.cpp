@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "cad/drawing_queries.h"
 #include "commands/connection_prelude.h"
@@ -60,6 +61,20 @@ void readWireNumbers(RelayContact& contact, DocumentWalks& walks)
     contact.wireNumbersRead = true;
 }
 
+// A name cut to its first 40 characters (whole UTF-8 sequences) with "..." after, for messages.
+std::string shortenedForDisplay(const std::string& name)
+{
+    constexpr std::size_t MaxCharacters = 40;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80)
+            continue;
+        if (characters++ == MaxCharacters)
+            return name.substr(0, i) + "...";
+    }
+    return name;
+}
+
 bool shareWireNumber(const RelayContact& a, const RelayContact& b)
 {
     return (!b.wireNumber1.empty() && (b.wireNumber1 == a.wireNumber1 || b.wireNumber1 == a.wireNumber2)) ||
@@ -108,6 +123,7 @@ public:
 
         // A stopped tally lists what it found, but its counts are partial: no coil gets them.
         summarize(result, !host_.keepRunning);
+        result.warnings = std::move(warnings_);
 
         sortGridRows(grid_, RelayName, -1);
         host_.setLabel(HostLabel::RelayStage, "");
@@ -137,6 +153,7 @@ private:
         SelectionSetGuard set(emptySelectionSet(*document, "SSINSERT"));
         set->select(cad::SelectMode::Window, limMin, limMax, filter_);
         const int members = set->count();
+        reportBlocksStickingOut(*document, *set, limMin, limMax);
         if (members > 0) {
             host_.setProgressMaximum(members);
             host_.setProgressPosition(0);
@@ -149,6 +166,35 @@ private:
             set->clear();
         }
         set.erase();
+    }
+
+    // Relay blocks placed inside the limits but not in the window: their drawn extent (a long
+    // attribute text, say) reaches beyond the limits. They stay uncounted, as blocks outside the
+    // limits do, but the user is told about each one.
+    void reportBlocksStickingOut(cad::Document& document, cad::SelectionSet& inWindow, const cad::Point& limMin,
+                                 const cad::Point& limMax)
+    {
+        std::unordered_set<cad::ObjectId> selected;
+        for (int i = 0; i < inWindow.count(); ++i)
+            selected.insert(inWindow.item(i)->objectId());
+        SelectionSetGuard all(emptySelectionSet(document, "SSINSERTALL"));
+        all->select(cad::SelectMode::All, std::nullopt, std::nullopt, filter_);
+        for (int i = 0; i < all->count(); ++i) {
+            std::unique_ptr<cad::Entity> member = all->item(i);
+            if (selected.count(member->objectId()) != 0)
+                continue;
+            cad::BlockRef& block = cad::requireBlockRef(*member);
+            const cad::Point at = block.insertionPoint();
+            const bool placedInside = at.x >= limMin.x && at.x <= limMax.x && at.y >= limMin.y && at.y <= limMax.y;
+            if (!placedInside)
+                continue;
+            warnings_.push_back(document.name() + ": relay \"" +
+                                shortenedForDisplay(readTerminalText(block, settings_)) + "\" (block " + block.name() +
+                                ") is not counted: it is placed inside the drawing limits but its drawing reaches "
+                                "beyond them");
+        }
+        all->clear();
+        all.erase();
     }
 
     // One pass over the selected blocks; the stop request ends it.
@@ -282,6 +328,7 @@ private:
     cad::Filter filter_;
     std::unique_ptr<cad::Documents> documents_;
     RelayContacts contacts_;
+    std::vector<std::string> warnings_;
     // Relay name -> its row (rows do not move until the sort at the end).
     std::unordered_map<std::string, int> rows_;
     int n_ = 0;

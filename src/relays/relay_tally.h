@@ -73,6 +73,10 @@ struct RelayTallyResult {
     std::vector<CoilWrite> coilWrites;
     // The sorted list, one entry per data row.
     std::vector<RelayEntry> relays;
+    // What the user should know about blocks the tally could not count, one sentence each
+    // naming the drawing and the relay: a relay block placed inside the drawing limits whose
+    // drawn extent reaches beyond them is not in the window the tally selects.
+    std::vector<std::string> warnings;
 };
 
 // "集計": the whole tally into relayList (laid out by layOutRelayList). Ends without touching

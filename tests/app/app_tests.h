@@ -66,6 +66,8 @@ class RelayTallyTest : public QObject {
     Q_OBJECT
 private slots:
     void tallyThroughTheButton();
+    void stopEndsTheEnginesSelectionsUntilTheNextCommand();
+    void aRelayStickingOutOfTheLimitsIsToldInTheMessages();
 };
 
 // Drawings as files: closing one (and the question before a changed one goes), the question at

@@ -1,13 +1,17 @@
 #include <QAbstractButton>
 #include <QFile>
 #include <QLabel>
+#include <QProgressBar>
 #include <QTabWidget>
 #include <QTest>
+#include <fstream>
 
 #include "app/grid_view.h"
 #include "app_test_support.h"
 #include "app_tests.h"
+#include "cad/drawing_queries.h"
 #include "dxf/drawing.h"
+#include "support/relay_drawing.h"
 
 namespace torvane::app::testing {
 
@@ -41,6 +45,76 @@ void RelayTallyTest::tallyThroughTheButton()
     QVERIFY(changed);
     f.child<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
     saveScreenshot(*f.window, QStringLiteral("tab3_after_tally"));
+}
+
+namespace {
+
+// What a selection of everything in the first drawing finds now.
+int everythingInTheFirstDrawing(engine::EmbeddedApplication& app)
+{
+    const std::unique_ptr<cad::Document> document = app.documents()->item(0);
+    const std::unique_ptr<cad::SelectionSet> set = emptySelectionSet(*document, "SSSTOPTEST");
+    set->select(cad::SelectMode::All, std::nullopt, std::nullopt, {});
+    const int found = set->count();
+    set->erase();
+    return found;
+}
+
+} // namespace
+
+void RelayTallyTest::stopEndsTheEnginesSelectionsUntilTheNextCommand()
+{
+    WindowFixture f;
+    f.window->show();
+    f.window->openDrawings(sampleDrawings());
+    const int everything = everythingInTheFirstDrawing(f.window->application());
+    QVERIFY(everything > 0);
+
+    // "中止" pressed in the middle of the tally: a selection the command makes from then on ends at
+    // once, as the tally's own next one would.
+    auto* progress = f.child<QProgressBar>(QStringLiteral("ProgressBar1"));
+    auto* stop = f.child<QAbstractButton>(QStringLiteral("Button2"));
+    std::optional<int> foundAfterStop;
+    const QMetaObject::Connection step =
+        QObject::connect(progress, &QProgressBar::valueChanged, f.window.get(), [&](int value) {
+            if (value != 1 || foundAfterStop)
+                return;
+            stop->click();
+            foundAfterStop = everythingInTheFirstDrawing(f.window->application());
+        });
+    f.answerer.answers = {true};
+    f.child<QAbstractButton>(QStringLiteral("Button6"))->click();
+    QVERIFY(foundAfterStop.has_value());
+    QCOMPARE(*foundAfterStop, 0);
+    QObject::disconnect(step);
+    const int rowsStopped = f.window->relayList().rowCount();
+
+    // The next command starts with the request lowered: it lists every relay.
+    f.answerer.answers = {true};
+    f.child<QAbstractButton>(QStringLiteral("Button6"))->click();
+    QCOMPARE(everythingInTheFirstDrawing(f.window->application()), everything);
+    QVERIFY(f.window->relayList().rowCount() > rowsStopped);
+    QFile golden(QStringLiteral(TORVANE_SOURCE_DIR "/tests/cli/golden/relays.csv"));
+    QVERIFY(golden.open(QIODevice::ReadOnly));
+    QCOMPARE(f.window->relayList().rowCount(),
+             QString::fromUtf8(golden.readAll()).split(u'\n', Qt::SkipEmptyParts).size());
+}
+
+void RelayTallyTest::aRelayStickingOutOfTheLimitsIsToldInTheMessages()
+{
+    WindowFixture f;
+    const QString file = f.path(QStringLiteral("long.dxf"));
+    std::ofstream(file.toStdString(), std::ios::binary)
+        << torvane::testing::RelayDrawing("1").coil(20, 200, "R1").a(60, 100, std::string(20000, 'L')).drawing.dxf();
+    f.window->show();
+    f.window->openDrawings({file});
+    f.answerer.answers = {true};
+    f.child<QAbstractButton>(QStringLiteral("Button6"))->click();
+    QCOMPARE(f.answerer.messages.size(), 1);
+    QVERIFY2(f.answerer.messages[0].contains(QStringLiteral("long.dxf: relay \"") + QString(40, u'L') +
+                                             QStringLiteral("...\"")),
+             qPrintable(f.answerer.messages[0].left(300)));
+    QCOMPARE(f.window->relayList().rowCount(), 2);
 }
 
 } // namespace torvane::app::testing

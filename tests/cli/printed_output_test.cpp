@@ -3,10 +3,19 @@
 // control characters to the terminal.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <tuple>
 
 #include "cli/support/cli_runner.h"
+#ifndef _WIN32
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 #include "shell/atomic_file.h"
 #include "support/relay_drawing.h"
 
@@ -70,3 +79,57 @@ TEST_F(PrintedOutput, NamesOnTheSuccessPathAreEscaped)
 #endif
 
 } // namespace
+
+#ifndef _WIN32
+namespace {
+
+// A drawing whose reading takes a while: 1000 turned inserts of a block that draws 4 million
+// lines through nested blocks (refused in the end as past the drawing's limit).
+std::string slowDrawing()
+{
+    std::string dxf = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB0\n70\n0\n10\n0\n20\n0\n";
+    for (int i = 0; i < 100; ++i)
+        dxf += "0\nLINE\n8\n0\n10\n" + std::to_string(i) + "\n20\n0\n11\n" + std::to_string(i) + "\n21\n1\n";
+    dxf += "0\nENDBLK\n";
+    for (const auto& [name, inner, count] : {std::tuple{"B1", "B0", 100}, {"B2", "B1", 100}, {"TB", "B2", 4}}) {
+        dxf += std::string("0\nBLOCK\n2\n") + name + "\n70\n0\n10\n0\n20\n0\n";
+        for (int i = 0; i < count; ++i)
+            dxf += std::string("0\nINSERT\n8\n0\n2\n") + inner + "\n10\n0\n20\n" + std::to_string(i) + "\n";
+        dxf += "0\nENDBLK\n";
+    }
+    dxf += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+    for (int i = 0; i < 1000; ++i)
+        dxf += "0\nINSERT\n8\n0\n2\nTB\n10\n" + std::to_string(i % 40 * 10) + "\n20\n" + std::to_string(i / 40 * 10) +
+               "\n50\n30\n";
+    return dxf + "0\nENDSEC\n0\nEOF\n";
+}
+
+} // namespace
+
+// Ctrl-C while `info` reads a drawing ends it as a stopped command (exit 130), not by the signal.
+TEST_F(PrintedOutput, CtrlCDuringInfoEndsItAsStopped)
+{
+    writeFileAtomically(runner.dir() / "slow.dxf", slowDrawing());
+    const std::string program = CliRunner::program().string();
+    const std::string drawing = (runner.dir() / "slow.dxf").string();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, 1);
+        dup2(devNull, 2);
+        execl(program.c_str(), program.c_str(), "info", drawing.c_str(), static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    // The program starts at once; the reading takes far longer than the wait before the first signal.
+    int status = 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    while (waitpid(child, &status, WNOHANG) == 0) {
+        kill(child, SIGINT);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_FALSE(WIFSIGNALED(status)) << "ended by signal " << WTERMSIG(status);
+    // 1 only where the reading ended before the first signal.
+    EXPECT_TRUE(WEXITSTATUS(status) == 130 || WEXITSTATUS(status) == 1) << WEXITSTATUS(status);
+}
+#endif

@@ -89,6 +89,17 @@ TEST_F(RelaysCli, WriteSavesOnlyTheDrawingsThatChangeWithABackup)
     EXPECT_EQ(again.err, "no coil attribute changes\n");
 }
 
+TEST_F(RelaysCli, ARelayStickingOutOfTheLimitsIsAWarningOnStderr)
+{
+    writeAll(dir_ / "long.dxf",
+             RelayDrawing("3").coil(20, 200, "R9").a(60, 100, std::string(20000, 'L')).drawing.dxf());
+    const CliResult r = run("--yes long.dxf");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(
+        r.err.rfind("warning: long.dxf: relay \"" + std::string(40, 'L') + "...\" (block ACON) is not counted", 0), 0u)
+        << r.err;
+}
+
 TEST_F(RelaysCli, CsvCarriesTheHiddenColumns)
 {
     const CliResult r = run("--yes --format csv sheet2.dxf");

@@ -399,3 +399,17 @@ TEST(RelayBreakdown, CountsWithoutATrailingComma)
 }
 
 } // namespace
+
+TEST(RelayTally, ARelayStickingOutOfTheLimitsIsReportedInsteadOfDroppedSilently)
+{
+    // A contact placed inside the limits whose name runs far beyond them, and one placed outside.
+    const std::string longName(20000, 'L');
+    Tally t({RelayDrawing("1").coil(20, 200, "R1").a(50, 100, "R1").a(60, 100, longName).a(-1e6, -1e6, "FAR")});
+    EXPECT_EQ(t.run(), (std::vector<std::string>{"1|1|R1|1||1||1|0|#||1a"}));
+    ASSERT_EQ(t.outcome.warnings.size(), 1u);
+    const std::string& warning = t.outcome.warnings[0];
+    EXPECT_NE(warning.find("sheet1.dxf"), std::string::npos) << warning;
+    EXPECT_NE(warning.find("\"" + std::string(40, 'L') + "...\""), std::string::npos) << warning;
+    EXPECT_NE(warning.find("is not counted"), std::string::npos) << warning;
+    EXPECT_LT(warning.size(), 300u);
+}
