@@ -822,8 +822,14 @@ def attack_racing_writer(case: Case) -> None:
         now = (case.dir / drawing).read_bytes()
         backup = case.dir / (drawing + ".bak")
         original = case.originals[drawing]
-        case.expect(len(wrote) <= 1 or original == now, "both saves said they wrote: one save is lost")
-        if now != original:
+        if len(wrote) == 2:
+            # Two saves may both succeed only one after the other: the second read what the first
+            # wrote, so the .bak holds the first save's drawing and the drawing both changes.
+            once = reference_save(case, args, [drawing]).written[drawing]
+            kept = backup.read_bytes() if backup.is_file() else None
+            case.expect(kept not in (None, original) and now != kept and (once is None or kept == once),
+                        "both saves said they wrote but the second did not build on the first: one save is lost")
+        elif now != original:
             case.expect(backup.is_file() and backup.read_bytes() == original,
                         "the drawing was replaced but the .bak is not the original")
         case.expect_no_leftovers()
