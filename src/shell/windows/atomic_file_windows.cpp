@@ -171,6 +171,12 @@ void FileReplacement::Impl::resolve()
 {
     Handle existing = openExisting(target, GENERIC_READ);
     if (existing.valid()) {
+        // A device (NUL, CON, a pipe) has no final path and no file information: name it as given.
+        const DWORD type = ::GetFileType(existing.get());
+        if (type == FILE_TYPE_CHAR)
+            failNotRegular(reported, fs::file_type::character);
+        if (type != FILE_TYPE_DISK)
+            failNotRegular(reported, type == FILE_TYPE_PIPE ? fs::file_type::fifo : fs::file_type::unknown);
         file = finalPath(existing.get());
         if (file.empty())
             failWith(reported, "cannot find the file", lastError());
@@ -350,6 +356,10 @@ std::vector<std::string> FileReplacement::commit(std::string_view bytes, FileSta
             backup = r.createTemporary("bak", readAll(r.opened.get(), r.reported), temporaries, nullptr);
     }
     r.verifyUnchangedSinceChecked();
+    // Windows refuses to rename over a file that is open, so the file in place is let go (and its
+    // lock with it) just before the rename; a writer that takes the lock now finds the new file at
+    // its own check before its rename and is refused as stale.
+    r.opened.reset();
     if (!::MoveFileExW(staged.c_str(), r.file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         failWith(r.reported, "cannot replace the file", lastError());
     temporaries.release(staged);
