@@ -295,8 +295,8 @@ def zsh_quote(text):
     return text.replace("'", "'\\''").replace("[", "\\[").replace("]", "\\]").replace(":", "\\:")
 
 
-def zsh_specs(help_):
-    specs = []
+def zsh_option_arguments(help_):
+    option_arguments = []
     for item in help_.options():
         names = item.names()
         group = "(" + " ".join(names) + ")" if len(names) > 1 else ""
@@ -310,10 +310,10 @@ def zsh_specs(help_):
                 value = ":value: "
         description = zsh_quote(item.text.split(". ")[0][:80])
         if len(names) > 1:
-            specs.append(f"'{group}'{{{','.join(names)}}}'[{description}]{value}'")
+            option_arguments.append(f"'{group}'{{{','.join(names)}}}'[{description}]{value}'")
         else:
-            specs.append(f"'{names[0]}[{description}]{value}'")
-    return specs
+            option_arguments.append(f"'{names[0]}[{description}]{value}'")
+    return option_arguments
 
 
 def zsh_completion(program):
@@ -324,7 +324,7 @@ def zsh_completion(program):
     lines.append(f"{function}() {{")
     lines.append("    local -a top_options")
     lines.append("    top_options=(")
-    lines.extend(f"        {s}" for s in zsh_specs(top))
+    lines.extend(f"        {s}" for s in zsh_option_arguments(top))
     lines.append("    )")
     if not subs:
         lines.append("    _arguments -s $top_options '*:drawing:_files -g \"*.(dxf|DXF)\"'")
@@ -342,8 +342,8 @@ def zsh_completion(program):
         lines.append("    arguments)")
         lines.append("        case $words[1] in")
         for word, sub in subs.items():
-            specs = " ".join(zsh_specs(sub))
-            lines.append(f"        {word}) _arguments -s {specs} '*:drawing:_files -g \"*.(dxf|DXF)\"' ;;")
+            option_arguments = " ".join(zsh_option_arguments(sub))
+            lines.append(f"        {word}) _arguments -s {option_arguments} '*:drawing:_files -g \"*.(dxf|DXF)\"' ;;")
         lines.append("        esac")
         lines.append("        ;;")
         lines.append("    esac")
