@@ -75,6 +75,15 @@ void failNotRegular(const std::string& reported, fs::file_type type)
     throw IoError(reported + ": is " + kindText(type) + ", not a regular file: nothing written");
 }
 
+void refuseIfChangedSinceChecked(const std::string& reported, bool existed, bool presentNow, bool sameFileNow)
+{
+    if (existed && !(presentNow && sameFileNow))
+        throw StaleFileError(reported + ": was replaced or removed by another program since it was checked; "
+                                        "nothing written");
+    if (!existed && presentNow)
+        throw StaleFileError(reported + ": was created by another program since it was checked; nothing written");
+}
+
 } // namespace detail
 
 std::uint64_t hashBytes(std::string_view bytes)

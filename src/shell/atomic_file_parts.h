@@ -27,6 +27,10 @@ const char* kindText(std::filesystem::file_type type);
 // "<file>: is <kind>, not a regular file: nothing written".
 [[noreturn]] void failNotRegular(const std::string& reported, std::filesystem::file_type type);
 
+// Refuses (StaleFileError) a write when the name no longer holds the file checked: it existed then
+// and is now gone or another file (sameFileNow false), or it was missing and is there now.
+void refuseIfChangedSinceChecked(const std::string& reported, bool existed, bool presentNow, bool sameFileNow);
+
 // How long a save waits for another save of the same file to finish.
 inline constexpr int lockWaitMilliseconds = 10000;
 

@@ -534,11 +534,7 @@ void FileReplacement::Impl::verifyUnchangedSinceChecked() const
     const bool present = ::fstatat(folder.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
     if (!present && errno != ENOENT)
         failWith(reported, "cannot look at the file", lastError());
-    if (exists && !(present && sameFile(now, checked)))
-        throw StaleFileError(reported + ": was replaced or removed by another program since it was checked; "
-                                        "nothing written");
-    if (!exists && present)
-        throw StaleFileError(reported + ": was created by another program since it was checked; nothing written");
+    refuseIfChangedSinceChecked(reported, exists, present, present && sameFile(now, checked));
 }
 
 FileReplacement::FileReplacement(const fs::path& target, AtomicWriteOptions options) : impl_(std::make_unique<Impl>())

@@ -282,11 +282,7 @@ void FileReplacement::Impl::verifyUnchangedSinceChecked() const
     const Handle now = openExisting(file, FILE_READ_ATTRIBUTES);
     BY_HANDLE_FILE_INFORMATION info{};
     const bool present = now.valid() && ::GetFileInformationByHandle(now.get(), &info);
-    if (exists && !(present && sameFile(stateOf(info), checked)))
-        throw StaleFileError(reported + ": was replaced or removed by another program since it was checked; "
-                                        "nothing written");
-    if (!exists && present)
-        throw StaleFileError(reported + ": was created by another program since it was checked; nothing written");
+    refuseIfChangedSinceChecked(reported, exists, present, present && sameFile(stateOf(info), checked));
 }
 
 FileReplacement::FileReplacement(const fs::path& target, AtomicWriteOptions options) : impl_(std::make_unique<Impl>())
