@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string_view>
 #include <vector>
 
@@ -17,6 +18,9 @@
 #include "dxf/tags.h"
 
 namespace torvane::dxf::detail {
+
+// Angles in DXF are degrees; the geometry works in radians.
+constexpr double kRadiansPerDegree = std::numbers::pi / 180.0;
 
 class TextCodec;
 

@@ -5,12 +5,6 @@
 #include "dxf/entities.h"
 
 namespace torvane::dxf::detail {
-namespace {
-
-constexpr double kDegree = std::numbers::pi / 180.0;
-
-} // namespace
-
 void CircleParser::feed(const Tag& tag, const TagReader& reader)
 {
     if (takeCoordinate(center_, tag, reader, 10)) {
@@ -38,8 +32,8 @@ void CircleParser::draw(const EntityCommon& common, geom::Shape& shape) const
         double start = start_;
         double end = end_;
         normalizeSweep(start, end, 360.0);
-        arc.startAngle = start * kDegree;
-        arc.endAngle = end * kDegree;
+        arc.startAngle = start * kRadiansPerDegree;
+        arc.endAngle = end * kRadiansPerDegree;
     }
     shape.arcs.push_back(arc);
     toWorld(shape, common.extrusion, center_.z);

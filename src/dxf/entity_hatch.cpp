@@ -2,17 +2,10 @@
 // lines, circular arcs, elliptic arcs and splines. Clockwise arc and ellipse edges store their
 // angles as 360 minus the angle, start and end swapped.
 #include <cmath>
-#include <numbers>
 
 #include "dxf/entities.h"
 
 namespace torvane::dxf::detail {
-namespace {
-
-constexpr double kDegree = std::numbers::pi / 180.0;
-
-} // namespace
-
 void HatchParser::feed(const Tag& tag, const TagReader& reader)
 {
     if (stage_ == Stage::After) {
@@ -173,10 +166,11 @@ void HatchParser::endEdge()
         shape_.segments.push_back({edge_.a, edge_.b});
         break;
     case 2:
-        shape_.arcs.push_back({edge_.a, std::abs(edge_.radius), start * kDegree, end * kDegree});
+        shape_.arcs.push_back({edge_.a, std::abs(edge_.radius), start * kRadiansPerDegree, end * kRadiansPerDegree});
         break;
     case 3:
-        geom::appendEllipse(shape_, edge_.a, edge_.b, std::abs(edge_.radius), start * kDegree, end * kDegree);
+        geom::appendEllipse(shape_, edge_.a, edge_.b, std::abs(edge_.radius), start * kRadiansPerDegree,
+                            end * kRadiansPerDegree);
         break;
     case 4:
         geom::appendSpline(shape_, scratch_.controlPoints, scratch_.fitPoints);

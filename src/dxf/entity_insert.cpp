@@ -2,17 +2,10 @@
 // anonymous block as it stands; an INSERT places the block by base point, scale, rotation and
 // insertion point in its OCS, one copy per array cell.
 #include <algorithm>
-#include <numbers>
 
 #include "dxf/entities.h"
 
 namespace torvane::dxf::detail {
-namespace {
-
-constexpr double kDegree = std::numbers::pi / 180.0;
-
-} // namespace
-
 void InsertParser::feed(const Tag& tag, const TagReader& reader)
 {
     if (tag.code == 2) {
@@ -42,7 +35,7 @@ void InsertParser::feed(const Tag& tag, const TagReader& reader)
         data.rowSpacing = reader.real(tag);
         break;
     case 50:
-        data.rotation = reader.real(tag) * kDegree;
+        data.rotation = reader.real(tag) * kRadiansPerDegree;
         break;
     case 66:
         data.attributesFollow = reader.integer(tag) != 0;

@@ -1,7 +1,6 @@
 // TEXT, ATTRIB and ATTDEF (single-line, OCS) and MTEXT (world), drawn as the box of their text.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "dxf/entities.h"
 #include "dxf/text_codec.h"
@@ -9,7 +8,6 @@
 namespace torvane::dxf::detail {
 namespace {
 
-constexpr double kDegree = std::numbers::pi / 180.0;
 // MTEXT line pitch in text heights at line spacing factor 1.
 constexpr double kMTextLinePitch = 5.0 / 3.0;
 
@@ -45,7 +43,7 @@ void TextParser::feed(const Tag& tag, const TagReader& reader)
         data.widthFactor = reader.real(tag);
         break;
     case 50:
-        data.rotation = reader.real(tag) * kDegree;
+        data.rotation = reader.real(tag) * kRadiansPerDegree;
         break;
     case 70:
         if (attribute_) {
@@ -137,7 +135,7 @@ void MTextParser::feed(const Tag& tag, const TagReader& reader)
         lineSpacing_ = reader.real(tag);
         break;
     case 50:
-        data.rotation = reader.real(tag) * kDegree;
+        data.rotation = reader.real(tag) * kRadiansPerDegree;
         break;
     case 71:
         attachment = reader.integer(tag, -32768, 32767);

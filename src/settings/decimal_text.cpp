@@ -10,6 +10,8 @@
 #include <locale.h>
 #endif
 
+#include "shell/character_class.h"
+
 namespace torvane {
 namespace {
 
@@ -70,11 +72,6 @@ Digits significantDigits(double magnitude)
     return splitScientific(std::string_view(buffer, written.ptr));
 }
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -121,9 +118,9 @@ std::string formatDecimal(double value, char separator)
 
 std::optional<double> parseDecimal(std::string_view text, char separator)
 {
-    while (!text.empty() && isBlank(text.front()))
+    while (!text.empty() && isSpaceOrTab(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
+    while (!text.empty() && isSpaceOrTab(text.back()))
         text.remove_suffix(1);
 
     // The text again in the form from_chars reads: '.' as separator, no '+'.

@@ -2,21 +2,18 @@
 
 #include <algorithm>
 
+#include "shell/character_class.h"
+
 namespace torvane {
 namespace {
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
 std::string_view trimBlanks(std::string_view text)
 {
-    while (!text.empty() && isBlank(text.front()))
+    while (!text.empty() && isSpaceOrTab(text.front()))
         text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
+    while (!text.empty() && isSpaceOrTab(text.back()))
         text.remove_suffix(1);
     return text;
 }
@@ -79,7 +76,7 @@ std::string encodeValue(std::string_view value)
     std::string text(value);
     std::ranges::replace(text, '\r', ' ');
     std::ranges::replace(text, '\n', ' ');
-    if (!text.empty() && (isBlank(text.front()) || isBlank(text.back()) || hasMatchingQuotes(text)))
+    if (!text.empty() && (isSpaceOrTab(text.front()) || isSpaceOrTab(text.back()) || hasMatchingQuotes(text)))
         return '"' + text + '"';
     return text;
 }

@@ -5,6 +5,12 @@
 
 namespace torvane {
 
+// The blanks around values in settings and number texts: space and tab.
+constexpr bool isSpaceOrTab(char c) noexcept
+{
+    return c == ' ' || c == '\t';
+}
+
 // The digits 0 to 9 and their full-width forms.
 constexpr bool isDigitCharacter(char32_t c) noexcept
 {
