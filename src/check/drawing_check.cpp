@@ -41,8 +41,22 @@ std::string_view findingKindName(FindingKind kind)
         return "line-outside-limits";
     case FindingKind::NetOutsideLimits:
         return "net-outside-limits";
+    case FindingKind::NetWithoutNumber:
+        return "net-without-number";
+    case FindingKind::LooksLikeWiring:
+        return "looks-like-wiring";
+    case FindingKind::ContactNotTallied:
+        return "contact-not-tallied";
     }
     return "?";
+}
+
+std::optional<FindingKind> findingKindNamed(std::string_view name)
+{
+    for (FindingKind kind : allFindingKinds)
+        if (findingKindName(kind) == name)
+            return kind;
+    return std::nullopt;
 }
 
 std::string_view severityName(Severity severity)

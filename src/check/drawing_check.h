@@ -13,43 +13,12 @@
 #include "cad/cad.h"
 #include "cad/connection.h"
 #include "check/check_settings.h"
+#include "check/finding_kind.h"
 #include "commands/command_outcome.h"
 #include "settings/settings.h"
 #include "shell/host.h"
 
 namespace torvane {
-
-enum class FindingKind {
-    // Wiring.
-    NearMiss,            // a line end near a line or mark that the trace does not join to it
-    TJoint,              // a line end on another line's middle, no junction mark: two nets
-    JunctionWithoutMark, // line ends meet without a mark and the trace keeps some apart
-    MarkFewEnds,         // a junction mark joining fewer than three line ends
-    DanglingEnd,         // a line end that reaches nothing
-    NetCutShort,         // a net deeper than the trace's rounds through junction marks: split
-    // Wire numbers.
-    NumberOnNoNet,        // a wire-number block that no net's lookup finds
-    NetTwoNumbers,        // a net carrying two different numbers
-    NumberOnSeparateNets, // one number on nets of one drawing that are not joined: merged
-    // Terminals.
-    TerminalNumberTwice,   // a terminal number used twice in one drawing
-    TerminalWithoutNumber, // a terminal without text whose net has no number
-    // Relays.
-    ContactWithoutCoil, // contacts of a relay that has no coil in any open drawing
-    CoilNameTwice,      // one relay name on two coils
-    // Drawing limits.
-    LineOutsideLimits, // a listed net's line that sticks out of the limits
-    NetOutsideLimits,  // a net with no line wholly inside the limits: not listed
-};
-
-enum class Severity {
-    Warning, // probably wrong
-    Error,   // the lists are wrong
-};
-
-// "near-miss", "t-joint", ... as the CLI and scripts name the kinds.
-std::string_view findingKindName(FindingKind kind);
-std::string_view severityName(Severity severity);
 
 struct Finding {
     FindingKind kind = FindingKind::NearMiss;

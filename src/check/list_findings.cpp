@@ -123,22 +123,24 @@ void CheckedDocument::judgeWireNumbers(FindingList& out)
     }
 
     for (const auto& [number, nets] : byNumber) {
-        if (nets.size() < 2)
+        // Rails, earth and spare cores carry their name on several nets on purpose.
+        if (nets.size() < 2 || railNames_.matches(number) || spareNames_.matches(number))
             continue;
-        // Nets that meet at one terminal are one wire passing through the terminal strip.
-        std::vector<std::unordered_set<cad::ObjectId>> terminals(nets.size());
+        // Nets that meet at one terminal, or at one terminal strip position (a terminal drawn
+        // at both its sides), are one wire passing through the terminal strip.
+        std::vector<std::unordered_set<std::string>> terminals(nets.size());
         for (std::size_t k = 0; k < nets.size(); ++k)
             for (cad::ObjectId lineId : nets_[nets[k]].lines) {
                 const WireLine& l = lines_.at(lineId);
                 for (const cad::Point& p : {l.start, l.end})
                     for (cad::ObjectId t : around(*terminalCrossing_, p, ProbeHalfSize))
-                        terminals[k].insert(t);
+                        terminals[k].insert(terminalPosition(t));
             }
         // Nets that share a line are one wire the scan traced twice (reported at the joint).
         const std::vector<std::vector<std::size_t>> wires = groups(nets.size(), [&](std::size_t a, std::size_t b) {
             const TracedNet& netB = nets_[nets[b]];
             return std::any_of(terminals[a].begin(), terminals[a].end(),
-                               [&](cad::ObjectId t) { return terminals[b].contains(t); }) ||
+                               [&](const std::string& t) { return terminals[b].contains(t); }) ||
                    std::any_of(nets_[nets[a]].lines.begin(), nets_[nets[a]].lines.end(), [&](cad::ObjectId l) {
                        return std::find(netB.lines.begin(), netB.lines.end(), l) != netB.lines.end();
                    });
@@ -162,11 +164,21 @@ void CheckedDocument::judgeWireNumbers(FindingList& out)
     }
 }
 
+std::string CheckedDocument::terminalPosition(cad::ObjectId terminal)
+{
+    std::unique_ptr<cad::Entity> entity = document_.objectById(terminal);
+    const std::string text = readTerminalText(cad::requireBlockRef(*entity), settings_);
+    // A terminal without text is a place of its own.
+    return text.empty() ? "#" + std::to_string(terminal) : text;
+}
+
 void CheckedDocument::judgeTerminals(FindingList& out)
 {
     struct Numbered {
         cad::ObjectId id;
         cad::Point at;
+        cad::Extents extents;
+        std::string wire; // the wire number of its net
         bool fromNet;
     };
     std::map<std::string, std::vector<Numbered>> byNumber;
@@ -177,11 +189,12 @@ void CheckedDocument::judgeTerminals(FindingList& out)
         cad::BlockRef& block = cad::requireBlockRef(*entity);
         const cad::Point at = block.insertionPoint();
         std::string number = readTerminalText(block, settings_);
+        const std::string wire = wireNumberAtTerminal(walk_, block);
         const bool fromNet = number.empty();
         if (fromNet)
-            number = wireNumberAtTerminal(walk_, block);
+            number = wire;
         if (!number.empty()) {
-            byNumber[number].push_back({id, at, fromNet});
+            byNumber[number].push_back({id, at, entity->extents(), wire, fromNet});
             continue;
         }
         const bool wired = !around(walk_.wiringLineQuery(), at, TerminalProbeHalfSize).empty();
@@ -191,8 +204,22 @@ void CheckedDocument::judgeTerminals(FindingList& out)
                               "list has no number"
                             : "terminal without text and without wiring: its row in the terminal list has no number"));
     }
+    const double reach = checkSettings_.SYMDIST;
     for (const auto& [number, terminals] : byNumber) {
         if (terminals.size() < 2)
+            continue;
+        // Blocks drawn at one place, or passing one wire, are one terminal drawn at both its
+        // sides (top and bottom, panel and field).
+        const std::vector<std::vector<std::size_t>> places =
+            groups(terminals.size(), [&](std::size_t a, std::size_t b) {
+                const Numbered& ta = terminals[a];
+                const Numbered& tb = terminals[b];
+                const bool together =
+                    ta.extents.min.x <= tb.extents.max.x + reach && tb.extents.min.x <= ta.extents.max.x + reach &&
+                    ta.extents.min.y <= tb.extents.max.y + reach && tb.extents.min.y <= ta.extents.max.y + reach;
+                return together || (!ta.wire.empty() && ta.wire == tb.wire);
+            });
+        if (places.size() < 2)
             continue;
         std::vector<cad::ObjectId> ids;
         bool fromNet = false;
@@ -202,8 +229,8 @@ void CheckedDocument::judgeTerminals(FindingList& out)
         }
         out.add(finding(FindingKind::TerminalNumberTwice, fromNet ? Severity::Warning : Severity::Error,
                         terminals.front().at, std::move(ids),
-                        "terminal number " + quoted(number) + " is used by " + std::to_string(terminals.size()) +
-                            " terminals of this drawing" +
+                        "terminal number " + quoted(number) + " is used by " + std::to_string(places.size()) +
+                            " terminals of this drawing on different wires" +
                             (fromNet ? " (terminals without text take the wire number of their net)" : "")));
     }
 }
