@@ -105,9 +105,10 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
         // A mark near a joint that lacks one, not joining the line there: the joint's mark,
         // drawn off it. Reported with the joint, not again as a near miss or a mark that
         // joins too little.
-        const auto markOffJoint = [&](cad::ObjectId line) -> const Mark* {
+        const auto markOffJoint = [&](const std::vector<cad::ObjectId>& joint) -> const Mark* {
             for (const Mark* m : nearMarks)
-                if (!markJoins(line, m->id) && distance2d(p, m->insertion) <= near) {
+                if (distance2d(p, m->insertion) <= near &&
+                    std::any_of(joint.begin(), joint.end(), [&](cad::ObjectId l) { return !markJoins(l, m->id); })) {
                     marksOffJoint_.insert(m->id);
                     return m;
                 }
@@ -142,7 +143,7 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
                 if (apart || !oneNet) {
                     std::vector<cad::ObjectId> involved = ending;
                     involved.insert(involved.end(), passing.begin(), passing.end());
-                    const Mark* off = markOffJoint(ending.front());
+                    const Mark* off = markOffJoint(ending);
                     if (off)
                         involved.push_back(off->id);
                     std::string message;
@@ -177,8 +178,8 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
                                             formatDistance(JoinTolerance) + ")"));
                         continue;
                     }
-                    const Mark* off = markOffJoint(id);
                     std::vector<cad::ObjectId> involved{id, n.id};
+                    const Mark* off = markOffJoint(involved);
                     if (off)
                         involved.push_back(off->id);
                     out.add(finding(FindingKind::TJoint, Severity::Error, p, std::move(involved),
