@@ -157,6 +157,10 @@ public:
     void judgeLimits(FindingList& out);
     void judgeWireNumbers(FindingList& out);
     void judgeTerminals(FindingList& out);
+    // src/check/omission_findings.cpp.
+    void judgeNetsWithoutNumber(FindingList& out);
+    void judgeLookAlikes(FindingList& out);
+    void judgeUntalliedContacts(const std::vector<RelayBlock>& tallied, FindingList& out);
 
     Finding finding(FindingKind kind, Severity severity, const cad::Point& point, std::vector<cad::ObjectId> entities,
                     std::string message) const;
@@ -213,6 +217,12 @@ private:
     geom::WildcardPattern spareNames_;
     // Junction marks drawn off the joint they stand for: reported with the joint, not again.
     std::unordered_set<cad::ObjectId> marksOffJoint_;
+    // Nets of a drawn net the trace split: reported as that, not again.
+    std::unordered_set<int> netsCutShort_;
+    // Where a line that is no wiring line meets the wiring, and the nets a wire-number block the
+    // lookup does not see stands on: reported as such, not as open ends or unnumbered nets.
+    std::unordered_set<PointKey, PointKeyHash> lookAlikeEnds_;
+    std::unordered_set<int> netsWithLookAlikeNumber_;
     NetWalk walk_;
 
     cad::Point limMin_, limMax_;

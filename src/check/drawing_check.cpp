@@ -95,6 +95,7 @@ DrawingCheckResult checkDrawings(CadConnector& connector, const Settings& settin
         if (!checked.gather())
             break;
         std::vector<check::RelayBlock> documentRelays = checked.relayBlocks();
+        checked.judgeLookAlikes(findings);
         checked.judgeLineEnds(documentRelays, findings);
         if (checked.stopped())
             break;
@@ -103,6 +104,8 @@ DrawingCheckResult checkDrawings(CadConnector& connector, const Settings& settin
         checked.judgeLimits(findings);
         checked.judgeWireNumbers(findings);
         checked.judgeTerminals(findings);
+        checked.judgeNetsWithoutNumber(findings);
+        checked.judgeUntalliedContacts(documentRelays, findings);
         if (checked.stopped())
             break;
         relays.insert(relays.end(), documentRelays.begin(), documentRelays.end());

@@ -230,7 +230,8 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
             // other symbol, no contact's connection point, no continuation to another sheet.
             const bool otherLine =
                 std::any_of(nearby.begin(), nearby.end(), [&](const Nearby& n) { return n.inProbe && n.id != id; });
-            if (nearMiss || reachesMark || otherLine || atContact(p) || endConnectedOnPurpose(p, id, numberBlocks))
+            if (nearMiss || reachesMark || otherLine || atContact(p) || lookAlikeEnds_.contains({p.x, p.y}) ||
+                endConnectedOnPurpose(p, id, numberBlocks))
                 continue;
             out.add(finding(FindingKind::DanglingEnd, Severity::Warning, p, {id},
                             "wiring line end reaches no other wiring line, junction mark, terminal, symbol or "
@@ -276,7 +277,7 @@ bool CheckedDocument::endConnectedOnPurpose(const cad::Point& p, cad::ObjectId l
 void CheckedDocument::judgeMarks(FindingList& out)
 {
     for (const Mark& mark : marks_) {
-        if (marksOffJoint_.contains(mark.id))
+        if (marksOffJoint_.contains(mark.id) || lookAlikeEnds_.contains({mark.insertion.x, mark.insertion.y}))
             continue;
         cad::Extents box = mark.extents;
         box.min = {std::min(box.min.x, mark.insertion.x - ProbeHalfSize),
@@ -351,6 +352,7 @@ void CheckedDocument::judgeCutShortNets(FindingList& out)
         }
         if (group.size() < 2)
             continue;
+        netsCutShort_.insert(group.begin(), group.end());
         std::sort(group.begin(), group.end());
         std::vector<cad::ObjectId> startLines;
         int rows = 0;

@@ -5,6 +5,7 @@
 
 #include "check/check_fixture.h"
 #include "check/check_model.h"
+#include "support/relay_drawing.h"
 
 using namespace torvane;
 using namespace torvane::check_testing;
@@ -119,6 +120,71 @@ TEST(DeliberateStyle, ContinuationTexts)
         EXPECT_TRUE(torvane::check::isContinuationText(text)) << text;
     for (const char* text : {"", "3", "101", "P24", "EB", "2/", "/", "→", "SPARE", "2/3 motor", "A-1"})
         EXPECT_FALSE(torvane::check::isContinuationText(text)) << text;
+}
+
+} // namespace
+
+namespace {
+
+TEST(OmissionFindings, NameWhatTheListsLeaveOut)
+{
+    struct Case {
+        const char* name;
+        Sheet sheet;
+        std::vector<Expected> expected;
+    };
+    std::vector<Case> cases;
+    {
+        Sheet s;
+        s.device(0, 0);
+        const auto l = s.line(0, 0, 20, 0);
+        s.device(20, 0);
+        s.wire(0, 20, 20, 20, "101");
+        cases.push_back({"a net without a number", s, {{K::NetWithoutNumber, Warn, 0, 0, {l}, "has no wire number"}}});
+    }
+    {
+        Sheet s;
+        s.device(0, 0);
+        s.line(0, 0, 20, 0);
+        s.device(20, 0);
+        s.d.wireNumberBlock(10, 0, "101");
+        s.d.insert("SENBAN", 10, 0, {{"SENBAN", "102"}}, "0"); // replaces nothing: one block is read
+        const auto lost = s.next + 1;
+        cases.push_back({"a wire-number block on another layer",
+                         s,
+                         {{K::LooksLikeWiring, Err, 10, 0, {lost}, "\"102\" is not read: its layer \"0\""}}});
+    }
+    {
+        Sheet s;
+        s.device(0, 0);
+        s.line(0, 0, 10, 0);
+        s.number(5, 0, "101");
+        s.d.line(10, 0, 20, 0, "0");
+        const auto piece = s.next++;
+        s.device(20, 0);
+        s.d.line(0, 20, 20, 20, "WIRE", 1);
+        const auto red = s.next++;
+        s.wire(20, 20, 40, 20, "102");
+        cases.push_back({"wiring pieces on another layer and in another colour",
+                         s,
+                         {{K::LooksLikeWiring, Err, 20, 20, {red}, "its colour is not 256"},
+                          {K::LooksLikeWiring, Err, 10, 0, {piece}, "its layer \"0\" is not WIRE"}}});
+    }
+    for (const Case& c : cases)
+        expectFindings(check_testing::check({c.sheet.d}), c.expected, c.name);
+}
+
+TEST(OmissionFindings, ContactsTheTallySkipsAreNamedWithWhy)
+{
+    torvane::testing::RelayDrawing r("1");
+    r.coil(50, 50, "R1").a(70, 50, "R1");                        // 2, 3
+    r.drawing.insert("ACON", 90, 50, {{"NAME", "R1"}}, "0");     // 4: another layer
+    r.drawing.insert("ACON", 419, 50, {{"NAME", "R1"}}, "WIRE"); // 5: beyond the limits
+    const DrawingCheckResult result = check_testing::check({r.drawing});
+    expectFindings(result,
+                   {{K::ContactNotTallied, Err, 90, 50, {4}, "its layer \"0\" is not WIRE"},
+                    {K::ContactNotTallied, Err, 419, 50, {5}, "not drawn wholly inside the drawing limits"}},
+                   "contacts");
 }
 
 } // namespace
