@@ -1,5 +1,6 @@
 #include "check/check_settings.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -28,7 +29,11 @@ std::string_view severityRuleText(SeverityRule rule)
 std::optional<SeverityRule> severityRuleNamed(const std::string& text)
 {
     for (SeverityRule rule : {SeverityRule::AsFound, SeverityRule::Error, SeverityRule::Warning, SeverityRule::Off})
-        if (compareTextNoCase(text, severityRuleText(rule)) == 0)
+        if (std::equal(text.begin(), text.end(), severityRuleText(rule).begin(), severityRuleText(rule).end(),
+                       [](char a, char b) {
+                           return foldAsciiCase(static_cast<unsigned char>(a)) ==
+                                  foldAsciiCase(static_cast<unsigned char>(b));
+                       }))
             return rule;
     return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #include "check/drawing_check.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 #include "check/check_model.h"
@@ -70,6 +71,44 @@ bool DrawingCheckResult::hasErrors() const
                        [](const Finding& f) { return f.severity == Severity::Error; });
 }
 
+std::vector<FindingCount> countFindings(const std::vector<Finding>& findings,
+                                        const std::vector<const AcceptedFinding*>& accepted)
+{
+    std::map<std::pair<FindingKind, int>, FindingCount> counts;
+    for (std::size_t k = 0; k < findings.size(); ++k) {
+        const Finding& f = findings[k];
+        FindingCount& c = counts[{f.kind, f.severity == Severity::Error ? 0 : 1}];
+        c.kind = f.kind;
+        c.severity = f.severity;
+        ++c.count;
+        c.accepted += k < accepted.size() && accepted[k] ? 1 : 0;
+    }
+    std::vector<FindingCount> out;
+    for (const auto& [key, count] : counts)
+        out.push_back(count);
+    return out;
+}
+
+std::vector<const AcceptedFinding*>
+acceptedEntries(const std::vector<Finding>& findings, const AcceptedFindings& accepted,
+                const std::function<std::string(std::int32_t document, cad::ObjectId id)>& handleOf,
+                const std::function<std::string(std::int32_t document)>& drawingOf)
+{
+    std::vector<const AcceptedFinding*> out;
+    out.reserve(findings.size());
+    for (const Finding& f : findings) {
+        if (accepted.entries().empty()) {
+            out.push_back(nullptr);
+            continue;
+        }
+        std::vector<std::string> handles;
+        for (cad::ObjectId id : f.entities)
+            handles.push_back(handleOf(f.document, id));
+        out.push_back(accepted.find(f.kind, drawingOf(f.document), std::move(handles)));
+    }
+    return out;
+}
+
 DrawingCheckResult checkDrawings(CadConnector& connector, const Settings& settings, const CheckSettings& checkSettings,
                                  Host& host)
 {
@@ -117,7 +156,21 @@ DrawingCheckResult checkDrawings(CadConnector& connector, const Settings& settin
         check::judgeRelays(relays, names, findings);
     host.setProgressPosition(0);
 
-    result.findings = findings.take();
+    for (Finding& f : findings.take()) {
+        switch (checkSettings.severityOf(f.kind)) {
+        case SeverityRule::Off:
+            continue;
+        case SeverityRule::Error:
+            f.severity = Severity::Error;
+            break;
+        case SeverityRule::Warning:
+            f.severity = Severity::Warning;
+            break;
+        case SeverityRule::AsFound:
+            break;
+        }
+        result.findings.push_back(std::move(f));
+    }
     std::stable_sort(result.findings.begin(), result.findings.end(), [](const Finding& a, const Finding& b) {
         return std::tuple(a.document, a.kind, -a.point.y, a.point.x) <
                std::tuple(b.document, b.kind, -b.point.y, b.point.x);
