@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "shell/error.h"
+#include "wires/wire_scan.h"
 
 namespace torvane {
 namespace {
@@ -39,6 +40,11 @@ std::string oneField(std::string text)
 }
 
 } // namespace
+
+std::string acceptedEntityName(std::string_view handle, cad::ObjectId id)
+{
+    return handle.empty() ? "#" + formatObjectIdHex(id) : std::string(handle);
+}
 
 std::filesystem::path AcceptedFindings::fileFor(const std::filesystem::path& firstDrawing)
 {

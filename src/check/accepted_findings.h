@@ -16,12 +16,17 @@
 #include <string_view>
 #include <vector>
 
+#include "cad/cad.h"
 #include "check/finding_kind.h"
 #include "shell/atomic_file.h"
 
 namespace torvane {
 
 inline constexpr std::string_view acceptedFindingsFileName = "torvane-accepted.txt";
+
+// How the file names an entity: its handle, or "#" and its object id (eight hexadecimal digits)
+// in a drawing without handles, as torvane-cli check prints it.
+std::string acceptedEntityName(std::string_view handle, cad::ObjectId id);
 
 struct AcceptedFinding {
     FindingKind kind = FindingKind::NearMiss;
