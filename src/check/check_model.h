@@ -161,6 +161,9 @@ public:
     void judgeNetsWithoutNumber(FindingList& out);
     void judgeLookAlikes(FindingList& out);
     void judgeUntalliedContacts(const std::vector<RelayBlock>& tallied, FindingList& out);
+    // A wire-number block the lookup does not read stands at the point: the nets there are
+    // reported through it, not as nets without a number.
+    void noteLookAlikeNumber(const cad::Point& at);
 
     Finding finding(FindingKind kind, Severity severity, const cad::Point& point, std::vector<cad::ObjectId> entities,
                     std::string message) const;

@@ -9,6 +9,7 @@
 #include "check/check_model.h"
 #include "commands/drawing_items.h"
 #include "shell/comma_text.h"
+#include "shell/text.h"
 #include "terminals/terminal_acquisition.h"
 
 namespace torvane::check {
@@ -17,6 +18,13 @@ namespace {
 std::string quoted(const std::string& text)
 {
     return "\"" + text + "\"";
+}
+
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return foldAsciiCase(static_cast<unsigned char>(x)) == foldAsciiCase(static_cast<unsigned char>(y));
+    });
 }
 
 std::string joined(const std::vector<std::string>& texts, const std::string& separator)
@@ -67,8 +75,19 @@ void CheckedDocument::judgeWireNumbers(FindingList& out)
         const std::string text = readWireNumberText(block, settings_);
         const cad::Point at = block.insertionPoint();
         if (text.empty()) {
-            out.add(finding(FindingKind::NumberOnNoNet, Severity::Warning, at, {id},
-                            "wire-number block without a " + settings_.SBATT + " text: the lookup skips it"));
+            // A tag that differs in letter case only is read as no tag at all.
+            std::string tag;
+            for (const auto& attribute : block.attributes())
+                if (sameIgnoringAsciiCase(attribute->tag(), settings_.SBATT) && !attribute->text().empty())
+                    tag = attribute->tag();
+            if (!tag.empty()) {
+                noteLookAlikeNumber(at);
+                out.add(finding(FindingKind::LooksLikeWiring, Severity::Error, at, {id},
+                                "wire-number block's attribute tag \"" + tag + "\" is not " + settings_.SBATT +
+                                    " (the letter case differs): the lookup reads no number from it"));
+            } else
+                out.add(finding(FindingKind::NumberOnNoNet, Severity::Warning, at, {id},
+                                "wire-number block without a " + settings_.SBATT + " text: the lookup skips it"));
             continue;
         }
         // Why the lookup missed it: its insertion point off every wire, or its drawing away from

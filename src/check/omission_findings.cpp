@@ -45,6 +45,13 @@ void CheckedDocument::judgeNetsWithoutNumber(FindingList& out)
     }
 }
 
+void CheckedDocument::noteLookAlikeNumber(const cad::Point& at)
+{
+    for (const auto& [lineId, line] : linesNear(at, OnLineTolerance))
+        if (segmentDistance(at, line->start, line->end) <= OnLineTolerance)
+            line->nets.forEach([&](int n) { netsWithLookAlikeNumber_.insert(n); });
+}
+
 void CheckedDocument::judgeLookAlikes(FindingList& out)
 {
     // Ends of the wiring, to tell the lines that meet it.
@@ -81,9 +88,7 @@ void CheckedDocument::judgeLookAlikes(FindingList& out)
         cad::BlockRef& block = cad::requireBlockRef(*entity);
         if (!numberNames.matches(block.name()) || readWireNumberText(block, settings_).empty())
             continue;
-        for (const auto& [lineId, line] : linesNear(block.insertionPoint(), OnLineTolerance))
-            if (segmentDistance(block.insertionPoint(), line->start, line->end) <= OnLineTolerance)
-                line->nets.forEach([&](int n) { netsWithLookAlikeNumber_.insert(n); });
+        noteLookAlikeNumber(block.insertionPoint());
         out.add(finding(FindingKind::LooksLikeWiring, Severity::Error, block.insertionPoint(), {id},
                         "wire-number block \"" + readWireNumberText(block, settings_) + "\" is not read: its layer \"" +
                             entity->layer() + "\" is not " + settings_.SBALY));

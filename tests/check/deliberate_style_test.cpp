@@ -170,6 +170,19 @@ TEST(OmissionFindings, NameWhatTheListsLeaveOut)
                          {{K::LooksLikeWiring, Err, 20, 20, {red}, "its colour is not 256"},
                           {K::LooksLikeWiring, Err, 10, 0, {piece}, "its layer \"0\" is not WIRE"}}});
     }
+    {
+        Sheet s;
+        s.wire(0, 0, 20, 0, "101");
+        s.device(0, 20);
+        s.line(0, 20, 20, 20);
+        s.device(20, 20);
+        s.d.insert("SENBAN", 10, 20, {{"senban", "102"}}, "SENBAN");
+        const auto lower = s.next++;
+        cases.push_back(
+            {"a wire-number tag in lower case",
+             s,
+             {{K::LooksLikeWiring, Err, 10, 20, {lower}, "tag \"senban\" is not SENBAN (the letter case"}}});
+    }
     for (const Case& c : cases)
         expectFindings(check_testing::check({c.sheet.d}), c.expected, c.name);
 }
