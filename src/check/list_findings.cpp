@@ -208,10 +208,10 @@ void CheckedDocument::judgeTerminals(FindingList& out)
         cad::BlockRef& block = cad::requireBlockRef(*entity);
         const cad::Point at = block.insertionPoint();
         std::string number = readTerminalText(block, settings_);
-        const std::string wire = wireNumberAtTerminal(walk_, block);
         const bool fromNet = number.empty();
+        std::string wire;
         if (fromNet)
-            number = wire;
+            number = wire = wireNumberAtTerminal(walk_, block);
         if (!number.empty()) {
             byNumber[number].push_back({id, at, entity->extents(), wire, fromNet});
             continue;
@@ -224,9 +224,15 @@ void CheckedDocument::judgeTerminals(FindingList& out)
                             : "terminal without text and without wiring: its row in the terminal list has no number"));
     }
     const double reach = checkSettings_.SYMDIST;
-    for (const auto& [number, terminals] : byNumber) {
+    for (auto& [number, terminals] : byNumber) {
         if (terminals.size() < 2)
             continue;
+        // The wire through each (a terminal without text has it already).
+        for (Numbered& t : terminals)
+            if (!t.fromNet) {
+                std::unique_ptr<cad::Entity> entity = document_.objectById(t.id);
+                t.wire = wireNumberAtTerminal(walk_, cad::requireBlockRef(*entity));
+            }
         // Blocks drawn at one place, or passing one wire, are one terminal drawn at both its
         // sides (top and bottom, panel and field).
         const std::vector<std::vector<std::size_t>> places =

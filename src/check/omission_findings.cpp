@@ -78,15 +78,14 @@ void CheckedDocument::judgeLookAlikes(FindingList& out)
                             whatDiffers(entity->layer(), settings_.WILAY, settings_.WICO) +
                             ", so the trace does not follow it"));
     }
-    // Wire-number blocks the lookup does not see.
-    const geom::WildcardPattern numberNames(settings_.SBNAME);
+    // Wire-number blocks the lookup does not see: by name, on any layer.
     const std::unordered_set<cad::ObjectId> seen(numberBlocks_.begin(), numberBlocks_.end());
-    for (cad::ObjectId id : selectAll(cad::Filter().add(0, "INSERT"))) {
+    for (cad::ObjectId id : selectAll(cad::Filter().add(0, "INSERT").add(2, settings_.SBNAME))) {
         if (seen.contains(id))
             continue;
         std::unique_ptr<cad::Entity> entity = document_.objectById(id);
         cad::BlockRef& block = cad::requireBlockRef(*entity);
-        if (!numberNames.matches(block.name()) || readWireNumberText(block, settings_).empty())
+        if (readWireNumberText(block, settings_).empty())
             continue;
         noteLookAlikeNumber(block.insertionPoint());
         out.add(finding(FindingKind::LooksLikeWiring, Severity::Error, block.insertionPoint(), {id},
@@ -102,7 +101,9 @@ void CheckedDocument::judgeUntalliedContacts(const std::vector<RelayBlock>& tall
     std::unordered_set<cad::ObjectId> counted;
     for (const RelayBlock& r : tallied)
         counted.insert(r.id);
-    for (cad::ObjectId id : selectAll(cad::Filter().add(0, "INSERT"))) {
+    // The contacts by name, on any layer and in any colour; the masks decide as the tally does.
+    for (cad::ObjectId id :
+         selectAll(cad::Filter().add(0, "INSERT").add(2, settings_.RYACON + "," + settings_.RYBCON))) {
         if (counted.contains(id))
             continue;
         std::unique_ptr<cad::Entity> entity = document_.objectById(id);
