@@ -171,6 +171,18 @@ TEST(OmissionFindings, NameWhatTheListsLeaveOut)
                           {K::LooksLikeWiring, Err, 10, 0, {piece}, "its layer \"0\" is not WIRE"}}});
     }
     {
+        // A branch on layer 0 at its junction mark: the piece is the fault, not the mark.
+        Sheet s;
+        s.wire(0, 0, 20, 0, "101");
+        s.mark(10, 0);
+        s.d.line(10, 0, 10, -10, "0");
+        const auto branch = s.next++;
+        s.device(10, -10);
+        cases.push_back({"a branch on another layer at its mark",
+                         s,
+                         {{K::LooksLikeWiring, Err, 10, 0, {branch}, "its layer \"0\" is not WIRE"}}});
+    }
+    {
         Sheet s;
         s.wire(0, 0, 20, 0, "101");
         s.device(0, 20);
