@@ -32,7 +32,7 @@ language is described in tools/project_source.h and at the top of samples/projec
 Options:
   --size 2k|20k|200k   about 2,000 / 20,000 / 200,000 entities (1 / 10 / 100 sheets); default 2k
   --sheets N           number of sheets (overrides the size)
-  --lines N            wiring lines per sheet (overrides the size; 1500 makes about 2,500 entities)
+  --lines N            wiring lines per sheet (overrides the size; 1500 makes about 2,800 entities)
   --version V          R12, R2000, R2004, R2007, R2010 (default), R2013 or R2018
   --codepage NAME      $DWGCODEPAGE, default ANSI_1252; before R2007 the texts are written in it
                        (ANSI_932: Shift_JIS), else as \U+XXXX escapes

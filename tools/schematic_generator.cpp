@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
@@ -63,6 +64,11 @@ constexpr double kBranchRun = 6.0;
 constexpr double kJumperTop = 3.0;
 constexpr double kJumperBottom = -4.0;
 constexpr double kJumperNumberY = -3.2;
+// The rails: P24 left of the rungs, N24 right of them, each one line from the lowest rung it
+// feeds up past the highest, where its number and a label name it. A rung not fed from a rail
+// starts (or ends) at a terminal instead.
+constexpr double kRailGap = 4.0;    // from the rung's start (end) to its rail
+constexpr double kRailAbove = 10.0; // the rail's run above its highest rung
 
 constexpr std::string_view kWireLayer = "WIRE";
 
@@ -73,6 +79,14 @@ enum class DeviceKind { Coil, AContact, BContact };
 struct Device {
     DeviceKind kind = DeviceKind::AContact;
     std::string relay;
+};
+
+// A rail and the rungs it feeds.
+struct Rail {
+    std::string name;
+    std::optional<std::size_t> net; // made with the first rung it feeds
+    double x = 0.0;
+    std::vector<double> joints; // the heights of the rungs it feeds
 };
 
 class SheetBuilder {
@@ -94,6 +108,9 @@ public:
             const int column = index % kColumns;
             rung(index, column, {columnX(column) + kRungInset, kFirstRungY + row * kRungPitch});
             ++index;
+        }
+        for (Rail& rail : rails_) {
+            drawRail(rail);
         }
         const int rows = (index + kColumns - 1) / kColumns;
         const double height = kFirstRungY + rows * kRungPitch + kTopMargin;
@@ -146,7 +163,7 @@ private:
     void terminal(bool in, P2 at, int column, NetInfo& net)
     {
         const std::string name = "X" + std::to_string(column + 1) + "-";
-        const std::string number = std::to_string(sheetNumber_ * 100 + ++terminalCounter_[column]);
+        const std::string number = std::to_string(sheetNumber_ * 1000 + ++terminalCounter_[column]);
         w_.insert(w_.block(in ? "INCIR1" : "OUTCIR1"), kWireLayer, at, 0.0, {name, number});
         net.terminals.push_back(name + number);
         ++info_.terminals;
@@ -208,7 +225,11 @@ private:
         double x = 0.0;
         for (int s = 0; s < segments; ++s) {
             const double length = lengths[static_cast<std::size_t>(s)];
-            segment(origin, x, length, column, s == 0 && inTerminal, s == segments - 1 && outTerminal);
+            Rail* fromRail = s == 0 && !inTerminal ? &rails_[static_cast<std::size_t>(column) * 2] : nullptr;
+            Rail* toRail =
+                s == segments - 1 && !outTerminal ? &rails_[static_cast<std::size_t>(column) * 2 + 1] : nullptr;
+            segment(origin, x, length, column, s == 0 && inTerminal, s == segments - 1 && outTerminal, fromRail,
+                    toRail);
             x += length;
             if (s < count) {
                 device(devices[static_cast<std::size_t>(s)], {origin.x + x, origin.y});
@@ -238,10 +259,20 @@ private:
 
     // One net along the rung from local x u0, `length` long: a chain of collinear lines, its
     // terminals, branches and jumpers, and its wire number.
-    void segment(P2 origin, double u0, double length, int column, bool inTerminal, bool outTerminal)
+    void segment(P2 origin, double u0, double length, int column, bool inTerminal, bool outTerminal, Rail* fromRail,
+                 Rail* toRail)
     {
-        const std::size_t net = newNet();
+        // A segment fed from a rail is part of the rail's net; one between two rails does not
+        // happen (a rung has a device at least).
+        Rail* rail = fromRail ? fromRail : toRail;
+        const std::size_t net = rail ? railNet(*rail) : newNet();
         const auto at = [&](double u, double dy = 0.0) { return P2{origin.x + u0 + u, origin.y + dy}; };
+        if (fromRail) {
+            joinRail(*fromRail, at(-kRailGap), at(0.0), net);
+        }
+        if (toRail) {
+            joinRail(*toRail, at(length + kRailGap), at(length), net);
+        }
 
         std::vector<double> breaks;
         for (double u = kBreakStart; u <= length - kBreakEndClearance; u += kSlotPitch) {
@@ -289,10 +320,51 @@ private:
             afterBranch = false;
         }
 
-        // A net that ends at a terminal is sometimes named by the terminal alone.
-        if (info_.nets[net].terminals.empty() || !random_.chance(0.3)) {
+        // A net that ends at one terminal is sometimes named by the terminal alone; a rail's
+        // number stands on the rail.
+        if (!rail && (info_.nets[net].terminals.size() != 1 || !random_.chance(0.3))) {
             wireNumber(at(slots[numberSlot]), 0.0, info_.nets[net]);
         }
+    }
+
+    std::size_t railNet(Rail& rail)
+    {
+        if (!rail.net) {
+            rail.net = newNet();
+            info_.nets[*rail.net].wireNumber = rail.name;
+        }
+        return *rail.net;
+    }
+
+    // A rung's short run from its rail to its first (from its last) device's wire.
+    void joinRail(Rail& rail, P2 onRail, P2 rungEnd, std::size_t net)
+    {
+        wire(onRail, rungEnd);
+        ++info_.nets[net].lines;
+        rail.x = onRail.x;
+        rail.joints.push_back(onRail.y);
+    }
+
+    // The rail: one line from its lowest joint (a corner) up past its highest, a junction mark
+    // on every other joint, its number above the highest and a label at its top.
+    void drawRail(Rail& rail)
+    {
+        if (!rail.net) {
+            return;
+        }
+        NetInfo& net = info_.nets[*rail.net];
+        const auto [low, high] = std::minmax_element(rail.joints.begin(), rail.joints.end());
+        const double top = *high + kRailAbove;
+        wire({rail.x, *low}, {rail.x, top});
+        ++net.lines;
+        for (double y : rail.joints) {
+            if (y != *low) {
+                junctionMark({rail.x, y}, net);
+            }
+        }
+        w_.insert(w_.block("SENBAN"), "SENBAN", {rail.x, *high + kRailAbove / 2.0}, 90.0, {rail.name});
+        ++info_.wireNumbers;
+        w_.text("0", {rail.x - 2.0, top + 1.0}, 1.4, rail.name);
     }
 
     // A T-branch down from the wire, with a junction mark on the joint.
@@ -311,9 +383,8 @@ private:
             info_.nets[net].lines += 2;
         }
         junctionMark(joint, info_.nets[net]);
-        if (random_.chance(0.4)) {
-            terminal(false, end, column, info_.nets[net]);
-        }
+        // A branch goes out to the field through a terminal.
+        terminal(false, end, column, info_.nets[net]);
     }
 
     // A vertical wire crossing the rung: most without a mark (a net of its own, its wire number
@@ -321,6 +392,11 @@ private:
     void jumper(P2 crossing, std::size_t rungNet)
     {
         wire({crossing.x, crossing.y + kJumperTop}, {crossing.x, crossing.y + kJumperBottom});
+        // It comes from another sheet and goes on to one: where, its ends say.
+        const std::string onward =
+            "/" + std::to_string(sheetNumber_ % 9 + 1) + "." + std::to_string(info_.nets.size() % 8 + 1);
+        w_.text("0", {crossing.x + 0.6, crossing.y + kJumperTop - 0.7}, 1.0, onward);
+        w_.text("0", {crossing.x + 0.6, crossing.y + kJumperBottom - 0.3}, 1.0, onward);
         if (random_.chance(0.3)) {
             ++info_.nets[rungNet].lines;
             junctionMark(crossing, info_.nets[rungNet]);
@@ -363,6 +439,14 @@ private:
     std::vector<std::string> issued_;
     std::vector<std::string> relays_;
     std::array<int, kColumns> terminalCounter_{};
+    // Per column its P24 rail (left) and its N24 rail (right).
+    std::array<Rail, kColumns* 2> rails_ = [] {
+        std::array<Rail, kColumns * 2> rails;
+        for (std::size_t k = 0; k < rails.size(); ++k) {
+            rails[k].name = k % 2 == 0 ? "P24" : "N24";
+        }
+        return rails;
+    }();
 };
 
 void checkOptions(const SchematicOptions& options)
@@ -508,7 +592,7 @@ SchematicOptions presetOptions(SizePreset preset, DxfVersion version)
     options.version = version;
     options.sheets = preset == SizePreset::Small ? 1 : preset == SizePreset::Medium ? 10 : 100;
     // With the inserts, texts and frame of a sheet, 1,170 wiring lines make about 2,000 entities.
-    options.linesPerSheet = 1170;
+    options.linesPerSheet = 1090;
     return options;
 }
 

@@ -5,10 +5,14 @@
 // layer): chains of 2-4 collinear lines joined end to end, broken by relay coils ("COIL1") and
 // A/B contacts ("ACON1"/"BCON1"); T-branches hang below the rung with a junction mark ("CMARK")
 // on the joint; vertical jumpers cross the rung, most without a mark (two nets), some with one
-// (one net). Every net carries one wire-number block ("SENBAN", layer "SENBAN", attribute
-// SENBAN) inserted on one of its lines with its drawing above a horizontal wire (left of a
-// vertical one), except a few nets that end at a terminal and are named by it. Terminals
-// ("INCIR1"/"OUTCIR1", attributes NAME and NAME1) sit at some line ends; contacts mark their two
+// (one net), with continuation texts ("/3.5") at their ends. Each column of rungs hangs between
+// two rails drawn as a designer draws them, P24 on the left and N24 on the right: one vertical
+// line each, a junction mark on every joint but the lowest (a corner), the rail's number above
+// its highest rung; a rung not fed from a rail starts or ends at a terminal, and every branch
+// ends at a terminal. Every net carries one wire-number block ("SENBAN", layer "SENBAN",
+// attribute SENBAN) inserted on one of its lines with its drawing above a horizontal wire (left
+// of a vertical one), except a few nets that end at one terminal and are named by it. Terminals
+// ("INCIR1"/"OUTCIR1", attributes NAME and NAME1) sit at those line ends; contacts mark their two
 // connection points with constant attribute definitions on layer "ORG_SYM". Each sheet has a
 // title block ("TITLE" on layer "TITLE", attribute ZSHEET = the sheet number), a border, column
 // headings, notes and a few motor symbols. The limits enclose the sheets.

@@ -1,37 +1,28 @@
 #include "app/findings_window.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
 #include <QHeaderView>
+#include <QInputDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "shell/error.h"
+
 namespace torvane::app {
 namespace {
 
-enum Column { SeverityColumn, KindColumn, DrawingColumn, MessageColumn, ColumnCount };
+enum Column { SeverityColumn, KindColumn, DrawingColumn, MessageColumn, ReasonColumn, ColumnCount };
+enum SeverityChoice { AnySeverity, ErrorsOnly, WarningsOnly };
 
 QString severityCaption(Severity severity)
 {
     return severity == Severity::Error ? QStringLiteral("エラー") : QStringLiteral("警告");
-}
-
-QString summaryText(const DrawingCheckResult& result)
-{
-    const auto errors = std::count_if(result.findings.begin(), result.findings.end(),
-                                      [](const Finding& f) { return f.severity == Severity::Error; });
-    const auto warnings = static_cast<long long>(result.findings.size()) - errors;
-    QString text =
-        result.findings.empty()
-            ? QStringLiteral("図面 %1 枚を調べました．問題は見つかりませんでした．").arg(result.documentsChecked)
-            : QStringLiteral("図面 %1 枚を調べました．エラー %2 件，警告 %3 件．")
-                  .arg(result.documentsChecked)
-                  .arg(errors)
-                  .arg(warnings);
-    if (result.end == CommandEnd::Stopped)
-        text += QStringLiteral(" 中止したため，残りの図面は調べていません．");
-    return text;
 }
 
 } // namespace
@@ -43,31 +34,58 @@ FindingsWindow::FindingsWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     summary_ = new QLabel;
     summary_->setObjectName(QStringLiteral("CheckSummary"));
     summary_->setWordWrap(true);
+    kindFilter_ = new QComboBox;
+    kindFilter_->setObjectName(QStringLiteral("CheckKindFilter"));
+    severityFilter_ = new QComboBox;
+    severityFilter_->setObjectName(QStringLiteral("CheckSeverityFilter"));
+    severityFilter_->addItems({QStringLiteral("すべての重要度"), QStringLiteral("エラー"), QStringLiteral("警告")});
+    showAccepted_ = new QCheckBox(QStringLiteral("承認済みも表示"));
+    showAccepted_->setObjectName(QStringLiteral("CheckShowAccepted"));
     table_ = new QTableWidget(0, ColumnCount);
     table_->setObjectName(QStringLiteral("CheckFindingsTable"));
-    table_->setHorizontalHeaderLabels(
-        {QStringLiteral("重要度"), QStringLiteral("種類"), QStringLiteral("図面"), QStringLiteral("内容")});
+    table_->setHorizontalHeaderLabels({QStringLiteral("重要度"), QStringLiteral("種類"), QStringLiteral("図面"),
+                                       QStringLiteral("内容"), QStringLiteral("承認理由")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
+    table_->setContextMenuPolicy(Qt::CustomContextMenu);
     table_->verticalHeader()->hide();
-    table_->horizontalHeader()->setStretchLastSection(true);
     table_->setWordWrap(false);
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(kindFilter_);
+    filters->addWidget(severityFilter_);
+    filters->addWidget(showAccepted_);
+    filters->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(summary_);
+    layout->addLayout(filters);
     layout->addWidget(table_);
-    resize(640, 300);
+    resize(720, 320);
+    askReason = [this](const Finding& f) -> std::optional<QString> {
+        bool ok = false;
+        const QString reason =
+            QInputDialog::getText(this, QStringLiteral("指摘の承認"),
+                                  QStringLiteral("承認する理由（%1）:").arg(QString::fromUtf8(findingKindName(f.kind))),
+                                  QLineEdit::Normal, QString(), &ok);
+        if (!ok || reason.trimmed().isEmpty())
+            return std::nullopt;
+        return reason.trimmed();
+    };
     connect(table_, &QTableWidget::currentCellChanged, this, [this](int row) {
-        if (row >= 0 && row < static_cast<int>(findings_.size()))
-            emit findingChosen(row);
+        if (const int index = findingOfRow(row); index >= 0)
+            emit findingChosen(index);
     });
     // A click on a row that becomes current is answered above; one on the current row shows
     // its finding again.
     table_->viewport()->installEventFilter(this);
     connect(table_, &QTableWidget::cellClicked, this, [this](int row) {
-        if (pressedOnCurrentRow_ && row >= 0 && row < static_cast<int>(findings_.size()))
-            emit findingChosen(row);
+        if (const int index = findingOfRow(row); pressedOnCurrentRow_ && index >= 0)
+            emit findingChosen(index);
     });
+    connect(table_, &QWidget::customContextMenuRequested, this, &FindingsWindow::showContextMenu);
+    connect(kindFilter_, &QComboBox::currentIndexChanged, this, [this] { fillTable(); });
+    connect(severityFilter_, &QComboBox::currentIndexChanged, this, [this] { fillTable(); });
+    connect(showAccepted_, &QCheckBox::toggled, this, [this] { fillTable(); });
 }
 
 bool FindingsWindow::eventFilter(QObject* watched, QEvent* event)
@@ -80,17 +98,52 @@ bool FindingsWindow::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+void FindingsWindow::setAcceptedFindingsPlace(AcceptedFindingsPlace place)
+{
+    place_ = std::move(place);
+}
+
 void FindingsWindow::setResult(const DrawingCheckResult& result)
 {
+    lastResult_.end = result.end;
+    lastResult_.documentsChecked = result.documentsChecked;
     findings_ = result.findings;
-    summary_->setText(summaryText(result));
+    accepted_ = AcceptedFindings();
+    acceptedProblem_.clear();
+    if (!place_.file.empty()) {
+        try {
+            accepted_ = AcceptedFindings::read(place_.file);
+        } catch (const Error& e) {
+            acceptedProblem_ = QString::fromStdString(e.what());
+        }
+    }
+    markAccepted();
+    fillKindFilter();
     fillTable();
+}
+
+void FindingsWindow::markAccepted()
+{
+    acceptance_.assign(findings_.size(), nullptr);
+    if (!place_.file.empty() && place_.handleOf && place_.drawingOf)
+        acceptance_ = acceptedEntries(findings_, accepted_, place_.handleOf, place_.drawingOf);
+}
+
+bool FindingsWindow::isAccepted(int index) const
+{
+    return index >= 0 && index < static_cast<int>(acceptance_.size()) &&
+           acceptance_[static_cast<std::size_t>(index)] != nullptr;
+}
+
+int FindingsWindow::findingOfRow(int row) const
+{
+    return row >= 0 && row < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(row)] : -1;
 }
 
 const Finding* FindingsWindow::currentFinding() const
 {
-    const int row = table_->currentRow();
-    return row >= 0 && row < static_cast<int>(findings_.size()) ? &findings_[static_cast<std::size_t>(row)] : nullptr;
+    const int index = findingOfRow(table_->currentRow());
+    return index >= 0 ? &findings_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 void FindingsWindow::forgetDocument(int closedIndex)
@@ -105,23 +158,127 @@ void FindingsWindow::forgetDocument(int closedIndex)
         if (f.document > closedIndex)
             --f.document;
     }
+    // The names of the documents moved with them: the acceptance is looked up anew.
+    markAccepted();
+    fillKindFilter();
     fillTable();
+}
+
+QString FindingsWindow::acceptFinding(int index, const QString& reason)
+{
+    if (index < 0 || index >= static_cast<int>(findings_.size()) || place_.file.empty())
+        return QStringLiteral("この指摘は承認できません．");
+    const Finding& f = findings_[static_cast<std::size_t>(index)];
+    std::vector<std::string> handles;
+    for (cad::ObjectId id : f.entities)
+        handles.push_back(place_.handleOf(f.document, id));
+    try {
+        // Read again: another designer's acceptances made meanwhile are kept.
+        AcceptedFindings current = AcceptedFindings::read(place_.file);
+        if (current.add(f.kind, place_.drawingOf(f.document), std::move(handles), reason.toStdString()))
+            current.write(place_.file);
+        accepted_ = std::move(current);
+    } catch (const Error& e) {
+        return QString::fromStdString(e.what());
+    }
+    markAccepted();
+    fillKindFilter();
+    fillTable();
+    return {};
+}
+
+void FindingsWindow::showContextMenu(const QPoint& at)
+{
+    const int index = findingOfRow(table_->rowAt(at.y()));
+    if (index < 0)
+        return;
+    QMenu menu(this);
+    QAction* accept = menu.addAction(QStringLiteral("承認..."));
+    accept->setEnabled(!place_.file.empty() && !isAccepted(index) && acceptedProblem_.isEmpty());
+    if (menu.exec(table_->viewport()->mapToGlobal(at)) != accept)
+        return;
+    const std::optional<QString> reason = askReason(findings_[static_cast<std::size_t>(index)]);
+    if (!reason)
+        return;
+    if (const QString problem = acceptFinding(index, *reason); !problem.isEmpty())
+        summary_->setText(summary_->text() + QStringLiteral(" 承認を保存できません: ") + problem);
+}
+
+void FindingsWindow::fillKindFilter()
+{
+    const QSignalBlocker blocker(kindFilter_);
+    const QVariant chosen = kindFilter_->currentData();
+    kindFilter_->clear();
+    kindFilter_->addItem(QStringLiteral("すべての種類"), QVariant());
+    for (FindingKind kind : allFindingKinds) {
+        const auto count =
+            std::count_if(findings_.begin(), findings_.end(), [&](const Finding& f) { return f.kind == kind; });
+        if (count > 0)
+            kindFilter_->addItem(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(findingKindName(kind))).arg(count),
+                                 static_cast<int>(kind));
+    }
+    const int keep = chosen.isValid() ? kindFilter_->findData(chosen) : 0;
+    kindFilter_->setCurrentIndex(std::max(keep, 0));
 }
 
 void FindingsWindow::fillTable()
 {
+    long long errors = 0, warnings = 0, accepted = 0;
+    for (std::size_t k = 0; k < findings_.size(); ++k) {
+        if (acceptance_[k])
+            ++accepted;
+        else
+            ++(findings_[k].severity == Severity::Error ? errors : warnings);
+    }
+    QString text =
+        findings_.empty()
+            ? QStringLiteral("図面 %1 枚を調べました．問題は見つかりませんでした．").arg(lastResult_.documentsChecked)
+            : QStringLiteral("図面 %1 枚を調べました．エラー %2 件，警告 %3 件．")
+                  .arg(lastResult_.documentsChecked)
+                  .arg(errors)
+                  .arg(warnings);
+    if (accepted > 0)
+        text += QStringLiteral(" 承認済み %1 件．").arg(accepted);
+    if (lastResult_.end == CommandEnd::Stopped)
+        text += QStringLiteral(" 中止したため，残りの図面は調べていません．");
+    if (!acceptedProblem_.isEmpty())
+        text += QStringLiteral(" 承認済みの指摘を読めません: ") + acceptedProblem_;
+    summary_->setText(text);
+
+    const QVariant kind = kindFilter_->currentData();
+    const int severity = severityFilter_->currentIndex();
+    rows_.clear();
+    for (std::size_t k = 0; k < findings_.size(); ++k) {
+        const Finding& f = findings_[k];
+        if (kind.isValid() && static_cast<int>(f.kind) != kind.toInt())
+            continue;
+        if ((severity == ErrorsOnly && f.severity != Severity::Error) ||
+            (severity == WarningsOnly && f.severity != Severity::Warning))
+            continue;
+        if (acceptance_[k] && !showAccepted_->isChecked())
+            continue;
+        rows_.push_back(static_cast<int>(k));
+    }
+
     const QSignalBlocker blocker(table_);
     table_->clearContents();
-    table_->setRowCount(static_cast<int>(findings_.size()));
-    for (int row = 0; row < static_cast<int>(findings_.size()); ++row) {
-        const Finding& f = findings_[static_cast<std::size_t>(row)];
+    table_->setRowCount(static_cast<int>(rows_.size()));
+    for (int row = 0; row < static_cast<int>(rows_.size()); ++row) {
+        const std::size_t k = static_cast<std::size_t>(rows_[static_cast<std::size_t>(row)]);
+        const Finding& f = findings_[k];
+        const AcceptedFinding* a = acceptance_[k];
         const QString texts[ColumnCount] = {severityCaption(f.severity), QString::fromUtf8(findingKindName(f.kind)),
-                                            QString::fromStdString(f.documentName), QString::fromStdString(f.message)};
-        for (int column = 0; column < ColumnCount; ++column)
-            table_->setItem(row, column, new QTableWidgetItem(texts[column]));
+                                            QString::fromStdString(f.documentName), QString::fromStdString(f.message),
+                                            a ? QString::fromStdString(a->reason) : QString()};
+        for (int column = 0; column < ColumnCount; ++column) {
+            auto* item = new QTableWidgetItem(texts[column]);
+            if (a)
+                item->setForeground(palette().color(QPalette::Disabled, QPalette::Text));
+            table_->setItem(row, column, item);
+        }
         // The message is one line, often wider than the column.
         table_->item(row, MessageColumn)->setToolTip(texts[MessageColumn]);
-        if (f.severity == Severity::Error)
+        if (f.severity == Severity::Error && !a)
             table_->item(row, SeverityColumn)->setForeground(QColor(200, 0, 0));
     }
     table_->setCurrentCell(-1, -1);

@@ -323,10 +323,23 @@ void MainWindow::checkDrawings()
         const DrawingCheckResult result = runner_->checkDrawings(checkSettings);
         if (result.end == CommandEnd::NotConnected)
             return;
+        findingsWindow_->setAcceptedFindingsPlace(acceptedFindingsPlace());
         findingsWindow_->setResult(result);
         findingsWindow_->show();
         findingsWindow_->raise();
     });
+}
+
+AcceptedFindingsPlace MainWindow::acceptedFindingsPlace()
+{
+    // Beside the first drawing, naming entities by their handles; BricsCAD's drawings are no files.
+    if (!runner_->usesEmbeddedDrawings() || app_.documentCount() == 0)
+        return {};
+    return {AcceptedFindings::fileFor(app_.drawing(0).path()),
+            [this](std::int32_t document, cad::ObjectId id) {
+                return acceptedEntityName(app_.drawing(document).entityHandle(static_cast<std::size_t>(id) - 1), id);
+            },
+            [this](std::int32_t document) { return pathToUtf8(app_.drawing(document).path().filename()); }};
 }
 
 void MainWindow::showFinding(int index)

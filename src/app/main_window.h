@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/command_runner.h"
+#include "app/findings_window.h"
 #include "app/qt_host.h"
 #include "engine/engine.h"
 #include "settings/settings.h"
@@ -83,6 +84,8 @@ public slots:
     void checkDrawings();
     // Shows the finding of that index in the findings window: zoom, marker and its entities lit.
     void showFinding(int index);
+    // Where the findings window keeps accepted findings: beside the first open drawing file.
+    AcceptedFindingsPlace acceptedFindingsPlace();
     void moveMarkedTerminalsUp();
     void moveMarkedTerminalsDown();
     void clearTerminalMarks();

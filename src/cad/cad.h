@@ -154,6 +154,8 @@ enum class TextJustification : int {
 
 class Text : public Entity {
 public:
+    // The text as written (UTF-8, control codes kept).
+    virtual std::string textString() const = 0;
     virtual void setHorizontalAlignment(HorizontalAlignment alignment) = 0;
     virtual void setAlignmentPoint(const Point& point) = 0;
     virtual void setJustification(TextJustification justification) = 0;

@@ -104,7 +104,8 @@ CheckedDocument::CheckedDocument(cad::Document& document, std::int32_t index, co
       lineWindow_(document.prepareQuery(cad::SelectMode::Window, wiringLineFilter(settings))),
       terminalCrossing_(document.prepareQuery(cad::SelectMode::CrossingPolygon, terminalFilter(settings))),
       insertCrossing_(document.prepareQuery(cad::SelectMode::CrossingPolygon, cad::Filter().add(0, "INSERT"))),
-      walk_(document, index, settings)
+      textCrossing_(document.prepareQuery(cad::SelectMode::CrossingPolygon, cad::Filter().add(0, "TEXT"))),
+      railNames_(checkSettings.RAILNAMES), spareNames_(checkSettings.SPARENAMES), walk_(document, index, settings)
 {
 }
 
@@ -389,6 +390,67 @@ std::vector<const Mark*> CheckedDocument::marksNear(const cad::Point& p, double 
     for (const auto& entry : found)
         marks.push_back(std::get<2>(entry));
     return marks;
+}
+
+namespace {
+
+// Drops what may stand before or after a reference: blanks, arrows and the words "from", "to".
+std::string_view trimReference(std::string_view text)
+{
+    static constexpr std::string_view around[] = {" ",  "\t", "　", "→",    "←",    "↑",  "↓", "⇒", "⇐",  "->", "<-",
+                                                  "=>", ">",  "<",  "より", "から", "へ", "(", ")", "（", "）"};
+    for (bool trimmed = true; trimmed && !text.empty();) {
+        trimmed = false;
+        for (std::string_view word : around) {
+            if (text.starts_with(word)) {
+                text.remove_prefix(word.size());
+                trimmed = true;
+            }
+            if (text.ends_with(word)) {
+                text.remove_suffix(word.size());
+                trimmed = true;
+            }
+        }
+    }
+    return text;
+}
+
+bool isAsciiDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isAsciiAlnum(char c)
+{
+    return isAsciiDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+} // namespace
+
+bool isContinuationText(std::string_view text)
+{
+    text = trimReference(text);
+    // "/3" and "/3.2" name a column (of a sheet); otherwise a sheet and a column or line: "2/3",
+    // "2-3", "2.3", "12/A3".
+    const bool leadingSlash = text.starts_with('/');
+    if (leadingSlash)
+        text.remove_prefix(1);
+    std::size_t k = 0;
+    while (k < text.size() && isAsciiDigit(text[k]))
+        ++k;
+    if (k == 0)
+        return false;
+    int groups = 0;
+    while (k < text.size()) {
+        if (text[k] != '/' && text[k] != '-' && text[k] != '.')
+            return false;
+        const std::size_t start = ++k;
+        while (k < text.size() && isAsciiAlnum(text[k]))
+            ++k;
+        if (k == start)
+            return false;
+        ++groups;
+    }
+    return leadingSlash || groups >= 1;
 }
 
 Finding CheckedDocument::finding(FindingKind kind, Severity severity, const cad::Point& point,

@@ -19,6 +19,7 @@
 #include "cad/drawing_queries.h"
 #include "check/drawing_check.h"
 #include "geometry/grid_index.h"
+#include "geometry/wildcard.h"
 #include "net/net_walk.h"
 #include "settings/settings.h"
 #include "shell/host.h"
@@ -131,6 +132,9 @@ bool probeFinds(const cad::Point& c, double h, const cad::Point& a, const cad::P
 geom::Box pointBox(const cad::Point& p, double h);
 // "0.35" for messages.
 std::string formatDistance(double value);
+// Whether a text names a place on another sheet or column, where a wire goes on: "→2/3", "2-3",
+// "/3.2", "1/3より" (a sheet and column reference, arrows and the words around it aside).
+bool isContinuationText(std::string_view text);
 
 // One drawing under the check.
 class CheckedDocument {
@@ -153,6 +157,13 @@ public:
     void judgeLimits(FindingList& out);
     void judgeWireNumbers(FindingList& out);
     void judgeTerminals(FindingList& out);
+    // src/check/omission_findings.cpp.
+    void judgeNetsWithoutNumber(FindingList& out);
+    void judgeLookAlikes(FindingList& out);
+    void judgeUntalliedContacts(const std::vector<RelayBlock>& tallied, FindingList& out);
+    // A wire-number block the lookup does not read stands at the point: the nets there are
+    // reported through it, not as nets without a number.
+    void noteLookAlikeNumber(const cad::Point& at);
 
     Finding finding(FindingKind kind, Severity severity, const cad::Point& point, std::vector<cad::ObjectId> entities,
                     std::string message) const;
@@ -184,6 +195,14 @@ private:
     bool markJoins(cad::ObjectId line, cad::ObjectId mark) const;
     const NetSet& netsOfLine(cad::ObjectId line) const;
     cad::Point insertionOf(cad::ObjectId block);
+    // A terminal's strip position: its text, or its id when it has none.
+    std::string terminalPosition(cad::ObjectId terminal);
+    // Whether an open end at p is drawn so on purpose: at a symbol's drawing (SYMDIST), at a
+    // continuation text (CONTDIST), or the end of a spare core.
+    bool endConnectedOnPurpose(const cad::Point& p, cad::ObjectId line,
+                               const std::unordered_set<cad::ObjectId>& numberBlocks);
+    // Whether a net of the line carries only numbers that match the names.
+    bool onNetNamed(cad::ObjectId line, const geom::WildcardPattern& names) const;
 
     cad::Document& document_;
     std::int32_t index_;
@@ -196,6 +215,17 @@ private:
     std::unique_ptr<cad::PreparedQuery> lineWindow_;
     std::unique_ptr<cad::PreparedQuery> terminalCrossing_;
     std::unique_ptr<cad::PreparedQuery> insertCrossing_;
+    std::unique_ptr<cad::PreparedQuery> textCrossing_;
+    geom::WildcardPattern railNames_;
+    geom::WildcardPattern spareNames_;
+    // Junction marks drawn off the joint they stand for: reported with the joint, not again.
+    std::unordered_set<cad::ObjectId> marksOffJoint_;
+    // Nets of a drawn net the trace split: reported as that, not again.
+    std::unordered_set<int> netsCutShort_;
+    // Where a line that is no wiring line meets the wiring, and the nets a wire-number block the
+    // lookup does not see stands on: reported as such, not as open ends or unnumbered nets.
+    std::unordered_set<PointKey, PointKeyHash> lookAlikeEnds_;
+    std::unordered_set<int> netsWithLookAlikeNumber_;
     NetWalk walk_;
 
     cad::Point limMin_, limMax_;

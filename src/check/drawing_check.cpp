@@ -1,6 +1,7 @@
 #include "check/drawing_check.h"
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 #include "check/check_model.h"
@@ -41,8 +42,22 @@ std::string_view findingKindName(FindingKind kind)
         return "line-outside-limits";
     case FindingKind::NetOutsideLimits:
         return "net-outside-limits";
+    case FindingKind::NetWithoutNumber:
+        return "net-without-number";
+    case FindingKind::LooksLikeWiring:
+        return "looks-like-wiring";
+    case FindingKind::ContactNotTallied:
+        return "contact-not-tallied";
     }
     return "?";
+}
+
+std::optional<FindingKind> findingKindNamed(std::string_view name)
+{
+    for (FindingKind kind : allFindingKinds)
+        if (findingKindName(kind) == name)
+            return kind;
+    return std::nullopt;
 }
 
 std::string_view severityName(Severity severity)
@@ -54,6 +69,44 @@ bool DrawingCheckResult::hasErrors() const
 {
     return std::any_of(findings.begin(), findings.end(),
                        [](const Finding& f) { return f.severity == Severity::Error; });
+}
+
+std::vector<FindingCount> countFindings(const std::vector<Finding>& findings,
+                                        const std::vector<const AcceptedFinding*>& accepted)
+{
+    std::map<std::pair<FindingKind, int>, FindingCount> counts;
+    for (std::size_t k = 0; k < findings.size(); ++k) {
+        const Finding& f = findings[k];
+        FindingCount& c = counts[{f.kind, f.severity == Severity::Error ? 0 : 1}];
+        c.kind = f.kind;
+        c.severity = f.severity;
+        ++c.count;
+        c.accepted += k < accepted.size() && accepted[k] ? 1 : 0;
+    }
+    std::vector<FindingCount> out;
+    for (const auto& [key, count] : counts)
+        out.push_back(count);
+    return out;
+}
+
+std::vector<const AcceptedFinding*>
+acceptedEntries(const std::vector<Finding>& findings, const AcceptedFindings& accepted,
+                const std::function<std::string(std::int32_t document, cad::ObjectId id)>& handleOf,
+                const std::function<std::string(std::int32_t document)>& drawingOf)
+{
+    std::vector<const AcceptedFinding*> out;
+    out.reserve(findings.size());
+    for (const Finding& f : findings) {
+        if (accepted.entries().empty()) {
+            out.push_back(nullptr);
+            continue;
+        }
+        std::vector<std::string> handles;
+        for (cad::ObjectId id : f.entities)
+            handles.push_back(handleOf(f.document, id));
+        out.push_back(accepted.find(f.kind, drawingOf(f.document), std::move(handles)));
+    }
+    return out;
 }
 
 DrawingCheckResult checkDrawings(CadConnector& connector, const Settings& settings, const CheckSettings& checkSettings,
@@ -81,6 +134,7 @@ DrawingCheckResult checkDrawings(CadConnector& connector, const Settings& settin
         if (!checked.gather())
             break;
         std::vector<check::RelayBlock> documentRelays = checked.relayBlocks();
+        checked.judgeLookAlikes(findings);
         checked.judgeLineEnds(documentRelays, findings);
         if (checked.stopped())
             break;
@@ -89,6 +143,8 @@ DrawingCheckResult checkDrawings(CadConnector& connector, const Settings& settin
         checked.judgeLimits(findings);
         checked.judgeWireNumbers(findings);
         checked.judgeTerminals(findings);
+        checked.judgeNetsWithoutNumber(findings);
+        checked.judgeUntalliedContacts(documentRelays, findings);
         if (checked.stopped())
             break;
         relays.insert(relays.end(), documentRelays.begin(), documentRelays.end());
@@ -100,7 +156,21 @@ DrawingCheckResult checkDrawings(CadConnector& connector, const Settings& settin
         check::judgeRelays(relays, names, findings);
     host.setProgressPosition(0);
 
-    result.findings = findings.take();
+    for (Finding& f : findings.take()) {
+        switch (checkSettings.severityOf(f.kind)) {
+        case SeverityRule::Off:
+            continue;
+        case SeverityRule::Error:
+            f.severity = Severity::Error;
+            break;
+        case SeverityRule::Warning:
+            f.severity = Severity::Warning;
+            break;
+        case SeverityRule::AsFound:
+            break;
+        }
+        result.findings.push_back(std::move(f));
+    }
     std::stable_sort(result.findings.begin(), result.findings.end(), [](const Finding& a, const Finding& b) {
         return std::tuple(a.document, a.kind, -a.point.y, a.point.x) <
                std::tuple(b.document, b.kind, -b.point.y, b.point.x);

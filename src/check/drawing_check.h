@@ -6,50 +6,21 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "cad/cad.h"
 #include "cad/connection.h"
+#include "check/accepted_findings.h"
 #include "check/check_settings.h"
+#include "check/finding_kind.h"
 #include "commands/command_outcome.h"
 #include "settings/settings.h"
 #include "shell/host.h"
 
 namespace torvane {
-
-enum class FindingKind {
-    // Wiring.
-    NearMiss,            // a line end near a line or mark that the trace does not join to it
-    TJoint,              // a line end on another line's middle, no junction mark: two nets
-    JunctionWithoutMark, // line ends meet without a mark and the trace keeps some apart
-    MarkFewEnds,         // a junction mark joining fewer than three line ends
-    DanglingEnd,         // a line end that reaches nothing
-    NetCutShort,         // a net deeper than the trace's rounds through junction marks: split
-    // Wire numbers.
-    NumberOnNoNet,        // a wire-number block that no net's lookup finds
-    NetTwoNumbers,        // a net carrying two different numbers
-    NumberOnSeparateNets, // one number on nets of one drawing that are not joined: merged
-    // Terminals.
-    TerminalNumberTwice,   // a terminal number used twice in one drawing
-    TerminalWithoutNumber, // a terminal without text whose net has no number
-    // Relays.
-    ContactWithoutCoil, // contacts of a relay that has no coil in any open drawing
-    CoilNameTwice,      // one relay name on two coils
-    // Drawing limits.
-    LineOutsideLimits, // a listed net's line that sticks out of the limits
-    NetOutsideLimits,  // a net with no line wholly inside the limits: not listed
-};
-
-enum class Severity {
-    Warning, // probably wrong
-    Error,   // the lists are wrong
-};
-
-// "near-miss", "t-joint", ... as the CLI and scripts name the kinds.
-std::string_view findingKindName(FindingKind kind);
-std::string_view severityName(Severity severity);
 
 struct Finding {
     FindingKind kind = FindingKind::NearMiss;
@@ -73,8 +44,31 @@ struct DrawingCheckResult {
     bool hasErrors() const;
 };
 
+// Findings of one kind and severity: how many are shown and how many of them were accepted.
+struct FindingCount {
+    FindingKind kind = FindingKind::NearMiss;
+    Severity severity = Severity::Warning;
+    int count = 0;
+    int accepted = 0;
+
+    friend bool operator==(const FindingCount&, const FindingCount&) = default;
+};
+
+// The counts by kind (in kind order), then severity (errors first), of the findings; accepted
+// runs beside them (empty: none accepted).
+std::vector<FindingCount> countFindings(const std::vector<Finding>& findings,
+                                        const std::vector<const AcceptedFinding*>& accepted);
+
+// For each finding, its line of the accepted findings, or nullptr. handleOf names an entity of a
+// document as the file's lines do, drawingOf a document by its file name.
+std::vector<const AcceptedFinding*>
+acceptedEntries(const std::vector<Finding>& findings, const AcceptedFindings& accepted,
+                const std::function<std::string(std::int32_t document, cad::ObjectId id)>& handleOf,
+                const std::function<std::string(std::int32_t document)>& drawingOf);
+
 // Checks every open drawing. Reads only: nothing in the drawings changes (the named selection
-// sets it uses are deleted again, and the layer "TITLE" keeps its lock). There is no
+// sets it uses are deleted again, and the layer "TITLE" keeps its lock). Each finding gets the
+// severity the settings give its kind; the kinds they turn off are not reported. There is no
 // confirmation question; the stop request (keepRunning) ends the check between steps, with the
 // findings so far. CAD errors propagate.
 DrawingCheckResult checkDrawings(CadConnector& connector, const Settings& settings, const CheckSettings& checkSettings,

@@ -9,6 +9,7 @@
 #include "check/check_model.h"
 #include "commands/drawing_items.h"
 #include "shell/comma_text.h"
+#include "shell/text.h"
 #include "terminals/terminal_acquisition.h"
 
 namespace torvane::check {
@@ -17,6 +18,13 @@ namespace {
 std::string quoted(const std::string& text)
 {
     return "\"" + text + "\"";
+}
+
+bool sameIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return foldAsciiCase(static_cast<unsigned char>(x)) == foldAsciiCase(static_cast<unsigned char>(y));
+    });
 }
 
 std::string joined(const std::vector<std::string>& texts, const std::string& separator)
@@ -67,8 +75,19 @@ void CheckedDocument::judgeWireNumbers(FindingList& out)
         const std::string text = readWireNumberText(block, settings_);
         const cad::Point at = block.insertionPoint();
         if (text.empty()) {
-            out.add(finding(FindingKind::NumberOnNoNet, Severity::Warning, at, {id},
-                            "wire-number block without a " + settings_.SBATT + " text: the lookup skips it"));
+            // A tag that differs in letter case only is read as no tag at all.
+            std::string tag;
+            for (const auto& attribute : block.attributes())
+                if (sameIgnoringAsciiCase(attribute->tag(), settings_.SBATT) && !attribute->text().empty())
+                    tag = attribute->tag();
+            if (!tag.empty()) {
+                noteLookAlikeNumber(at);
+                out.add(finding(FindingKind::LooksLikeWiring, Severity::Error, at, {id},
+                                "wire-number block's attribute tag \"" + tag + "\" is not " + settings_.SBATT +
+                                    " (the letter case differs): the lookup reads no number from it"));
+            } else
+                out.add(finding(FindingKind::NumberOnNoNet, Severity::Warning, at, {id},
+                                "wire-number block without a " + settings_.SBATT + " text: the lookup skips it"));
             continue;
         }
         // Why the lookup missed it: its insertion point off every wire, or its drawing away from
@@ -123,22 +142,24 @@ void CheckedDocument::judgeWireNumbers(FindingList& out)
     }
 
     for (const auto& [number, nets] : byNumber) {
-        if (nets.size() < 2)
+        // Rails, earth and spare cores carry their name on several nets on purpose.
+        if (nets.size() < 2 || railNames_.matches(number) || spareNames_.matches(number))
             continue;
-        // Nets that meet at one terminal are one wire passing through the terminal strip.
-        std::vector<std::unordered_set<cad::ObjectId>> terminals(nets.size());
+        // Nets that meet at one terminal, or at one terminal strip position (a terminal drawn
+        // at both its sides), are one wire passing through the terminal strip.
+        std::vector<std::unordered_set<std::string>> terminals(nets.size());
         for (std::size_t k = 0; k < nets.size(); ++k)
             for (cad::ObjectId lineId : nets_[nets[k]].lines) {
                 const WireLine& l = lines_.at(lineId);
                 for (const cad::Point& p : {l.start, l.end})
                     for (cad::ObjectId t : around(*terminalCrossing_, p, ProbeHalfSize))
-                        terminals[k].insert(t);
+                        terminals[k].insert(terminalPosition(t));
             }
         // Nets that share a line are one wire the scan traced twice (reported at the joint).
         const std::vector<std::vector<std::size_t>> wires = groups(nets.size(), [&](std::size_t a, std::size_t b) {
             const TracedNet& netB = nets_[nets[b]];
             return std::any_of(terminals[a].begin(), terminals[a].end(),
-                               [&](cad::ObjectId t) { return terminals[b].contains(t); }) ||
+                               [&](const std::string& t) { return terminals[b].contains(t); }) ||
                    std::any_of(nets_[nets[a]].lines.begin(), nets_[nets[a]].lines.end(), [&](cad::ObjectId l) {
                        return std::find(netB.lines.begin(), netB.lines.end(), l) != netB.lines.end();
                    });
@@ -162,11 +183,21 @@ void CheckedDocument::judgeWireNumbers(FindingList& out)
     }
 }
 
+std::string CheckedDocument::terminalPosition(cad::ObjectId terminal)
+{
+    std::unique_ptr<cad::Entity> entity = document_.objectById(terminal);
+    const std::string text = readTerminalText(cad::requireBlockRef(*entity), settings_);
+    // A terminal without text is a place of its own.
+    return text.empty() ? "#" + std::to_string(terminal) : text;
+}
+
 void CheckedDocument::judgeTerminals(FindingList& out)
 {
     struct Numbered {
         cad::ObjectId id;
         cad::Point at;
+        cad::Extents extents;
+        std::string wire; // the wire number of its net
         bool fromNet;
     };
     std::map<std::string, std::vector<Numbered>> byNumber;
@@ -178,10 +209,11 @@ void CheckedDocument::judgeTerminals(FindingList& out)
         const cad::Point at = block.insertionPoint();
         std::string number = readTerminalText(block, settings_);
         const bool fromNet = number.empty();
+        std::string wire;
         if (fromNet)
-            number = wireNumberAtTerminal(walk_, block);
+            number = wire = wireNumberAtTerminal(walk_, block);
         if (!number.empty()) {
-            byNumber[number].push_back({id, at, fromNet});
+            byNumber[number].push_back({id, at, entity->extents(), wire, fromNet});
             continue;
         }
         const bool wired = !around(walk_.wiringLineQuery(), at, TerminalProbeHalfSize).empty();
@@ -191,8 +223,28 @@ void CheckedDocument::judgeTerminals(FindingList& out)
                               "list has no number"
                             : "terminal without text and without wiring: its row in the terminal list has no number"));
     }
-    for (const auto& [number, terminals] : byNumber) {
+    const double reach = checkSettings_.SYMDIST;
+    for (auto& [number, terminals] : byNumber) {
         if (terminals.size() < 2)
+            continue;
+        // The wire through each (a terminal without text has it already).
+        for (Numbered& t : terminals)
+            if (!t.fromNet) {
+                std::unique_ptr<cad::Entity> entity = document_.objectById(t.id);
+                t.wire = wireNumberAtTerminal(walk_, cad::requireBlockRef(*entity));
+            }
+        // Blocks drawn at one place, or passing one wire, are one terminal drawn at both its
+        // sides (top and bottom, panel and field).
+        const std::vector<std::vector<std::size_t>> places =
+            groups(terminals.size(), [&](std::size_t a, std::size_t b) {
+                const Numbered& ta = terminals[a];
+                const Numbered& tb = terminals[b];
+                const bool together =
+                    ta.extents.min.x <= tb.extents.max.x + reach && tb.extents.min.x <= ta.extents.max.x + reach &&
+                    ta.extents.min.y <= tb.extents.max.y + reach && tb.extents.min.y <= ta.extents.max.y + reach;
+                return together || (!ta.wire.empty() && ta.wire == tb.wire);
+            });
+        if (places.size() < 2)
             continue;
         std::vector<cad::ObjectId> ids;
         bool fromNet = false;
@@ -202,8 +254,8 @@ void CheckedDocument::judgeTerminals(FindingList& out)
         }
         out.add(finding(FindingKind::TerminalNumberTwice, fromNet ? Severity::Warning : Severity::Error,
                         terminals.front().at, std::move(ids),
-                        "terminal number " + quoted(number) + " is used by " + std::to_string(terminals.size()) +
-                            " terminals of this drawing" +
+                        "terminal number " + quoted(number) + " is used by " + std::to_string(places.size()) +
+                            " terminals of this drawing on different wires" +
                             (fromNet ? " (terminals without text take the wire number of their net)" : "")));
     }
 }

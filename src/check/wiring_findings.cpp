@@ -102,6 +102,23 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
             inProbe += probed ? 1 : 0;
         }
         const std::vector<const Mark*> nearMarks = marksNear(p, near);
+        // A mark near a joint that lacks one, not joining the line there: the joint's mark,
+        // drawn off it. Reported with the joint, not again as a near miss or a mark that
+        // joins too little.
+        const auto markOffJoint = [&](const std::vector<cad::ObjectId>& joint) -> const Mark* {
+            for (const Mark* m : nearMarks)
+                if (distance2d(p, m->insertion) <= near &&
+                    std::any_of(joint.begin(), joint.end(), [&](cad::ObjectId l) { return !markJoins(l, m->id); })) {
+                    marksOffJoint_.insert(m->id);
+                    return m;
+                }
+            return nullptr;
+        };
+        const auto offJointNote = [&](const Mark* m) {
+            return m ? " (its junction mark is drawn " + formatDistance(distance2d(p, m->insertion)) +
+                           " away, where it joins nothing here)"
+                     : std::string();
+        };
 
         for (; nextEnd != ends.end() && nextEnd->first == visited; ++nextEnd) {
             const cad::ObjectId id = nextEnd->second;
@@ -126,6 +143,9 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
                 if (apart || !oneNet) {
                     std::vector<cad::ObjectId> involved = ending;
                     involved.insert(involved.end(), passing.begin(), passing.end());
+                    const Mark* off = markOffJoint(ending);
+                    if (off)
+                        involved.push_back(off->id);
                     std::string message;
                     if (ending.size() >= 3)
                         message = std::to_string(ending.size()) +
@@ -136,15 +156,36 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
                                   "trace stops at that line and lists them as separate nets";
                     else
                         message = "two wiring lines end here but the trace does not join them";
+                    if (off)
+                        message += offJointNote(off);
                     out.add(finding(FindingKind::JunctionWithoutMark, Severity::Error, p, std::move(involved),
                                     std::move(message)));
                 }
             } else {
-                for (cad::ObjectId other : passing)
-                    if (!sharesNet(id, other))
-                        out.add(finding(FindingKind::TJoint, Severity::Error, p, {id, other},
-                                        "wiring line ends on the middle of another wiring line without a junction "
-                                        "mark: the list has two nets here"));
+                for (const Nearby& n : nearby) {
+                    if (!n.inProbe || n.id == id || n.endsHere || sharesNet(id, n.id))
+                        continue;
+                    // The other line's end lies by this one, only not within the join tolerance:
+                    // a gap between two ends, however drawn, not a branch.
+                    const cad::Point& near1 = n.line->start;
+                    const cad::Point& near2 = n.line->end;
+                    if (inSquare(near1, p, ProbeHalfSize) || inSquare(near2, p, ProbeHalfSize)) {
+                        const double d = std::min(distance2d(p, near1), distance2d(p, near2));
+                        out.add(finding(FindingKind::NearMiss, Severity::Warning, p, {id, n.id},
+                                        "wiring line end " + formatDistance(d) +
+                                            " from the end of another wiring line, not joined (the trace joins ends "
+                                            "within " +
+                                            formatDistance(JoinTolerance) + ")"));
+                        continue;
+                    }
+                    std::vector<cad::ObjectId> involved{id, n.id};
+                    const Mark* off = markOffJoint(involved);
+                    if (off)
+                        involved.push_back(off->id);
+                    out.add(finding(FindingKind::TJoint, Severity::Error, p, std::move(involved),
+                                    "wiring line ends on the middle of another wiring line without a junction mark" +
+                                        offJointNote(off) + ": the list has two nets here"));
+                }
             }
 
             // Near misses: what lies within the check distance and is not joined.
@@ -171,6 +212,10 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
                     reachesMark = reachesMark || inBox(p, mark.extents, ProbeHalfSize);
                     continue;
                 }
+                if (marksOffJoint_.contains(markId)) {
+                    nearMiss = true; // reported with its joint
+                    continue;
+                }
                 const double d = distance2d(p, mark.insertion);
                 if (!(d <= near))
                     continue;
@@ -182,19 +227,49 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
             }
 
             // An end that reaches nothing: no other line at the probe, no mark, no terminal or
-            // other symbol, no contact's connection point.
+            // other symbol, no contact's connection point, no continuation to another sheet.
             const bool otherLine =
                 std::any_of(nearby.begin(), nearby.end(), [&](const Nearby& n) { return n.inProbe && n.id != id; });
-            if (nearMiss || reachesMark || otherLine || atContact(p))
+            if (nearMiss || reachesMark || otherLine || atContact(p) || lookAlikeEnds_.contains({p.x, p.y}) ||
+                endConnectedOnPurpose(p, id, numberBlocks))
                 continue;
-            const std::vector<cad::ObjectId> symbols = around(*insertCrossing_, p, ProbeHalfSize);
-            const bool atSymbol =
-                std::any_of(symbols.begin(), symbols.end(), [&](cad::ObjectId b) { return !numberBlocks.contains(b); });
-            if (!atSymbol)
-                out.add(finding(FindingKind::DanglingEnd, Severity::Warning, p, {id},
-                                "wiring line end reaches no other wiring line, junction mark, terminal or symbol"));
+            out.add(finding(FindingKind::DanglingEnd, Severity::Warning, p, {id},
+                            "wiring line end reaches no other wiring line, junction mark, terminal, symbol or "
+                            "continuation text"));
         }
     }
+}
+
+bool CheckedDocument::onNetNamed(cad::ObjectId line, const geom::WildcardPattern& names) const
+{
+    return netsOfLine(line).any([&](int n) {
+        const std::vector<std::string>& numbers = nets_[static_cast<std::size_t>(n)].numbers;
+        return !numbers.empty() &&
+               std::all_of(numbers.begin(), numbers.end(), [&](const std::string& t) { return names.matches(t); });
+    });
+}
+
+bool CheckedDocument::endConnectedOnPurpose(const cad::Point& p, cad::ObjectId line,
+                                            const std::unordered_set<cad::ObjectId>& numberBlocks)
+{
+    // Symbols often stop a little short of their wires.
+    const std::vector<cad::ObjectId> symbols =
+        around(*insertCrossing_, p, std::max(ProbeHalfSize, checkSettings_.SYMDIST));
+    if (std::any_of(symbols.begin(), symbols.end(), [&](cad::ObjectId b) { return !numberBlocks.contains(b); }))
+        return true;
+    if (onNetNamed(line, spareNames_))
+        return true;
+    if (checkSettings_.CONTDIST <= 0.0)
+        return false;
+    // A rail or earth is drawn up to a label that names its source ("P24", "EB"); any other
+    // wire to a sheet and column reference.
+    const bool rail = onNetNamed(line, railNames_);
+    for (cad::ObjectId id : around(*textCrossing_, p, checkSettings_.CONTDIST)) {
+        std::unique_ptr<cad::Entity> entity = document_.objectById(id);
+        if (const cad::Text* text = entity->asText(); text && (rail || isContinuationText(text->textString())))
+            return true;
+    }
+    return false;
 }
 
 // A mark joins the lines of its net that meet its drawing or the trace's square around its
@@ -202,6 +277,8 @@ void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, Findi
 void CheckedDocument::judgeMarks(FindingList& out)
 {
     for (const Mark& mark : marks_) {
+        if (marksOffJoint_.contains(mark.id) || lookAlikeEnds_.contains({mark.insertion.x, mark.insertion.y}))
+            continue;
         cad::Extents box = mark.extents;
         box.min = {std::min(box.min.x, mark.insertion.x - ProbeHalfSize),
                    std::min(box.min.y, mark.insertion.y - ProbeHalfSize), 0.0};
@@ -275,6 +352,7 @@ void CheckedDocument::judgeCutShortNets(FindingList& out)
         }
         if (group.size() < 2)
             continue;
+        netsCutShort_.insert(group.begin(), group.end());
         std::sort(group.begin(), group.end());
         std::vector<cad::ObjectId> startLines;
         int rows = 0;

@@ -143,6 +143,7 @@ public:
 class ComText final : public ComEntity<cad::Text> {
 public:
     using ComEntity::ComEntity;
+    std::string textString() const override { return textOf(*object().get("TextString"), "Text.TextString"); }
     void setHorizontalAlignment(cad::HorizontalAlignment alignment) override
     {
         object().put("HorizontalAlignment", Variant::ofInt(static_cast<int>(alignment)));

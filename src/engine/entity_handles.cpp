@@ -144,6 +144,7 @@ public:
 class TextEntity : public EntityBase<cad::Text> {
 public:
     using EntityBase::EntityBase;
+    std::string textString() const override { return drawing().text(entity_).text; }
     void setHorizontalAlignment(cad::HorizontalAlignment alignment) override
     {
         drawing().setTextHorizontalAlignment(entity_, static_cast<int>(alignment));

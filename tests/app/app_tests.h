@@ -111,6 +111,7 @@ class DrawingCheckTest : public QObject {
 private slots:
     void findingIsListedAndShownInTheDrawing();
     void stopEndsTheCheckAndOtherCommandsWait();
+    void acceptedFindingsAreGreyedFilteredAndKept();
 };
 
 // Messages: a long list goes into a scrolling dialog of bounded size that copies its text.

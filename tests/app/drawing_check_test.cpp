@@ -1,5 +1,7 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QPainter>
@@ -156,6 +158,53 @@ void DrawingCheckTest::stopEndsTheCheckAndOtherCommandsWait()
     QVERIFY(findings);
     QVERIFY(findings->findChild<QLabel*>(QStringLiteral("CheckSummary"))->text().contains(QStringLiteral("中止")));
     QVERIFY(findings->findings().size() <= 1);
+}
+
+void DrawingCheckTest::acceptedFindingsAreGreyedFilteredAndKept()
+{
+    WindowFixture f;
+    f.window->show();
+    // A T-joint (error) and an open end (warning) on one sheet.
+    TestDrawing sheet = sheetOfWires({{0, 0, 20, 0}, {10, 0, 10, -10}});
+    sheet.line(100, 0, 110, 0).wireNumberBlock(105, 0, "109");
+    f.window->openDrawings({writeDrawing(f, QStringLiteral("faults.dxf"), sheet)});
+    checkAction(f)->trigger();
+    FindingsWindow* findings = f.window->checkFindings();
+    QVERIFY(findings);
+    auto* table = findings->findChild<QTableWidget*>(QStringLiteral("CheckFindingsTable"));
+    auto* kinds = findings->findChild<QComboBox*>(QStringLiteral("CheckKindFilter"));
+    auto* severities = findings->findChild<QComboBox*>(QStringLiteral("CheckSeverityFilter"));
+    auto* showAccepted = findings->findChild<QCheckBox*>(QStringLiteral("CheckShowAccepted"));
+    auto* summary = findings->findChild<QLabel*>(QStringLiteral("CheckSummary"));
+    QCOMPARE(table->rowCount(), 3); // the T-joint, then both ends of the open wire
+    QCOMPARE(kinds->count(), 3);
+    QCOMPARE(kinds->itemText(2), QStringLiteral("dangling-end (2)"));
+
+    // Filters by kind and by severity.
+    kinds->setCurrentIndex(2);
+    QCOMPARE(table->rowCount(), 2);
+    severities->setCurrentIndex(1); // errors
+    QCOMPARE(table->rowCount(), 0);
+    kinds->setCurrentIndex(0);
+    QCOMPARE(table->rowCount(), 1);
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("t-joint"));
+    severities->setCurrentIndex(0);
+
+    // Accepting the T-joint: kept in the file beside the drawing, hidden, counted apart; shown
+    // greyed with its reason on request; and still accepted after a new check.
+    QVERIFY(findings->acceptFinding(0, QStringLiteral("the strip joins them")).isEmpty());
+    QCOMPARE(table->rowCount(), 2);
+    QVERIFY(summary->text().contains(QStringLiteral("エラー 0 件，警告 2 件． 承認済み 1 件．")));
+    QFile file(f.path(QStringLiteral("torvane-accepted.txt")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("t-joint\tfaults.dxf\t"));
+    checkAction(f)->trigger();
+    QVERIFY(findings->isAccepted(0));
+    QCOMPARE(table->rowCount(), 2);
+    showAccepted->setChecked(true);
+    QCOMPARE(table->rowCount(), 3);
+    QCOMPARE(table->item(0, 4)->text(), QStringLiteral("the strip joins them"));
+    QCOMPARE(table->item(0, 3)->foreground().color(), findings->palette().color(QPalette::Disabled, QPalette::Text));
 }
 
 } // namespace torvane::app::testing

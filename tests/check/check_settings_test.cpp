@@ -73,4 +73,23 @@ TEST_F(CheckSettingsFile, IsWrittenWithTheSettingsAndKeepsTheRest)
     EXPECT_EQ(loadSettings(file, SettingsFileRule::MustExist, '.').WILAY, "W2");
 }
 
+TEST_F(CheckSettingsFile, ReadsNamesAndSeveritiesPerKind)
+{
+    const CheckSettings read =
+        load("[Settei]\n[Check]\nRAILNAMES=P24,0V\nSYMDIST=0.5\n[CheckSeverity]\ndangling-end=OFF\n"
+             "t-joint=warning\nnear-miss=\n");
+    EXPECT_EQ(read.RAILNAMES, "P24,0V");
+    EXPECT_EQ(read.SPARENAMES, CheckSettings{}.SPARENAMES);
+    EXPECT_EQ(read.SYMDIST, 0.5);
+    EXPECT_EQ(read.severityOf(FindingKind::DanglingEnd), SeverityRule::Off);
+    EXPECT_EQ(read.severityOf(FindingKind::TJoint), SeverityRule::Warning);
+    EXPECT_EQ(read.severityOf(FindingKind::NearMiss), SeverityRule::AsFound);
+    EXPECT_THROW(load("[Settei]\n[CheckSeverity]\nt-joint=fatal\n"), SettingsError);
+
+    // Written back as read.
+    saveSettings(Settings{}, file, '.', checkSettingsEntries(read, '.'));
+    EXPECT_THAT(readWholeFile(file), HasSubstr("[CheckSeverity]\nt-joint=warning\nnear-miss=\n"));
+    EXPECT_EQ(loadCheckSettings(file, SettingsFileRule::MustExist, '.'), read);
+}
+
 } // namespace

@@ -126,13 +126,71 @@ TEST_F(CheckCli, LinesAtTheLargestNumbersShowFiniteValues)
     }
 }
 
-TEST_F(CheckCli, TheSampleProjectHasOnlyItsOpenEndsAndItsSpareCores)
+TEST_F(CheckCli, TheSampleProjectIsClean)
 {
+    // Its rails end at continuation texts, its spare cores in the open, its earth at the bar's label.
     const std::string sheets = Samples + "sheet1.dxf " + Samples + "sheet2.dxf " + Samples + "sheet3.dxf";
     const CliResult r = runner.run("check --format csv " + sheets);
-    EXPECT_EQ(r.exitCode, 4) << r.err;
-    EXPECT_NE(r.err.find("0 errors, 12 warnings"), std::string::npos) << r.err << r.out;
-    EXPECT_NE(r.out.find("number-on-separate-nets"), std::string::npos) << r.out;
+    EXPECT_EQ(r.exitCode, 0) << r.err << r.out;
+    EXPECT_NE(r.err.find("no findings in 3 drawings"), std::string::npos) << r.err << r.out;
+}
+
+TEST_F(CheckCli, AcceptedFindingsAreRememberedAndNotCounted)
+{
+    // open.dxf: two open ends (warnings); tjoint.dxf: a T-joint (error).
+    const CliResult before = runner.run("check open.dxf tjoint.dxf");
+    EXPECT_EQ(before.exitCode, 3) << before.err;
+    EXPECT_NE(before.out.find("Kind          Severity  Findings  Accepted\n"
+                              "t-joint       error     1         0\n"
+                              "dangling-end  warning   2         0\n"),
+              std::string::npos)
+        << before.out;
+
+    const CliResult bad = runner.run("check --kind t-joints open.dxf");
+    EXPECT_EQ(bad.exitCode, 2) << bad.err;
+    EXPECT_NE(bad.err.find("--kind t-joints: no such kind"), std::string::npos) << bad.err;
+    EXPECT_EQ(runner.run("check --kind t-joint --accept \"\" tjoint.dxf").exitCode, 2);
+
+    const CliResult accept =
+        runner.run("check --kind t-joint --accept \"drawn so: the strip joins them\" open.dxf tjoint.dxf");
+    EXPECT_EQ(accept.exitCode, 0) << accept.err << accept.out;
+    EXPECT_NE(accept.err.find("accepted 1 finding in"), std::string::npos) << accept.err;
+    const std::string file = torvane::readWholeFile(runner.dir() / "torvane-accepted.txt");
+    EXPECT_NE(file.find("\nt-joint\ttjoint.dxf\t"), std::string::npos) << file;
+    EXPECT_NE(file.find("\tdrawn so: the strip joins them\n"), std::string::npos) << file;
+
+    // Only the open ends count now; --all shows the accepted one with its reason.
+    const CliResult after = runner.run("check open.dxf tjoint.dxf");
+    EXPECT_EQ(after.exitCode, 4) << after.err;
+    EXPECT_EQ(after.out.find("error     t-joint"), std::string::npos) << after.out;
+    EXPECT_NE(after.out.find("t-joint       error     1         1"), std::string::npos) << after.out;
+    const CliResult all = runner.run("check --all --format json open.dxf tjoint.dxf");
+    EXPECT_NE(all.out.find("\"accepted\": \"drawn so: the strip joins them\""), std::string::npos) << all.out;
+    EXPECT_NE(all.out.find("\"summary\""), std::string::npos) << all.out;
+
+    // Accepting again adds nothing; the file is written only when something is added.
+    const CliResult again = runner.run("check --kind t-joint --accept other tjoint.dxf open.dxf");
+    EXPECT_EQ(again.err.find("accepted"), again.err.find("accepted not counted")) << again.err;
+    EXPECT_EQ(torvane::readWholeFile(runner.dir() / "torvane-accepted.txt"), file);
+
+    // A line that is no accepted finding is named by file and line.
+    writeFileAtomically(runner.dir() / "torvane-accepted.txt", file + "t-joint tjoint.dxf 2F\n");
+    const CliResult broken = runner.run("check open.dxf");
+    EXPECT_EQ(broken.exitCode, 1);
+    EXPECT_NE(broken.err.find("torvane-accepted.txt:3: not an accepted finding"), std::string::npos) << broken.err;
+}
+
+TEST_F(CheckCli, SeveritiesComeFromTheSettingsFile)
+{
+    writeFileAtomically(runner.dir() / "t.ini", "[Settei]\n[CheckSeverity]\ndangling-end=off\nt-joint=Warning\n");
+    const CliResult r = runner.run("check open.dxf tjoint.dxf", "t.ini");
+    EXPECT_EQ(r.exitCode, 4) << r.err << r.out;
+    EXPECT_EQ(r.out.find("dangling-end"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("warning   t-joint"), std::string::npos) << r.out;
+    writeFileAtomically(runner.dir() / "u.ini", "[Settei]\n[CheckSeverity]\nt-joint=fatal\n");
+    const CliResult wrong = runner.run("check open.dxf", "u.ini");
+    EXPECT_EQ(wrong.exitCode, 1);
+    EXPECT_NE(wrong.err.find("[CheckSeverity] t-joint = \"fatal\""), std::string::npos) << wrong.err;
 }
 
 TEST_F(CheckCli, WiresExplainSaysWhyRowsWereMerged)

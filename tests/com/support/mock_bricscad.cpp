@@ -138,6 +138,7 @@ private:
             t.setJustification(static_cast<cad::TextJustification>(com::integerOf(v, "justification")));
         });
         put("ScaleFactor", [](cad::Text& t, const VARIANT& v) { t.setWidthFactor(com::doubleOf(v, "factor")); });
+        member("TextString", [this](const MockArguments&, VARIANT* r) { setText(r, text().textString()); });
     }
 
     cad::Line& line() { return cad::requireLine(*entity_); }

@@ -1,0 +1,126 @@
+// What the lists leave out although the drawing seems to hold it: nets without a wire number in
+// a drawing that numbers its nets, lines and wire-number blocks that would join or number a net
+// but for their layer or colour, and contact blocks the relay tally does not count.
+#include <algorithm>
+#include <unordered_set>
+
+#include "check/check_model.h"
+#include "commands/drawing_items.h"
+#include "relays/mask_list.h"
+#include "relays/relay_tally.h"
+
+namespace torvane::check {
+namespace {
+
+// What keeps an entity out of a selection by layer and colour: its layer, when the layer
+// pattern does not take it, else its colour.
+std::string whatDiffers(const std::string& layer, const std::string& layerPattern, const std::string& colourSetting)
+{
+    if (!geom::WildcardPattern(layerPattern).matches(layer))
+        return "its layer \"" + layer + "\" is not " + layerPattern;
+    return "its colour is not " + colourSetting + (colourSetting == "256" ? " (by layer)" : "");
+}
+
+bool inside(const cad::Extents& e, const cad::Point& min, const cad::Point& max)
+{
+    return e.min.x >= min.x && e.min.y >= min.y && e.max.x <= max.x && e.max.y <= max.y;
+}
+
+} // namespace
+
+void CheckedDocument::judgeNetsWithoutNumber(FindingList& out)
+{
+    // A drawing without wire-number blocks names its nets otherwise (or not at all).
+    if (numberBlocks_.empty())
+        return;
+    for (std::size_t n = 0; n < nets_.size(); ++n) {
+        const TracedNet& net = nets_[n];
+        if (!net.listed || !net.numbers.empty() || net.namedByTerminals ||
+            netsCutShort_.contains(static_cast<int>(n)) || netsWithLookAlikeNumber_.contains(static_cast<int>(n)))
+            continue;
+        const cad::ObjectId start = net.lines.front();
+        out.add(finding(FindingKind::NetWithoutNumber, Severity::Warning, lines_.at(start).start, {start},
+                        "net of " + std::to_string(net.lines.size()) + (net.lines.size() == 1 ? " line" : " lines") +
+                            " has no wire number: the list has a row without one and no tube marker for it"));
+    }
+}
+
+void CheckedDocument::noteLookAlikeNumber(const cad::Point& at)
+{
+    for (const auto& [lineId, line] : linesNear(at, OnLineTolerance))
+        if (segmentDistance(at, line->start, line->end) <= OnLineTolerance)
+            line->nets.forEach([&](int n) { netsWithLookAlikeNumber_.insert(n); });
+}
+
+void CheckedDocument::judgeLookAlikes(FindingList& out)
+{
+    // Ends of the wiring, to tell the lines that meet it.
+    std::unordered_set<PointKey, PointKeyHash> wiringEnds;
+    for (const auto& [id, line] : lines_) {
+        wiringEnds.insert({line.start.x, line.start.y});
+        wiringEnds.insert({line.end.x, line.end.y});
+    }
+    for (const Mark& mark : marks_)
+        wiringEnds.insert({mark.insertion.x, mark.insertion.y});
+    for (cad::ObjectId id : selectAll(cad::Filter().add(0, "LINE"))) {
+        if (lines_.contains(id))
+            continue;
+        std::unique_ptr<cad::Entity> entity = document_.objectById(id);
+        const cad::Line& line = cad::requireLine(*entity);
+        const cad::Point a = line.startPoint(), b = line.endPoint();
+        const bool meets = wiringEnds.contains({a.x, a.y}) || wiringEnds.contains({b.x, b.y});
+        if (!meets)
+            continue;
+        const cad::Point at = wiringEnds.contains({a.x, a.y}) ? a : b;
+        lookAlikeEnds_.insert({at.x, at.y});
+        out.add(finding(FindingKind::LooksLikeWiring, Severity::Error, at, {id},
+                        "line meets the wiring but is no wiring line: " +
+                            whatDiffers(entity->layer(), settings_.WILAY, settings_.WICO) +
+                            ", so the trace does not follow it"));
+    }
+    // Wire-number blocks the lookup does not see: by name, on any layer.
+    const std::unordered_set<cad::ObjectId> seen(numberBlocks_.begin(), numberBlocks_.end());
+    for (cad::ObjectId id : selectAll(cad::Filter().add(0, "INSERT").add(2, settings_.SBNAME))) {
+        if (seen.contains(id))
+            continue;
+        std::unique_ptr<cad::Entity> entity = document_.objectById(id);
+        cad::BlockRef& block = cad::requireBlockRef(*entity);
+        if (readWireNumberText(block, settings_).empty())
+            continue;
+        noteLookAlikeNumber(block.insertionPoint());
+        out.add(finding(FindingKind::LooksLikeWiring, Severity::Error, block.insertionPoint(), {id},
+                        "wire-number block \"" + readWireNumberText(block, settings_) + "\" is not read: its layer \"" +
+                            entity->layer() + "\" is not " + settings_.SBALY));
+    }
+}
+
+void CheckedDocument::judgeUntalliedContacts(const std::vector<RelayBlock>& tallied, FindingList& out)
+{
+    const MaskList aContacts(settings_.RYACON, "RYACON");
+    const MaskList bContacts(settings_.RYBCON, "RYBCON");
+    std::unordered_set<cad::ObjectId> counted;
+    for (const RelayBlock& r : tallied)
+        counted.insert(r.id);
+    // The contacts by name, on any layer and in any colour; the masks decide as the tally does.
+    for (cad::ObjectId id :
+         selectAll(cad::Filter().add(0, "INSERT").add(2, settings_.RYACON + "," + settings_.RYBCON))) {
+        if (counted.contains(id))
+            continue;
+        std::unique_ptr<cad::Entity> entity = document_.objectById(id);
+        cad::BlockRef& block = cad::requireBlockRef(*entity);
+        const std::string name = block.name();
+        if (!aContacts.matches(name) && !bContacts.matches(name))
+            continue;
+        const std::string relay = readTerminalText(block, settings_);
+        std::string why;
+        if (!geom::WildcardPattern(settings_.RYLAY).matches(entity->layer()) ||
+            inside(entity->extents(), limMin_, limMax_))
+            why = whatDiffers(entity->layer(), settings_.RYLAY, settings_.WICO);
+        else
+            why = "it is not drawn wholly inside the drawing limits";
+        out.add(finding(FindingKind::ContactNotTallied, Severity::Error, block.insertionPoint(), {id},
+                        "contact of relay \"" + relay + "\" is not counted by the relay tally: " + why));
+    }
+}
+
+} // namespace torvane::check
