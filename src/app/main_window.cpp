@@ -113,7 +113,6 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, QWidget* parent)
     CommandRunner::layOutLists(wireList_, terminalList_, relayList_);
     buildWindow();
     host_ = std::make_unique<QtHost>(hostWidgets(), dialogAnswerer_);
-    host_->setOnPump([this] { refreshLists(); });
     host_->setOnCadToFront([this] { drawings_->bringToFront(); });
     runner_ = std::make_unique<CommandRunner>(app_, settings_, *host_);
     app_.setStopRequest(&stopRequested_);
@@ -222,20 +221,26 @@ bool MainWindow::runReported(const std::function<void()>& command)
         host_->answerer().showMessage(this, QString::fromUtf8(error.what()));
         done = false;
     }
+    host_->showPending();
     refreshLists();
     if (!busy_)
         updateHighlights();
     return done;
 }
 
-void MainWindow::runLongCommand(const std::function<void()>& command)
+void MainWindow::runLongCommand(const std::function<void()>& command, GridView* rewrittenList)
 {
     if (busy_)
         return;
     busy_ = true;
     stopRequested_.store(false);
     setStartButtonsEnabled(false);
+    // The list the command writes is shown once, when it is done.
+    if (rewrittenList)
+        rewrittenList->setUpdatesEnabled(false);
     runReported(command);
+    if (rewrittenList)
+        rewrittenList->setUpdatesEnabled(true);
     busy_ = false;
     setStartButtonsEnabled(true);
     button2_->setEnabled(false);
@@ -270,7 +275,7 @@ void MainWindow::scanWireNumbers()
     // The net lit belongs to the list the scan replaces; the list the scan ends with lights its own.
     drawings_->setHighlighted(DrawingView::Highlight::Net, {});
     netHighlightFor_ = {};
-    runLongCommand([this] { runner_->scanWireNumbers(wireList_); });
+    runLongCommand([this] { runner_->scanWireNumbers(wireList_); }, stringGrid1_);
 }
 
 void MainWindow::stopCommand()
@@ -282,7 +287,7 @@ void MainWindow::stopCommand()
 
 void MainWindow::tallyRelayContacts()
 {
-    runLongCommand([this] { runner_->tallyRelayContacts(relayList_); });
+    runLongCommand([this] { runner_->tallyRelayContacts(relayList_); }, stringGrid3_);
     drawings_->refreshViews();
 }
 

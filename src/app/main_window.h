@@ -131,8 +131,9 @@ private:
     // Runs a command; what it throws is reported in a message box and the window goes on.
     // Returns false when it threw.
     bool runReported(const std::function<void()>& command);
-    // A long command: one at a time, the other start buttons off meanwhile.
-    void runLongCommand(const std::function<void()>& command);
+    // A long command: one at a time, the other start buttons off meanwhile. The list it
+    // rewrites, if any, is not repainted until it is done.
+    void runLongCommand(const std::function<void()>& command, GridView* rewrittenList = nullptr);
     void setStartButtonsEnabled(bool enabled);
     void refreshLists();
     void resetEntrySpinners();

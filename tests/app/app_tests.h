@@ -45,6 +45,7 @@ private slots:
     void tubeMarkerCsvAsksBeforeReplacing();
     void closingDuringAScanStopsItFirst();
     void csvWarningsAreShownAfterTheWrite();
+    void aScanShowsItsProgressAtABoundedRate();
     void stopEndsAScanOfALargeProjectPromptly();
 };
 
@@ -66,6 +67,7 @@ class RelayTallyTest : public QObject {
     Q_OBJECT
 private slots:
     void tallyThroughTheButton();
+    void aTallyShowsItsProgressAtABoundedRate();
     void stopEndsTheEnginesSelectionsUntilTheNextCommand();
     void aRelayStickingOutOfTheLimitsIsToldInTheMessages();
 };

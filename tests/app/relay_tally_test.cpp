@@ -2,6 +2,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <fstream>
@@ -47,6 +48,44 @@ void RelayTallyTest::tallyThroughTheButton()
     saveScreenshot(*f.window, QStringLiteral("tab3_after_tally"));
 }
 
+void RelayTallyTest::aTallyShowsItsProgressAtABoundedRate()
+{
+    WindowFixture f;
+    const QStringList files = writeProject(f, 10, 300);
+    f.window->show();
+    f.window->openDrawings(files);
+    CommandWatch watch(*f.window, QStringLiteral("StringGrid3"), {QStringLiteral("Label6"), QStringLiteral("Label7")});
+    f.answerer.answers = {true};
+    watch.run(QStringLiteral("Button6"));
+    QVERIFY(f.window->relayList().rowCount() > 10);
+
+    // A pump per interval of work, not per block; the list is shown once, at the end.
+    QVERIFY(watch.pumpRequests > 500);
+    const qint64 allowed = watch.milliseconds / QtHost::DefaultPumpIntervalMs + 2;
+    QVERIFY2(static_cast<qint64>(watch.pumps) <= allowed,
+             qPrintable(QStringLiteral("%1 pumps in %2 ms").arg(watch.pumps).arg(watch.milliseconds)));
+    QCOMPARE(watch.listPaintsWhileBusy, 0);
+    QCOMPARE(watch.drawingPaintsWhileBusy, 0);
+    QCOMPARE(watch.listResets, 1);
+
+    // While the blocks are walked, the bar shows the share of all drawings: between (i - 1) / 10
+    // and i / 10 of the whole while "[ i / 10 ]" is shown, and growing.
+    int previous = 0;
+    for (const CommandWatch::Progress& p : watch.progress) {
+        if (p.labels[1] != QStringLiteral("ブロック選択中...."))
+            continue;
+        QVERIFY(p.value >= previous);
+        previous = p.value;
+        const QRegularExpressionMatch document =
+            QRegularExpression(QStringLiteral("^\\[ (\\d+) / 10 \\]")).match(p.labels[0]);
+        QVERIFY2(document.hasMatch(), qPrintable(p.labels[0]));
+        const double share = static_cast<double>(p.value) / p.maximum;
+        const int i = document.captured(1).toInt();
+        QVERIFY2(share >= (i - 1) / 10.0 && share <= i / 10.0,
+                 qPrintable(QStringLiteral("%1 at %2").arg(share).arg(p.labels[0])));
+    }
+}
+
 namespace {
 
 // What a selection of everything in the first drawing finds now.
@@ -74,10 +113,11 @@ void RelayTallyTest::stopEndsTheEnginesSelectionsUntilTheNextCommand()
     // once, as the tally's own next one would.
     auto* progress = f.child<QProgressBar>(QStringLiteral("ProgressBar1"));
     auto* stop = f.child<QAbstractButton>(QStringLiteral("Button2"));
+    f.window->host().setPumpInterval(0);
     std::optional<int> foundAfterStop;
     const QMetaObject::Connection step =
         QObject::connect(progress, &QProgressBar::valueChanged, f.window.get(), [&](int value) {
-            if (value != 1 || foundAfterStop)
+            if (value <= 0 || foundAfterStop)
                 return;
             stop->click();
             foundAfterStop = everythingInTheFirstDrawing(f.window->application());
