@@ -9,6 +9,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QTableView>
+#include <QTest>
 #include <fstream>
 
 #include "app/drawing_view.h"
@@ -120,6 +121,9 @@ CommandWatch::~CommandWatch()
 
 void CommandWatch::run(const QString& button)
 {
+    // The window's first frames are not the command's (the platform delivers a window's update
+    // requests by a timer).
+    QTest::qWait(30);
     const std::uint64_t pumpsBefore = window_.host().pumps();
     const std::uint64_t requestsBefore = window_.host().pumpRequests();
     QElapsedTimer clock;
