@@ -1,6 +1,8 @@
 #include "app/drawing_workspace.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QSplitter>
@@ -29,7 +31,7 @@ DrawingWorkspace::DrawingWorkspace(engine::EmbeddedApplication& app, QWidget* pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
     resize(960, 680);
-    connect(tabs_, &QTabWidget::currentChanged, this, &DrawingWorkspace::showFindingsOfCurrent);
+    connect(tabs_, &QTabWidget::currentChanged, this, &DrawingWorkspace::currentTabChanged);
     connect(tabs_, &QTabWidget::tabCloseRequested, this, [this](int tab) {
         const int document = documentOfTab(tab);
         if (document >= 0)
@@ -127,6 +129,21 @@ int DrawingWorkspace::documentOfTab(int tab) const
     return -1;
 }
 
+void DrawingWorkspace::currentTabChanged()
+{
+    showFindingsOfCurrent();
+    const int document = currentDocument();
+    if (pickingView_ && tabs_->currentWidget() != pickingView_) {
+        cancelledBySwitch_ = true;
+        pickingView_->cancelPick();
+    }
+    if (document >= 0 && document < app_.documentCount()) {
+        const std::unique_ptr<cad::Document> active = app_.activeDocument();
+        if (!active || !active->sameDocument(*app_.documents()->item(document)))
+            app_.documents()->item(document)->activate();
+    }
+}
+
 int DrawingWorkspace::currentDocument() const
 {
     return documentOfTab(tabs_->currentIndex());
@@ -205,11 +222,41 @@ void DrawingWorkspace::bringToFront()
     activateWindow();
 }
 
+namespace {
+
+// Esc cancels the running pick wherever the keyboard focus is in the program.
+class EscapeCancelsPick : public QObject {
+public:
+    explicit EscapeCancelsPick(DrawingView& view) : view_(view) { qApp->installEventFilter(this); }
+    ~EscapeCancelsPick() override { qApp->removeEventFilter(this); }
+    EscapeCancelsPick(const EscapeCancelsPick&) = delete;
+    EscapeCancelsPick& operator=(const EscapeCancelsPick&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        // A dialog opened meanwhile (a message box) takes its own Esc.
+        if (QApplication::activeModalWidget())
+            return false;
+        view_.cancelPick();
+        return true;
+    }
+
+private:
+    DrawingView& view_;
+};
+
+} // namespace
+
 bool DrawingWorkspace::runPick(DrawingView& view)
 {
     bringToFront();
     tabs_->setCurrentWidget(&view);
     interacting_ = true;
+    pickingView_ = &view;
+    cancelledBySwitch_ = false;
     emit interactionChanged(true);
     QEventLoop loop;
     bool accepted = false;
@@ -217,10 +264,16 @@ bool DrawingWorkspace::runPick(DrawingView& view)
         accepted = ok;
         loop.quit();
     });
-    loop.exec();
+    {
+        const EscapeCancelsPick escape(view);
+        loop.exec();
+    }
     disconnect(finished);
     interacting_ = false;
+    pickingView_ = nullptr;
     emit interactionChanged(false);
+    if (std::exchange(cancelledBySwitch_, false))
+        emit pickCancelledBySwitch();
     return accepted;
 }
 

@@ -70,6 +70,9 @@ public:
 signals:
     // A pick starts (true) or ends (false).
     void interactionChanged(bool interacting);
+    // A pick was cancelled because another drawing came on screen: the drawing it was made in
+    // is no longer the one the user sees.
+    void pickCancelledBySwitch();
     // The close button of a document's tab was pressed.
     void closeRequested(int documentIndex);
 
@@ -79,6 +82,9 @@ private:
         dxf::LoadFindings findings;
     };
     int documentOfTab(int tab) const;
+    // The drawing on screen is the drawing the commands work on: the engine's active document
+    // follows the current tab. A pick in another drawing ends cancelled.
+    void currentTabChanged();
     void showFindingsOfCurrent();
     void makeFindingsPanel();
 
@@ -93,6 +99,9 @@ private:
     QListWidget* findingsList_ = nullptr;
     std::map<int, Page> views_;
     bool interacting_ = false;
+    // The view of the running pick, and whether a switch of tabs cancelled it.
+    DrawingView* pickingView_ = nullptr;
+    bool cancelledBySwitch_ = false;
     // While documents are added (AddingDocuments): how many batches are open and the labels
     // their tabs are still to get.
     int addingDocuments_ = 0;

@@ -203,6 +203,9 @@ void MainWindow::connectControls()
     connect(saveDrawingAs_, &QAction::triggered, this, &MainWindow::saveCurrentDrawingAs);
     connect(closeDrawing_, &QAction::triggered, this, &MainWindow::closeCurrentDrawing);
     connect(drawings_.get(), &DrawingWorkspace::closeRequested, this, &MainWindow::closeDrawing);
+    connect(drawings_.get(), &DrawingWorkspace::pickCancelledBySwitch, this, [this] {
+        host_->answerer().showMessage(this, QStringLiteral("別の図面が表示されたため，図面での選択を中止しました．"));
+    });
     connect(csv1_, &QAction::triggered, this, &MainWindow::saveTubeMarkerCsv);
     connect(checkDrawings_, &QAction::triggered, this, &MainWindow::checkDrawings);
     connect(n3_, &QAction::triggered, this, &QWidget::close);

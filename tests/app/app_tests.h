@@ -60,6 +60,9 @@ private slots:
     void blankRowDeleteAndClearAsk();
     void terminalCsvAsksBeforeReplacing();
     void pickTerminalsInTheDrawingView();
+    void picksWorkOnTheDrawingOnScreen();
+    void aPickIsCancelledBySwitchingDrawingsOrEsc_data();
+    void aPickIsCancelledBySwitchingDrawingsOrEsc();
 };
 
 // Tab "リレー接点": the tally through its button.
