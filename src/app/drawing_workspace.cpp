@@ -88,8 +88,33 @@ void DrawingWorkspace::documentRenamed(int documentIndex)
     if (tab < 0)
         return;
     const dxf::Drawing& drawing = app_.drawing(documentIndex);
-    tabs_->setTabText(tab, QString::fromStdString(drawing.fileName()));
+    it->second.markedModified = drawing.modified();
+    tabs_->setTabText(tab, tabLabel(documentIndex));
     tabs_->setTabToolTip(tab, QString::fromStdString(drawing.path().string()));
+}
+
+QString DrawingWorkspace::tabLabel(int documentIndex) const
+{
+    const dxf::Drawing& drawing = app_.drawing(documentIndex);
+    QString label = QString::fromStdString(drawing.fileName());
+    if (drawing.modified())
+        label += u'*';
+    return label;
+}
+
+void DrawingWorkspace::showModifiedMarks()
+{
+    for (auto& [index, page] : views_) {
+        if (index >= app_.documentCount())
+            continue;
+        const bool modified = app_.drawing(index).modified();
+        if (modified == page.markedModified)
+            continue;
+        page.markedModified = modified;
+        const int tab = tabs_->indexOf(page.view);
+        if (tab >= 0)
+            tabs_->setTabText(tab, tabLabel(index));
+    }
 }
 
 void DrawingWorkspace::removeDocument(int documentIndex)

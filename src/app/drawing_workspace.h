@@ -57,6 +57,8 @@ public:
     void setHighlighted(DrawingView::Highlight kind, const std::map<int, std::vector<std::size_t>>& entities);
     // Repaints every view (after a command changed a drawing).
     void refreshViews();
+    // Marks the tab of each drawing changed since it was read or saved with a "*".
+    void showModifiedMarks();
     // Ends a running pick as cancelled.
     void cancelInteraction();
     bool interacting() const noexcept { return interacting_; }
@@ -80,7 +82,11 @@ private:
     struct Page {
         DrawingView* view = nullptr;
         dxf::LoadFindings findings;
+        // Whether its tab shows the drawing as changed.
+        bool markedModified = false;
     };
+    // The tab's label: the file name, and "*" when the drawing has changed.
+    QString tabLabel(int documentIndex) const;
     int documentOfTab(int tab) const;
     // The drawing on screen is the drawing the commands work on: the engine's active document
     // follows the current tab. A pick in another drawing ends cancelled.

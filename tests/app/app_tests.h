@@ -71,6 +71,7 @@ class RelayTallyTest : public QObject {
 private slots:
     void tallyThroughTheButton();
     void aTallyShowsItsProgressAtABoundedRate();
+    void theStatusBarAndTheTabsSayWhatChanged();
     void stopEndsTheEnginesSelectionsUntilTheNextCommand();
     void aRelayStickingOutOfTheLimitsIsToldInTheMessages();
 };

@@ -1,12 +1,17 @@
 #include <QAbstractButton>
+#include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <optional>
 
+#include "app/drawing_workspace.h"
 #include "app/grid_view.h"
 #include "app_test_support.h"
 #include "app_tests.h"
@@ -84,6 +89,52 @@ void RelayTallyTest::aTallyShowsItsProgressAtABoundedRate()
         QVERIFY2(share >= (i - 1) / 10.0 && share <= i / 10.0,
                  qPrintable(QStringLiteral("%1 at %2").arg(share).arg(p.labels[0])));
     }
+}
+
+void RelayTallyTest::theStatusBarAndTheTabsSayWhatChanged()
+{
+    WindowFixture f;
+    QTemporaryDir copies;
+    QStringList files;
+    for (const QString& sample : sampleDrawings()) {
+        files << copies.filePath(QFileInfo(sample).fileName());
+        QVERIFY(QFile::copy(sample, files.back()));
+    }
+    f.window->show();
+    f.window->openDrawings(files);
+    auto* tabs = f.window->drawings().findChild<QTabWidget*>(QStringLiteral("DrawingTabs"));
+    auto* activity = f.child<QLabel>(QStringLiteral("StatusActivity"));
+    auto* counts = f.child<QLabel>(QStringLiteral("StatusCounts"));
+    QCOMPARE(counts->text(), QStringLiteral("線番 0 件"));
+
+    // While the tally runs, the status bar says so; then it counts the rows of the list on screen.
+    std::optional<QString> activityDuringTally;
+    f.window->host().setPumpInterval(0);
+    QObject::connect(f.child<QProgressBar>(QStringLiteral("ProgressBar1")), &QProgressBar::valueChanged, f.window.get(),
+                     [&] {
+                         if (f.window->busy() && !activityDuringTally)
+                             activityDuringTally = activity->text();
+                     });
+    f.child<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
+    f.answerer.answers = {true};
+    f.child<QAbstractButton>(QStringLiteral("Button6"))->click();
+    QCOMPARE(activityDuringTally, std::optional<QString>(QStringLiteral("リレー接点を集計中...")));
+    QCOMPARE(activity->text(), QString());
+    QCOMPARE(counts->text(), QStringLiteral("リレー接点 %1 件").arg(f.window->relayList().rowCount() - 1));
+    f.child<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentIndex(0);
+    QCOMPARE(counts->text(), QStringLiteral("線番 0 件"));
+
+    // The drawings the tally wrote coil attributes into are marked on their tabs until saved.
+    int marked = 0;
+    for (int d = 0; d < tabs->count(); ++d) {
+        const bool modified = f.window->application().drawing(d).modified();
+        QCOMPARE(tabs->tabText(d).endsWith(u'*'), modified);
+        marked += modified ? 1 : 0;
+    }
+    QVERIFY(marked > 0);
+    f.child<QAction>(QStringLiteral("SaveDrawings"))->trigger();
+    for (int d = 0; d < tabs->count(); ++d)
+        QCOMPARE(tabs->tabText(d), QFileInfo(files[d]).fileName());
 }
 
 namespace {
