@@ -7,6 +7,7 @@
 #include <QListWidget>
 #include <QSplitter>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -104,6 +105,7 @@ QString DrawingWorkspace::tabLabel(int documentIndex) const
 
 void DrawingWorkspace::showModifiedMarks()
 {
+    std::vector<std::pair<int, QString>> labels;
     for (auto& [index, page] : views_) {
         if (index >= app_.documentCount())
             continue;
@@ -113,8 +115,19 @@ void DrawingWorkspace::showModifiedMarks()
         page.markedModified = modified;
         const int tab = tabs_->indexOf(page.view);
         if (tab >= 0)
-            tabs_->setTabText(tab, tabLabel(index));
+            labels.emplace_back(tab, tabLabel(index));
     }
+    // A shown tab bar measures every tab again for each label set (a tally that changed a
+    // hundred drawings took longer to label them than to count their contacts); hidden, it
+    // measures them once, when it shows again.
+    QTabBar* bar = tabs_->tabBar();
+    const bool batch = labels.size() > 1 && bar->isVisible();
+    if (batch)
+        bar->hide();
+    for (const auto& [tab, label] : labels)
+        tabs_->setTabText(tab, label);
+    if (batch)
+        bar->show();
 }
 
 void DrawingWorkspace::removeDocument(int documentIndex)
