@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "app/drawing_view.h"
+#include "app/drawing_workspace.h"
 #include "tools/schematic_generator.h"
 
 namespace torvane::app::testing {
@@ -122,8 +123,11 @@ CommandWatch::~CommandWatch()
 void CommandWatch::run(const QString& button)
 {
     // The window's first frames are not the command's (the platform delivers a window's update
-    // requests by a timer).
+    // requests by a timer): whatever waits to be painted is painted now.
     QTest::qWait(30);
+    window_.repaint();
+    window_.drawings().repaint();
+    QApplication::processEvents();
     const std::uint64_t pumpsBefore = window_.host().pumps();
     const std::uint64_t requestsBefore = window_.host().pumpRequests();
     QElapsedTimer clock;
