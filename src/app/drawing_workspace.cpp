@@ -121,7 +121,7 @@ void DrawingWorkspace::showModifiedMarks()
     // hundred drawings took longer to label them than to count their contacts); hidden, it
     // measures them once, when it shows again.
     QTabBar* bar = tabs_->tabBar();
-    const bool batch = labels.size() > 1 && bar->isVisible();
+    const bool batch = labels.size() > 1 && bar->isVisible() && !bar->hasFocus();
     if (batch)
         bar->hide();
     for (const auto& [tab, label] : labels)

@@ -1,10 +1,12 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -132,6 +134,10 @@ void RelayTallyTest::theStatusBarAndTheTabsSayWhatChanged()
         marked += modified ? 1 : 0;
     }
     QVERIFY(marked > 0);
+    QVERIFY(tabs->tabBar()->isVisible());
+    QApplication::processEvents();
+    saveScreenshot(f.window->drawings(), QStringLiteral("drawing_tabs_changed"));
+    saveScreenshot(*f.window, QStringLiteral("status_bar_after_tally"));
     f.child<QAction>(QStringLiteral("SaveDrawings"))->trigger();
     for (int d = 0; d < tabs->count(); ++d)
         QCOMPARE(tabs->tabText(d), QFileInfo(files[d]).fileName());
