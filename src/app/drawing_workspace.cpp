@@ -1,10 +1,13 @@
 #include "app/drawing_workspace.h"
 
+#include <QApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QSplitter>
 #include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -29,7 +32,7 @@ DrawingWorkspace::DrawingWorkspace(engine::EmbeddedApplication& app, QWidget* pa
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(splitter_);
     resize(960, 680);
-    connect(tabs_, &QTabWidget::currentChanged, this, &DrawingWorkspace::showFindingsOfCurrent);
+    connect(tabs_, &QTabWidget::currentChanged, this, &DrawingWorkspace::currentTabChanged);
     connect(tabs_, &QTabWidget::tabCloseRequested, this, [this](int tab) {
         const int document = documentOfTab(tab);
         if (document >= 0)
@@ -86,8 +89,45 @@ void DrawingWorkspace::documentRenamed(int documentIndex)
     if (tab < 0)
         return;
     const dxf::Drawing& drawing = app_.drawing(documentIndex);
-    tabs_->setTabText(tab, QString::fromStdString(drawing.fileName()));
+    it->second.markedModified = drawing.modified();
+    tabs_->setTabText(tab, tabLabel(documentIndex));
     tabs_->setTabToolTip(tab, QString::fromStdString(drawing.path().string()));
+}
+
+QString DrawingWorkspace::tabLabel(int documentIndex) const
+{
+    const dxf::Drawing& drawing = app_.drawing(documentIndex);
+    QString label = QString::fromStdString(drawing.fileName());
+    if (drawing.modified())
+        label += u'*';
+    return label;
+}
+
+void DrawingWorkspace::showModifiedMarks()
+{
+    std::vector<std::pair<int, QString>> labels;
+    for (auto& [index, page] : views_) {
+        if (index >= app_.documentCount())
+            continue;
+        const bool modified = app_.drawing(index).modified();
+        if (modified == page.markedModified)
+            continue;
+        page.markedModified = modified;
+        const int tab = tabs_->indexOf(page.view);
+        if (tab >= 0)
+            labels.emplace_back(tab, tabLabel(index));
+    }
+    // A shown tab bar measures every tab again for each label set (a tally that changed a
+    // hundred drawings took longer to label them than to count their contacts); hidden, it
+    // measures them once, when it shows again.
+    QTabBar* bar = tabs_->tabBar();
+    const bool batch = labels.size() > 1 && bar->isVisible() && !bar->hasFocus();
+    if (batch)
+        bar->hide();
+    for (const auto& [tab, label] : labels)
+        tabs_->setTabText(tab, label);
+    if (batch)
+        bar->show();
 }
 
 void DrawingWorkspace::removeDocument(int documentIndex)
@@ -125,6 +165,21 @@ int DrawingWorkspace::documentOfTab(int tab) const
             return index;
     }
     return -1;
+}
+
+void DrawingWorkspace::currentTabChanged()
+{
+    showFindingsOfCurrent();
+    const int document = currentDocument();
+    if (pickingView_ && tabs_->currentWidget() != pickingView_) {
+        cancelledBySwitch_ = true;
+        pickingView_->cancelPick();
+    }
+    if (document >= 0 && document < app_.documentCount()) {
+        const std::unique_ptr<cad::Document> active = app_.activeDocument();
+        if (!active || !active->sameDocument(*app_.documents()->item(document)))
+            app_.documents()->item(document)->activate();
+    }
 }
 
 int DrawingWorkspace::currentDocument() const
@@ -205,11 +260,41 @@ void DrawingWorkspace::bringToFront()
     activateWindow();
 }
 
+namespace {
+
+// Esc cancels the running pick wherever the keyboard focus is in the program.
+class EscapeCancelsPick : public QObject {
+public:
+    explicit EscapeCancelsPick(DrawingView& view) : view_(view) { qApp->installEventFilter(this); }
+    ~EscapeCancelsPick() override { qApp->removeEventFilter(this); }
+    EscapeCancelsPick(const EscapeCancelsPick&) = delete;
+    EscapeCancelsPick& operator=(const EscapeCancelsPick&) = delete;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        // A dialog opened meanwhile (a message box) takes its own Esc.
+        if (QApplication::activeModalWidget())
+            return false;
+        view_.cancelPick();
+        return true;
+    }
+
+private:
+    DrawingView& view_;
+};
+
+} // namespace
+
 bool DrawingWorkspace::runPick(DrawingView& view)
 {
     bringToFront();
     tabs_->setCurrentWidget(&view);
     interacting_ = true;
+    pickingView_ = &view;
+    cancelledBySwitch_ = false;
     emit interactionChanged(true);
     QEventLoop loop;
     bool accepted = false;
@@ -217,10 +302,16 @@ bool DrawingWorkspace::runPick(DrawingView& view)
         accepted = ok;
         loop.quit();
     });
-    loop.exec();
+    {
+        const EscapeCancelsPick escape(view);
+        loop.exec();
+    }
     disconnect(finished);
     interacting_ = false;
+    pickingView_ = nullptr;
     emit interactionChanged(false);
+    if (std::exchange(cancelledBySwitch_, false))
+        emit pickCancelledBySwitch();
     return accepted;
 }
 

@@ -57,6 +57,8 @@ public:
     void setHighlighted(DrawingView::Highlight kind, const std::map<int, std::vector<std::size_t>>& entities);
     // Repaints every view (after a command changed a drawing).
     void refreshViews();
+    // Marks the tab of each drawing changed since it was read or saved with a "*".
+    void showModifiedMarks();
     // Ends a running pick as cancelled.
     void cancelInteraction();
     bool interacting() const noexcept { return interacting_; }
@@ -70,6 +72,9 @@ public:
 signals:
     // A pick starts (true) or ends (false).
     void interactionChanged(bool interacting);
+    // A pick was cancelled because another drawing came on screen: the drawing it was made in
+    // is no longer the one the user sees.
+    void pickCancelledBySwitch();
     // The close button of a document's tab was pressed.
     void closeRequested(int documentIndex);
 
@@ -77,8 +82,15 @@ private:
     struct Page {
         DrawingView* view = nullptr;
         dxf::LoadFindings findings;
+        // Whether its tab shows the drawing as changed.
+        bool markedModified = false;
     };
+    // The tab's label: the file name, and "*" when the drawing has changed.
+    QString tabLabel(int documentIndex) const;
     int documentOfTab(int tab) const;
+    // The drawing on screen is the drawing the commands work on: the engine's active document
+    // follows the current tab. A pick in another drawing ends cancelled.
+    void currentTabChanged();
     void showFindingsOfCurrent();
     void makeFindingsPanel();
 
@@ -93,6 +105,9 @@ private:
     QListWidget* findingsList_ = nullptr;
     std::map<int, Page> views_;
     bool interacting_ = false;
+    // The view of the running pick, and whether a switch of tabs cancelled it.
+    DrawingView* pickingView_ = nullptr;
+    bool cancelledBySwitch_ = false;
     // While documents are added (AddingDocuments): how many batches are open and the labels
     // their tabs are still to get.
     int addingDocuments_ = 0;

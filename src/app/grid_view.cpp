@@ -279,7 +279,8 @@ void GridView::currentChanged(const QModelIndex& current, const QModelIndex& pre
     if (syncing_ || !current.isValid())
         return;
     TextGrid& g = model_->grid();
-    if (current.row() + 1 == g.currentRow())
+    // While a command rewrites the grid, the view may show rows the grid no longer has.
+    if (current.row() + 1 == g.currentRow() || current.row() + 1 >= g.rowCount())
         return;
     const std::uint64_t before = g.revision();
     g.setCurrentRow(current.row() + 1);

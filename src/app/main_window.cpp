@@ -113,7 +113,6 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, QWidget* parent)
     CommandRunner::layOutLists(wireList_, terminalList_, relayList_);
     buildWindow();
     host_ = std::make_unique<QtHost>(hostWidgets(), dialogAnswerer_);
-    host_->setOnPump([this] { refreshLists(); });
     host_->setOnCadToFront([this] { drawings_->bringToFront(); });
     runner_ = std::make_unique<CommandRunner>(app_, settings_, *host_);
     app_.setStopRequest(&stopRequested_);
@@ -126,6 +125,7 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, QWidget* parent)
     edit3_->clear();
     loadSettingsFile();
     loadRecentDrawings();
+    showStatus({});
 }
 
 void MainWindow::loadSettingsFile()
@@ -198,12 +198,16 @@ void MainWindow::connectControls()
             [this](const QPoint& at) { popupMenu1_->popup(stringGrid2_->viewport()->mapToGlobal(at)); });
 
     connect(button6_, &QPushButton::clicked, this, &MainWindow::tallyRelayContacts);
+    connect(pageControl1_, &QTabWidget::currentChanged, this, [this] { showStatus(statusActivity_->text()); });
 
     connect(openDrawing_, &QAction::triggered, this, &MainWindow::chooseDrawingsToOpen);
     connect(saveDrawings_, &QAction::triggered, this, &MainWindow::saveChangedDrawings);
     connect(saveDrawingAs_, &QAction::triggered, this, &MainWindow::saveCurrentDrawingAs);
     connect(closeDrawing_, &QAction::triggered, this, &MainWindow::closeCurrentDrawing);
     connect(drawings_.get(), &DrawingWorkspace::closeRequested, this, &MainWindow::closeDrawing);
+    connect(drawings_.get(), &DrawingWorkspace::pickCancelledBySwitch, this, [this] {
+        host_->answerer().showMessage(this, QStringLiteral("別の図面が表示されたため，図面での選択を中止しました．"));
+    });
     connect(csv1_, &QAction::triggered, this, &MainWindow::saveTubeMarkerCsv);
     connect(checkDrawings_, &QAction::triggered, this, &MainWindow::checkDrawings);
     connect(n3_, &QAction::triggered, this, &QWidget::close);
@@ -222,21 +226,34 @@ bool MainWindow::runReported(const std::function<void()>& command)
         host_->answerer().showMessage(this, QString::fromUtf8(error.what()));
         done = false;
     }
+    host_->showPending();
     refreshLists();
-    if (!busy_)
+    if (!busy_) {
         updateHighlights();
+        showStatus({});
+    }
     return done;
 }
 
-void MainWindow::runLongCommand(const std::function<void()>& command)
+void MainWindow::runLongCommand(const std::function<void()>& command, GridView* rewrittenList, const QString& activity)
 {
     if (busy_)
         return;
+    showStatus(activity);
     busy_ = true;
     stopRequested_.store(false);
     setStartButtonsEnabled(false);
+    // The bar starts as the whole command's, whatever a command that failed left it at.
+    host_->setProgressPart(0, 1);
+    // The list the command writes is shown once, when it is done.
+    if (rewrittenList)
+        rewrittenList->setUpdatesEnabled(false);
     runReported(command);
+    if (rewrittenList)
+        rewrittenList->setUpdatesEnabled(true);
     busy_ = false;
+    showStatus({});
+    drawings_->showModifiedMarks();
     setStartButtonsEnabled(true);
     button2_->setEnabled(false);
     updateHighlights();
@@ -263,6 +280,28 @@ void MainWindow::refreshLists()
         grid->refresh();
 }
 
+void MainWindow::showStatus(const QString& activity)
+{
+    statusActivity_->setText(activity);
+    const TextGrid* lists[] = {&wireList_, &terminalList_, &relayList_};
+    const int page = pageControl1_->currentIndex();
+    if (page < 0 || page >= static_cast<int>(std::size(lists))) {
+        statusCounts_->clear();
+        return;
+    }
+    const TextGrid& list = *lists[page];
+    int rows = 0;
+    for (int r = 1; r < list.rowCount(); ++r) {
+        for (int c = 0; c < list.columnCount(); ++c) {
+            if (!list.cell(r, c).empty()) {
+                ++rows;
+                break;
+            }
+        }
+    }
+    statusCounts_->setText(QStringLiteral("%1 %2 件").arg(pageControl1_->tabText(page)).arg(rows));
+}
+
 void MainWindow::scanWireNumbers()
 {
     if (busy_)
@@ -270,7 +309,7 @@ void MainWindow::scanWireNumbers()
     // The net lit belongs to the list the scan replaces; the list the scan ends with lights its own.
     drawings_->setHighlighted(DrawingView::Highlight::Net, {});
     netHighlightFor_ = {};
-    runLongCommand([this] { runner_->scanWireNumbers(wireList_); });
+    runLongCommand([this] { runner_->scanWireNumbers(wireList_); }, stringGrid1_, QStringLiteral("線番取得中..."));
 }
 
 void MainWindow::stopCommand()
@@ -282,18 +321,21 @@ void MainWindow::stopCommand()
 
 void MainWindow::tallyRelayContacts()
 {
-    runLongCommand([this] { runner_->tallyRelayContacts(relayList_); });
+    runLongCommand([this] { runner_->tallyRelayContacts(relayList_); }, stringGrid3_,
+                   QStringLiteral("リレー接点を集計中..."));
     drawings_->refreshViews();
 }
 
 void MainWindow::pickTerminals()
 {
-    runLongCommand([this] { runner_->pickTerminals(terminalList_); });
+    runLongCommand([this] { runner_->pickTerminals(terminalList_); }, nullptr,
+                   QStringLiteral("図面で端子を選択してください (Enter: 確定，Esc: 中止)"));
 }
 
 void MainWindow::drawTerminalDiagram()
 {
-    runLongCommand([this] { runner_->drawTerminalDiagram(terminalList_); });
+    runLongCommand([this] { runner_->drawTerminalDiagram(terminalList_); }, nullptr,
+                   QStringLiteral("配列図を描く位置を図面でクリックしてください (Esc: 中止)"));
     drawings_->refreshViews();
 }
 
@@ -505,6 +547,7 @@ bool MainWindow::saveDrawings(const std::vector<int>& documents)
         return true;
     }();
     reloadDrawings(reload);
+    drawings_->showModifiedMarks();
     return saved && reload.empty();
 }
 

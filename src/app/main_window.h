@@ -134,10 +134,15 @@ private:
     // Runs a command; what it throws is reported in a message box and the window goes on.
     // Returns false when it threw.
     bool runReported(const std::function<void()>& command);
-    // A long command: one at a time, the other start buttons off meanwhile.
-    void runLongCommand(const std::function<void()>& command);
+    // A long command: one at a time, the other start buttons off meanwhile. The list it
+    // rewrites, if any, is not repainted until it is done.
+    void runLongCommand(const std::function<void()>& command, GridView* rewrittenList = nullptr,
+                        const QString& activity = {});
     void setStartButtonsEnabled(bool enabled);
     void refreshLists();
+    // The status bar: what the running command does (nothing when idle), the rows of the list on
+    // screen; the "*" of each changed drawing's tab.
+    void showStatus(const QString& activity);
     void resetEntrySpinners();
     void moveWireListRow(int row, bool showWire);
     void loadSettingsFile();
@@ -246,6 +251,8 @@ private:
     QAction* saveDrawingAs_ = nullptr;
     QAction* closeDrawing_ = nullptr;
     QMenu* recentMenu_ = nullptr;
+    QLabel* statusActivity_ = nullptr;
+    QLabel* statusCounts_ = nullptr;
 };
 
 } // namespace torvane::app

@@ -7,6 +7,7 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QToolButton>
 
@@ -87,8 +88,16 @@ void MainWindow::buildWindow()
                   AnchorLeft | AnchorRight | AnchorBottom);
     setCentralWidget(client);
     buildMenus();
+    // The status bar: what the program is doing, and the size of the list on screen.
+    statusActivity_ = new QLabel;
+    statusActivity_->setObjectName(QStringLiteral("StatusActivity"));
+    statusCounts_ = new QLabel;
+    statusCounts_->setObjectName(QStringLiteral("StatusCounts"));
+    statusBar()->addWidget(statusActivity_, 1);
+    statusBar()->addPermanentWidget(statusCounts_);
     client->resize(OpeningClientSize);
-    resize(OpeningClientSize.width(), OpeningClientSize.height() + menuBar()->sizeHint().height());
+    resize(OpeningClientSize.width(),
+           OpeningClientSize.height() + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
 QWidget* MainWindow::buildWireListPage()

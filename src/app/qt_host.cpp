@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 #include <algorithm>
 
 #include "app/message_list_dialog.h"
@@ -100,58 +101,106 @@ QtHost::QtHost(HostWidgets widgets, Answerer& answerer) : widgets_(std::move(wid
 
 void QtHost::showMessage(const std::string& text)
 {
+    showPending();
     answerer_->showMessage(widgets_.window, QString::fromStdString(text));
 }
 
 bool QtHost::askYesNo(const std::string& text)
 {
+    showPending();
     return answerer_->askYesNo(widgets_.window, QString::fromStdString(text));
 }
 
 void QtHost::setProgressMaximum(int maximum)
 {
-    if (widgets_.progress)
-        widgets_.progress->setMaximum(maximum);
+    maximum_ = maximum;
+    notePending();
+}
+
+void QtHost::setProgressPart(int part, int parts)
+{
+    parts_ = std::max(parts, 1);
+    part_ = std::clamp(part, 0, parts_ - 1);
+    position_ = 0;
+    notePending();
 }
 
 void QtHost::stepProgress()
 {
-    QProgressBar* bar = widgets_.progress;
-    if (bar && bar->value() < bar->maximum())
-        bar->setValue(std::max(bar->value(), bar->minimum()) + 1);
+    if (position_ < maximum_) {
+        ++position_;
+        notePending();
+    }
 }
 
 void QtHost::setProgressPosition(int position)
 {
-    if (widgets_.progress)
-        widgets_.progress->setValue(position);
+    position_ = position;
+    notePending();
 }
 
 void QtHost::setLabel(HostLabel label, const std::string& text)
 {
-    const auto it = widgets_.labels.find(label);
-    if (it == widgets_.labels.end())
+    if (widgets_.labels.count(label) == 0)
         return;
-    const QString value = QString::fromStdString(text);
-    if (auto* l = qobject_cast<QLabel*>(it->second))
-        l->setText(value);
-    else if (auto* edit = qobject_cast<QLineEdit*>(it->second))
-        edit->setText(value);
+    pendingLabels_[label] = text;
+    notePending();
 }
 
 void QtHost::setControlEnabled(HostControl control, bool enabled)
 {
+    showPending();
     const auto it = widgets_.controls.find(control);
     if (it != widgets_.controls.end() && it->second)
         it->second->setEnabled(enabled);
 }
 
+void QtHost::notePending()
+{
+    pending_ = true;
+    if (showScheduled_)
+        return;
+    showScheduled_ = true;
+    QTimer::singleShot(0, &scheduleContext_, [this] { showPending(); });
+}
+
+void QtHost::showPending()
+{
+    showScheduled_ = false;
+    for (const auto& [label, text] : pendingLabels_) {
+        const QString value = QString::fromStdString(text);
+        QWidget* widget = widgets_.labels.at(label);
+        if (auto* l = qobject_cast<QLabel*>(widget))
+            l->setText(value);
+        else if (auto* edit = qobject_cast<QLineEdit*>(widget))
+            edit->setText(value);
+    }
+    pendingLabels_.clear();
+    QProgressBar* bar = widgets_.progress;
+    if (!pending_ || !bar)
+        return;
+    pending_ = false;
+    if (parts_ == 1) {
+        bar->setMaximum(maximum_);
+        bar->setValue(std::clamp(position_, 0, std::max(maximum_, 0)));
+        return;
+    }
+    // Each part is PartSteps steps of the bar; the command's steps fill its part in proportion.
+    constexpr int PartSteps = 1000;
+    const double done = maximum_ > 0 ? std::clamp(static_cast<double>(position_) / maximum_, 0.0, 1.0) : 0.0;
+    bar->setMaximum(parts_ * PartSteps);
+    bar->setValue(part_ * PartSteps + static_cast<int>(done * PartSteps));
+}
+
 void QtHost::pumpMessages()
 {
+    ++pumpRequests_;
+    if (sinceLastPump_.isValid() && sinceLastPump_.elapsed() < pumpIntervalMs_)
+        return;
     ++pumps_;
-    if (onPump_)
-        onPump_();
+    showPending();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+    sinceLastPump_.start();
 }
 
 std::optional<std::string> QtHost::chooseSaveFile(const std::string& defaultExtension, const std::string& filter)

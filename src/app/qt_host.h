@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QObject>
 #include <QPointer>
 #include <QString>
 #include <functional>
@@ -64,23 +65,36 @@ struct HostWidgets {
     std::map<HostControl, QAbstractButton*> controls;
 };
 
+// Commands report progress and pump the messages at every line they work on; the window shows
+// it at a bounded rate instead: the messages are pumped once the command has worked
+// the pump interval since the last pump (so the stop button answers within about that), and the bar
+// and labels take what the command wrote at each pump (or, outside a long command, once the
+// event loop runs). The bar shows the share of the whole command: see setProgressPart.
 class QtHost : public Host {
 public:
+    static constexpr int DefaultPumpIntervalMs = 50;
+
     QtHost(HostWidgets widgets, Answerer& answerer);
 
     void setAnswerer(Answerer& answerer) noexcept { answerer_ = &answerer; }
     Answerer& answerer() noexcept { return *answerer_; }
-    // Called after every pump and progress step, so the lists show what the command wrote so far.
-    void setOnPump(std::function<void()> onPump) { onPump_ = std::move(onPump); }
     // Called to bring the drawing view to the front (the CAD window of the embedded engine).
     void setOnCadToFront(std::function<void()> onCadToFront) { onCadToFront_ = std::move(onCadToFront); }
 
-    // How many times the messages have been pumped (a command's responsiveness, for tests).
+    // The work between two pumps; 0 pumps at every request (tests that act at a chosen step).
+    void setPumpInterval(int milliseconds) noexcept { pumpIntervalMs_ = milliseconds; }
+
+    // How many times the messages have been pumped (a command's responsiveness, for tests), and
+    // how many times a command asked for it.
     std::uint64_t pumps() const noexcept { return pumps_; }
+    std::uint64_t pumpRequests() const noexcept { return pumpRequests_; }
+    // Puts what the commands wrote since the last time on the bar and the labels now.
+    void showPending();
 
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
     void setProgressMaximum(int maximum) override;
+    void setProgressPart(int part, int parts) override;
     void stepProgress() override;
     void setProgressPosition(int position) override;
     void setLabel(HostLabel label, const std::string& text) override;
@@ -92,12 +106,28 @@ public:
     std::uint32_t tickCount() override;
 
 private:
+    // Something to show: shown at the next pump, or once the event loop runs.
+    void notePending();
+
     HostWidgets widgets_;
     Answerer* answerer_;
-    std::function<void()> onPump_;
     std::function<void()> onCadToFront_;
     QElapsedTimer clock_;
+    // Restarted as each pump ends: the work since then.
+    QElapsedTimer sinceLastPump_;
+    int pumpIntervalMs_ = DefaultPumpIntervalMs;
     std::uint64_t pumps_ = 0;
+    std::uint64_t pumpRequests_ = 0;
+    // The progress as the command wrote it: its steps within part `part_` of `parts_`.
+    int maximum_ = 100;
+    int position_ = 0;
+    int part_ = 0;
+    int parts_ = 1;
+    std::map<HostLabel, std::string> pendingLabels_;
+    bool pending_ = false;
+    bool showScheduled_ = false;
+    // The context of the scheduled showing: it goes with the host.
+    QObject scheduleContext_;
 };
 
 } // namespace torvane::app

@@ -110,6 +110,8 @@ public:
             scanDocument(d, documentCount);
         }
 
+        // The C-contact stage has the bar to itself, as its label says.
+        host_.setProgressPart(0, 1);
         host_.setLabel(HostLabel::RelayStage, "C接点線番取得中...");
         DocumentWalks walks(*documents_, settings_);
         readContactWireNumbers(contacts_, walks, host_);
@@ -155,11 +157,14 @@ private:
         const int members = set->count();
         reportBlocksStickingOut(*document, *set, limMin, limMax);
         if (members > 0) {
+            // Each document's two passes are two equal parts of the walk over the documents.
+            host_.setProgressPart(2 * d, 2 * documentCount);
             host_.setProgressMaximum(members);
             host_.setProgressPosition(0);
             host_.setLabel(HostLabel::RelayStage, "ブロック選択中....");
             // Pass 1: the coils give their rows the sheet, document and object id.
             walkBlocks(*set, members, [&](cad::BlockRef& block) { takeCoil(block, d, sheet); });
+            host_.setProgressPart(2 * d + 1, 2 * documentCount);
             host_.setProgressPosition(0);
             // Pass 2: the contacts are counted and listed for the C-contact search.
             walkBlocks(*set, members, [&](cad::BlockRef& block) { takeContact(block, d, sheet); });

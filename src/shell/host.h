@@ -36,6 +36,10 @@ public:
     virtual bool askYesNo(const std::string& text) = 0;
 
     virtual void setProgressMaximum(int maximum) = 0;
+    // The progress steps that follow (0 to the maximum) are part `part` (0-based) of `parts`
+    // equal parts of the command's work: a front end that shows one bar for the whole command
+    // maps them into that part, starting it empty. (0, 1), as at the start, is the whole bar.
+    virtual void setProgressPart(int /*part*/, int /*parts*/) {}
     virtual void stepProgress() = 0;
     virtual void setProgressPosition(int position) = 0;
     virtual void setLabel(HostLabel label, const std::string& text) = 0;

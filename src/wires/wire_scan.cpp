@@ -238,11 +238,13 @@ WireScanResult scanWireNumbers(CadConnector& connector, const Settings& settings
         if (!host.keepRunning)
             break;
         std::unique_ptr<cad::Document> document = documents->item(i);
+        host.setProgressPart(i, documentCount);
         scan.scanDocument(*document, i, documents->count());
         ++result.documentsScanned;
     }
 
     result.wires = scan.finish();
+    host.setProgressPart(0, 1);
     host.setProgressPosition(0);
     host.setLabel(HostLabel::WireScanDocument, "");
     host.setLabel(HostLabel::WireScanProgress, "");

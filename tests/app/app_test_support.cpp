@@ -1,7 +1,20 @@
 #include "app_test_support.h"
 
+#include <QAbstractButton>
+#include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QLabel>
 #include <QPixmap>
+#include <QProgressBar>
+#include <QTableView>
+#include <QTest>
+#include <fstream>
+
+#include "app/drawing_view.h"
+#include "app/drawing_workspace.h"
+#include "tools/schematic_generator.h"
 
 namespace torvane::app::testing {
 
@@ -62,6 +75,79 @@ QStringList sampleDrawings()
     const QString samples = QStringLiteral(TORVANE_SOURCE_DIR "/samples/");
     return {samples + QStringLiteral("sheet1.dxf"), samples + QStringLiteral("sheet2.dxf"),
             samples + QStringLiteral("sheet3.dxf")};
+}
+
+QStringList writeProject(const WindowFixture& f, int sheets, int linesPerSheet, int* wiringLines)
+{
+    bench::SchematicOptions options;
+    options.sheets = sheets;
+    options.linesPerSheet = linesPerSheet;
+    QStringList files;
+    int lines = 0;
+    const std::vector<bench::GeneratedDrawing> drawings = bench::generateProject(options);
+    for (std::size_t i = 0; i < drawings.size(); ++i) {
+        files << f.path(QStringLiteral("sheet%1.dxf").arg(i + 1));
+        std::ofstream(files.back().toStdString(), std::ios::binary) << drawings[i].dxf;
+        lines += drawings[i].info.lines;
+    }
+    if (wiringLines)
+        *wiringLines = lines;
+    return files;
+}
+
+CommandWatch::CommandWatch(MainWindow& window, const QString& list, const QStringList& labels)
+    : window_(window), list_(window.findChild<QWidget*>(list))
+{
+    auto* view = qobject_cast<QTableView*>(list_);
+    connect(view->model(), &QAbstractItemModel::modelReset, this, [this] { ++listResets; });
+    auto* bar = window.findChild<QProgressBar*>(QStringLiteral("ProgressBar1"));
+    std::vector<QLabel*> texts;
+    for (const QString& label : labels)
+        texts.push_back(window.findChild<QLabel*>(label));
+    connect(bar, &QProgressBar::valueChanged, this, [this, bar, texts](int value) {
+        if (!window_.busy() || value <= 0)
+            return;
+        QStringList shown;
+        for (const QLabel* text : texts)
+            shown << text->text();
+        progress.push_back({value, bar->maximum(), shown});
+    });
+    qApp->installEventFilter(this);
+}
+
+CommandWatch::~CommandWatch()
+{
+    qApp->removeEventFilter(this);
+}
+
+void CommandWatch::run(const QString& button)
+{
+    // The window's first frames are not the command's (the platform delivers a window's update
+    // requests by a timer): whatever waits to be painted is painted now.
+    QTest::qWait(30);
+    window_.repaint();
+    window_.drawings().repaint();
+    QApplication::processEvents();
+    const std::uint64_t pumpsBefore = window_.host().pumps();
+    const std::uint64_t requestsBefore = window_.host().pumpRequests();
+    QElapsedTimer clock;
+    clock.start();
+    window_.findChild<QAbstractButton*>(button)->click();
+    milliseconds = clock.elapsed();
+    pumps = window_.host().pumps() - pumpsBefore;
+    pumpRequests = window_.host().pumpRequests() - requestsBefore;
+}
+
+bool CommandWatch::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && window_.busy()) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget && (widget == list_ || list_->isAncestorOf(widget)))
+            ++listPaintsWhileBusy;
+        else if (qobject_cast<DrawingView*>(watched))
+            ++drawingPaintsWhileBusy;
+    }
+    return false;
 }
 
 void saveScreenshot(QWidget& widget, const QString& name)

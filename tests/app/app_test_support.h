@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "app/main_window.h"
 #include "app/qt_host.h"
@@ -51,6 +52,41 @@ struct WindowFixture {
 
 // The sample drawings shipped with the project.
 QStringList sampleDrawings();
+// A generated project of that many sheets (one drawing each) written into the fixture's folder;
+// its files, and the wiring lines of all sheets in `wiringLines` when given.
+QStringList writeProject(const WindowFixture& f, int sheets, int linesPerSheet, int* wiringLines = nullptr);
+
+// What the window did while a long command ran, from the start button's click to the command's
+// end: the pumps, the paints of a list and of the drawing views, the list's model resets, and the
+// progress bar's values above 0 with the texts of some labels at each.
+class CommandWatch : public QObject {
+public:
+    struct Progress {
+        int value;
+        int maximum;
+        QStringList labels;
+    };
+
+    CommandWatch(MainWindow& window, const QString& list, const QStringList& labels);
+    ~CommandWatch() override;
+    // Clicks the start button and waits for the command's end.
+    void run(const QString& button);
+
+    std::uint64_t pumps = 0;
+    std::uint64_t pumpRequests = 0;
+    qint64 milliseconds = 0;
+    int listPaintsWhileBusy = 0;
+    int drawingPaintsWhileBusy = 0;
+    int listResets = 0;
+    std::vector<Progress> progress;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    MainWindow& window_;
+    QWidget* list_;
+};
 // Saves the widget as <name>.png in the folder the environment variable TORVANE_SCREENSHOTS
 // names, when it names one: pictures of what a test left on screen, on request only (the panes
 // as such come from torvane-screenshots).

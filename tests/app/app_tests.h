@@ -45,6 +45,7 @@ private slots:
     void tubeMarkerCsvAsksBeforeReplacing();
     void closingDuringAScanStopsItFirst();
     void csvWarningsAreShownAfterTheWrite();
+    void aScanShowsItsProgressAtABoundedRate();
     void stopEndsAScanOfALargeProjectPromptly();
 };
 
@@ -59,6 +60,9 @@ private slots:
     void blankRowDeleteAndClearAsk();
     void terminalCsvAsksBeforeReplacing();
     void pickTerminalsInTheDrawingView();
+    void picksWorkOnTheDrawingOnScreen();
+    void aPickIsCancelledBySwitchingDrawingsOrEsc_data();
+    void aPickIsCancelledBySwitchingDrawingsOrEsc();
 };
 
 // Tab "リレー接点": the tally through its button.
@@ -66,6 +70,8 @@ class RelayTallyTest : public QObject {
     Q_OBJECT
 private slots:
     void tallyThroughTheButton();
+    void aTallyShowsItsProgressAtABoundedRate();
+    void theStatusBarAndTheTabsSayWhatChanged();
     void stopEndsTheEnginesSelectionsUntilTheNextCommand();
     void aRelayStickingOutOfTheLimitsIsToldInTheMessages();
 };

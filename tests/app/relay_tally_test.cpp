@@ -1,11 +1,19 @@
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <fstream>
+#include <optional>
 
+#include "app/drawing_workspace.h"
 #include "app/grid_view.h"
 #include "app_test_support.h"
 #include "app_tests.h"
@@ -47,6 +55,94 @@ void RelayTallyTest::tallyThroughTheButton()
     saveScreenshot(*f.window, QStringLiteral("tab3_after_tally"));
 }
 
+void RelayTallyTest::aTallyShowsItsProgressAtABoundedRate()
+{
+    WindowFixture f;
+    const QStringList files = writeProject(f, 10, 300);
+    f.window->show();
+    f.window->openDrawings(files);
+    CommandWatch watch(*f.window, QStringLiteral("StringGrid3"), {QStringLiteral("Label6"), QStringLiteral("Label7")});
+    f.answerer.answers = {true};
+    watch.run(QStringLiteral("Button6"));
+    QVERIFY(f.window->relayList().rowCount() > 10);
+
+    // A pump per interval of work, not per block; the list is shown once, at the end.
+    QVERIFY(watch.pumpRequests > 500);
+    const qint64 allowed = watch.milliseconds / QtHost::DefaultPumpIntervalMs + 2;
+    QVERIFY2(static_cast<qint64>(watch.pumps) <= allowed,
+             qPrintable(QStringLiteral("%1 pumps in %2 ms").arg(watch.pumps).arg(watch.milliseconds)));
+    QCOMPARE(watch.listPaintsWhileBusy, 0);
+    QCOMPARE(watch.drawingPaintsWhileBusy, 0);
+    QCOMPARE(watch.listResets, 1);
+
+    // While the blocks are walked, the bar shows the share of all drawings: between (i - 1) / 10
+    // and i / 10 of the whole while "[ i / 10 ]" is shown, and growing.
+    int previous = 0;
+    for (const CommandWatch::Progress& p : watch.progress) {
+        if (p.labels[1] != QStringLiteral("ブロック選択中...."))
+            continue;
+        QVERIFY(p.value >= previous);
+        previous = p.value;
+        const QRegularExpressionMatch document =
+            QRegularExpression(QStringLiteral("^\\[ (\\d+) / 10 \\]")).match(p.labels[0]);
+        QVERIFY2(document.hasMatch(), qPrintable(p.labels[0]));
+        const double share = static_cast<double>(p.value) / p.maximum;
+        const int i = document.captured(1).toInt();
+        QVERIFY2(share >= (i - 1) / 10.0 && share <= i / 10.0,
+                 qPrintable(QStringLiteral("%1 at %2").arg(share).arg(p.labels[0])));
+    }
+}
+
+void RelayTallyTest::theStatusBarAndTheTabsSayWhatChanged()
+{
+    WindowFixture f;
+    QTemporaryDir copies;
+    QStringList files;
+    for (const QString& sample : sampleDrawings()) {
+        files << copies.filePath(QFileInfo(sample).fileName());
+        QVERIFY(QFile::copy(sample, files.back()));
+    }
+    f.window->show();
+    f.window->openDrawings(files);
+    auto* tabs = f.window->drawings().findChild<QTabWidget*>(QStringLiteral("DrawingTabs"));
+    auto* activity = f.child<QLabel>(QStringLiteral("StatusActivity"));
+    auto* counts = f.child<QLabel>(QStringLiteral("StatusCounts"));
+    QCOMPARE(counts->text(), QStringLiteral("線番 0 件"));
+
+    // While the tally runs, the status bar says so; then it counts the rows of the list on screen.
+    std::optional<QString> activityDuringTally;
+    f.window->host().setPumpInterval(0);
+    QObject::connect(f.child<QProgressBar>(QStringLiteral("ProgressBar1")), &QProgressBar::valueChanged, f.window.get(),
+                     [&] {
+                         if (f.window->busy() && !activityDuringTally)
+                             activityDuringTally = activity->text();
+                     });
+    f.child<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentIndex(2);
+    f.answerer.answers = {true};
+    f.child<QAbstractButton>(QStringLiteral("Button6"))->click();
+    QCOMPARE(activityDuringTally, std::optional<QString>(QStringLiteral("リレー接点を集計中...")));
+    QCOMPARE(activity->text(), QString());
+    QCOMPARE(counts->text(), QStringLiteral("リレー接点 %1 件").arg(f.window->relayList().rowCount() - 1));
+    f.child<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentIndex(0);
+    QCOMPARE(counts->text(), QStringLiteral("線番 0 件"));
+
+    // The drawings the tally wrote coil attributes into are marked on their tabs until saved.
+    int marked = 0;
+    for (int d = 0; d < tabs->count(); ++d) {
+        const bool modified = f.window->application().drawing(d).modified();
+        QCOMPARE(tabs->tabText(d).endsWith(u'*'), modified);
+        marked += modified ? 1 : 0;
+    }
+    QVERIFY(marked > 0);
+    QVERIFY(tabs->tabBar()->isVisible());
+    QApplication::processEvents();
+    saveScreenshot(f.window->drawings(), QStringLiteral("drawing_tabs_changed"));
+    saveScreenshot(*f.window, QStringLiteral("status_bar_after_tally"));
+    f.child<QAction>(QStringLiteral("SaveDrawings"))->trigger();
+    for (int d = 0; d < tabs->count(); ++d)
+        QCOMPARE(tabs->tabText(d), QFileInfo(files[d]).fileName());
+}
+
 namespace {
 
 // What a selection of everything in the first drawing finds now.
@@ -74,10 +170,11 @@ void RelayTallyTest::stopEndsTheEnginesSelectionsUntilTheNextCommand()
     // once, as the tally's own next one would.
     auto* progress = f.child<QProgressBar>(QStringLiteral("ProgressBar1"));
     auto* stop = f.child<QAbstractButton>(QStringLiteral("Button2"));
+    f.window->host().setPumpInterval(0);
     std::optional<int> foundAfterStop;
     const QMetaObject::Connection step =
         QObject::connect(progress, &QProgressBar::valueChanged, f.window.get(), [&](int value) {
-            if (value != 1 || foundAfterStop)
+            if (value <= 0 || foundAfterStop)
                 return;
             stop->click();
             foundAfterStop = everythingInTheFirstDrawing(f.window->application());

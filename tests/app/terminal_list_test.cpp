@@ -234,4 +234,109 @@ void TerminalListTest::pickTerminalsInTheDrawingView()
     QVERIFY(lit.empty());
 }
 
+namespace {
+
+// The view whose pick runs; null when none does.
+DrawingView* pickingView(DrawingWorkspace& drawings)
+{
+    for (int d = 0; d < drawings.viewCount(); ++d)
+        if (drawings.view(d)->picking())
+            return drawings.view(d);
+    return nullptr;
+}
+
+// Drags a window over the whole of the view and, for an entity pick, ends it with Enter.
+void pickEverything(DrawingView& view)
+{
+    QTest::mousePress(&view, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(&view, QPoint(view.width() - 2, view.height() - 2));
+    QTest::mouseRelease(&view, Qt::LeftButton, {}, QPoint(view.width() - 2, view.height() - 2));
+    if (view.picking())
+        QTest::keyClick(&view, Qt::Key_Return);
+}
+
+} // namespace
+
+void TerminalListTest::picksWorkOnTheDrawingOnScreen()
+{
+    WindowFixture f;
+    f.window->show();
+    f.window->openDrawings(sampleDrawings());
+    DrawingWorkspace& drawings = f.window->drawings();
+    // The last drawing opened is the active one; the user brings the first one on screen.
+    f.window->drawings().findChild<QTabWidget*>(QStringLiteral("DrawingTabs"))->setCurrentIndex(0);
+    DrawingView* picked = nullptr;
+    QObject::connect(
+        &drawings, &DrawingWorkspace::interactionChanged, f.window.get(),
+        [&](bool interacting) {
+            if (!interacting)
+                return;
+            picked = pickingView(drawings);
+            if (picked)
+                pickEverything(*picked);
+        },
+        Qt::QueuedConnection);
+
+    press(f, "Button4");
+    QCOMPARE(picked, drawings.view(0));
+    QCOMPARE(drawings.currentDocument(), 0);
+    QVERIFY(f.window->terminalList().rowCount() > 3);
+    const CommandRunner::ObjectsByDocument listed = CommandRunner::listedTerminals(f.window->terminalList());
+    QCOMPARE(listed.size(), std::size_t{1});
+    QCOMPARE(listed.begin()->first, 0);
+
+    // The diagram goes into the drawing on screen, the second one now; no other drawing changes.
+    f.window->drawings().findChild<QTabWidget*>(QStringLiteral("DrawingTabs"))->setCurrentIndex(1);
+    picked = nullptr;
+    press(f, "SpeedButton8");
+    QCOMPARE(picked, drawings.view(1));
+    QVERIFY(f.window->application().drawing(1).modified());
+    QVERIFY(!f.window->application().drawing(0).modified());
+    QVERIFY(!f.window->application().drawing(2).modified());
+}
+
+void TerminalListTest::aPickIsCancelledBySwitchingDrawingsOrEsc_data()
+{
+    QTest::addColumn<bool>("switchTabs");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("another tab") << true << QStringLiteral("別の図面が表示されたため，図面での選択を中止しました．");
+    QTest::newRow("Esc in the list") << false << QString();
+}
+
+void TerminalListTest::aPickIsCancelledBySwitchingDrawingsOrEsc()
+{
+    QFETCH(bool, switchTabs);
+    QFETCH(QString, message);
+    WindowFixture f;
+    f.window->show();
+    f.window->openDrawings(sampleDrawings());
+    DrawingWorkspace& drawings = f.window->drawings();
+    QObject::connect(
+        &drawings, &DrawingWorkspace::interactionChanged, f.window.get(),
+        [&](bool interacting) {
+            if (!interacting)
+                return;
+            if (switchTabs) {
+                f.window->drawings().findChild<QTabWidget*>(QStringLiteral("DrawingTabs"))->setCurrentIndex(0);
+            } else {
+                // The keyboard focus is in the terminal list, not in the drawing.
+                auto* list = f.child<GridView>(QStringLiteral("StringGrid2"));
+                list->setFocus();
+                QTest::keyClick(list, Qt::Key_Escape);
+            }
+            // A pick still running here would wait for ever: end it as the user would.
+            if (DrawingView* still = pickingView(drawings))
+                pickEverything(*still);
+        },
+        Qt::QueuedConnection);
+
+    press(f, "Button4");
+    QVERIFY(!f.window->busy());
+    QCOMPARE(f.window->terminalList().rowCount(), 2);
+    QCOMPARE(f.answerer.messages, message.isEmpty() ? QStringList() : QStringList{message});
+    // What is on screen is what the next command works on.
+    const std::unique_ptr<cad::Document> active = f.window->application().activeDocument();
+    QCOMPARE(active->name(), f.window->application().drawing(drawings.currentDocument()).fileName());
+}
+
 } // namespace torvane::app::testing

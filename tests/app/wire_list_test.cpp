@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <fstream>
@@ -81,6 +82,7 @@ void WireListTest::aNewScanClearsTheNetHighlight()
     QVERIFY(litNetEntities() > 0);
 
     // While the next scan runs, the list the net belonged to is being replaced: nothing is lit.
+    f.window->host().setPumpInterval(0);
     std::optional<std::size_t> litDuringScan;
     QObject::connect(f.child<QProgressBar>(QStringLiteral("ProgressBar1")), &QProgressBar::valueChanged, f.window.get(),
                      [&](int value) {
@@ -183,6 +185,7 @@ void WireListTest::closingDuringAScanStopsItFirst()
     WindowFixture f;
     f.window->show();
     f.window->openDrawings(sampleDrawings());
+    f.window->host().setPumpInterval(0);
     auto* progress = f.child<QProgressBar>(QStringLiteral("ProgressBar1"));
     bool closeAsked = false;
     bool closedAtOnce = true;
@@ -233,64 +236,85 @@ void WireListTest::csvWarningsAreShownAfterTheWrite()
     QVERIFY(f.answerer.messages.isEmpty());
 }
 
+void WireListTest::aScanShowsItsProgressAtABoundedRate()
+{
+    WindowFixture f;
+    const QStringList files = writeProject(f, 10, 300);
+    f.window->show();
+    f.window->openDrawings(files);
+    CommandWatch watch(*f.window, QStringLiteral("StringGrid1"), {QStringLiteral("Label1")});
+    f.answerer.answers = {true};
+    watch.run(QStringLiteral("Button1"));
+    QCOMPARE(f.answerer.messages.size(), 1);
+
+    // The scan asks for a pump at every line; the window pumps once per interval of work.
+    QVERIFY(watch.pumpRequests > 3000);
+    const qint64 allowed = watch.milliseconds / QtHost::DefaultPumpIntervalMs + 2;
+    QVERIFY2(static_cast<qint64>(watch.pumps) <= allowed,
+             qPrintable(QStringLiteral("%1 pumps in %2 ms").arg(watch.pumps).arg(watch.milliseconds)));
+    // Neither the list nor the drawing is repainted while the scan runs (the drawing once, as
+    // the previous list's highlight goes); the list takes its rows once, at the end.
+    QCOMPARE(watch.listPaintsWhileBusy, 0);
+    QVERIFY(watch.drawingPaintsWhileBusy <= 1);
+    QCOMPARE(watch.listResets, 1);
+    QCOMPARE(f.child<GridView>(QStringLiteral("StringGrid1"))->model()->rowCount(),
+             f.window->wireList().rowCount() - 1);
+
+    // The bar shows the share of all drawings: it only grows, and while "[ i / 10 ]" is shown it
+    // stands between (i - 1) / 10 and i / 10 of the whole.
+    for (std::size_t k = 0; k < watch.progress.size(); ++k) {
+        const CommandWatch::Progress& p = watch.progress[k];
+        if (k > 0)
+            QVERIFY(p.value >= watch.progress[k - 1].value);
+        const QRegularExpressionMatch document =
+            QRegularExpression(QStringLiteral("^\\[ (\\d+) / 10 \\]")).match(p.labels[0]);
+        QVERIFY2(document.hasMatch(), qPrintable(p.labels[0]));
+        const double share = static_cast<double>(p.value) / p.maximum;
+        const int i = document.captured(1).toInt();
+        QVERIFY2(share >= (i - 1) / 10.0 && share <= i / 10.0,
+                 qPrintable(QStringLiteral("%1 at %2").arg(share).arg(p.labels[0])));
+    }
+}
+
 void WireListTest::stopEndsAScanOfALargeProjectPromptly()
 {
-    // A project of 24 generated sheets, one drawing each.
     WindowFixture f;
-    bench::SchematicOptions options;
-    options.sheets = 24;
-    options.linesPerSheet = 300;
-    QStringList files;
     int wiringLines = 0;
-    const std::vector<bench::GeneratedDrawing> sheets = bench::generateProject(options);
-    for (std::size_t i = 0; i < sheets.size(); ++i) {
-        files << f.path(QStringLiteral("sheet%1.dxf").arg(i + 1));
-        std::ofstream(files.back().toStdString(), std::ios::binary) << sheets[i].dxf;
-        wiringLines += sheets[i].info.lines;
-    }
+    const QStringList files = writeProject(f, 24, 300, &wiringLines);
     f.window->show();
     f.window->openDrawings(files);
     QCOMPARE(f.window->application().documentCount(), 24);
 
-    // During the scan: the bar moves, the labels say where it is, and "中止" is pressed after a
-    // while, as the user would: its click waits in the queue for the scan's next pump.
+    // "中止" is pressed once the bar has moved, as the user would: its click waits in the queue
+    // for the scan's next pump.
     auto* progress = f.child<QProgressBar>(QStringLiteral("ProgressBar1"));
     auto* stop = f.child<QAbstractButton>(QStringLiteral("Button2"));
-    int steps = 0;
-    int stepsAfterStop = 0;
-    std::uint64_t pumpsAtStop = 0;
-    std::set<QString> documentLabels;
-    std::set<QString> progressLabels;
+    std::uint64_t requestsAtStop = 0;
+    QString documentAtStop;
     QObject::connect(progress, &QProgressBar::valueChanged, f.window.get(), [&](int value) {
-        if (value == 0)
-            return;
-        ++steps;
-        documentLabels.insert(f.child<QLabel>(QStringLiteral("Label1"))->text());
-        progressLabels.insert(f.child<QLabel>(QStringLiteral("Label2"))->text());
-        if (pumpsAtStop != 0)
-            ++stepsAfterStop;
-        if (steps == 200)
+        if (value > 0 && f.window->busy() && documentAtStop.isNull()) {
+            documentAtStop = f.child<QLabel>(QStringLiteral("Label1"))->text();
             QMetaObject::invokeMethod(stop, "click", Qt::QueuedConnection);
+        }
     });
-    QObject::connect(stop, &QAbstractButton::clicked, f.window.get(), [&] { pumpsAtStop = f.window->host().pumps(); });
+    QObject::connect(stop, &QAbstractButton::clicked, f.window.get(),
+                     [&] { requestsAtStop = f.window->host().pumpRequests(); });
     f.answerer.answers = {true};
-    const std::uint64_t pumpsBefore = f.window->host().pumps();
     f.child<QAbstractButton>(QStringLiteral("Button1"))->click();
 
-    QVERIFY(pumpsAtStop != 0);
-    // The scan pumped at least once per step before the stop, and stopped at its next check.
-    QVERIFY(pumpsAtStop - pumpsBefore >= 200);
-    QVERIFY2(f.window->host().pumps() - pumpsAtStop <= 3,
-             qPrintable(QString::number(f.window->host().pumps() - pumpsAtStop)));
-    QVERIFY(stepsAfterStop <= 1);
-    QVERIFY(steps < wiringLines);
-    QVERIFY(progressLabels.size() >= 100);
-    QVERIFY(documentLabels.size() >= 1 && !documentLabels.begin()->isEmpty());
+    // The stop was seen at the scan's next check.
+    QVERIFY(requestsAtStop != 0);
+    QVERIFY(documentAtStop.startsWith(QStringLiteral("[ ")));
+    QVERIFY2(f.window->host().pumpRequests() - requestsAtStop <= 3,
+             qPrintable(QString::number(f.window->host().pumpRequests() - requestsAtStop)));
     // The list holds what was found so far and the end message is still shown.
     QCOMPARE(f.answerer.messages.size(), 1);
     QVERIFY(f.window->wireList().rowCount() > 2);
+    QVERIFY(f.window->wireList().rowCount() < wiringLines / 2);
     QVERIFY(!f.window->busy());
     QVERIFY(f.child<QAbstractButton>(QStringLiteral("Button1"))->isEnabled());
+    QCOMPARE(progress->value(), 0);
+    QVERIFY(f.child<QLabel>(QStringLiteral("Label2"))->text().isEmpty());
 }
 
 } // namespace torvane::app::testing
