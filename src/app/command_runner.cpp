@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "commands/connection_prelude.h"
+#include "commands/list_documents.h"
 #include "net/net_walk.h"
 #include "relays/relay_tally.h"
-#include "shell/comma_text.h"
 #include "shell/grid_layouts.h"
 #include "terminals/arrangement_diagram.h"
 #include "terminals/terminal_acquisition.h"
@@ -56,27 +56,6 @@ std::unique_ptr<CadConnector> desktopConnector(cad::Application& embedded)
 // The magnification the view zooms to when it shows a wire-list entry.
 constexpr double EntryZoomMagnification = 220.0;
 
-// A decimal document index; -1 when the text is not one.
-int readDocumentIndex(const std::string& text)
-{
-    int value = -1;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() ? value : -1;
-}
-
-// An object id as the wire list keeps it: up to 8 hex digits, read as a signed 32-bit number;
-// -1 when the text is not one.
-cad::ObjectId readObjectId(const std::string& text)
-{
-    std::uint32_t value = 0;
-    if (text.empty() || text.size() > 8)
-        return -1;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return -1;
-    return static_cast<std::int32_t>(value);
-}
-
 // A listed terminal as its row's object slot keeps it: the document index plus one above the
 // object id's 32 bits. 0 is no terminal.
 constexpr int TerminalSlotColumn = TerminalSheet;
@@ -95,40 +74,6 @@ int slotDocument(TextGrid::CellObject slot)
 cad::ObjectId slotObject(TextGrid::CellObject slot)
 {
     return static_cast<cad::ObjectId>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(slot)));
-}
-
-// The documents after a closed one move up by one; the closed one's entries become -1.
-std::string renumberDocuments(const std::string& cell, int closedIndex)
-{
-    std::vector<std::string> entries = splitCommaText(cell);
-    if (entries.empty())
-        return cell;
-    for (std::string& entry : entries) {
-        const int index = readDocumentIndex(entry);
-        if (index == closedIndex)
-            entry = "-1";
-        else if (index > closedIndex)
-            entry = std::to_string(index - 1);
-    }
-    return joinCommaText(entries);
-}
-
-// The (document, object id) pairs of a wire-list row's two hidden column pairs.
-void addRowEntities(const TextGrid& wireList, int row, int documentColumn, int objectColumn,
-                    CommandRunner::ObjectsByDocument& out, std::vector<std::pair<int, cad::ObjectId>>* entries)
-{
-    const std::vector<std::string> documents = splitCommaText(wireList.cell(row, documentColumn));
-    const std::vector<std::string> objects = splitCommaText(wireList.cell(row, objectColumn));
-    for (std::size_t i = 0; i < documents.size() && i < objects.size(); ++i) {
-        const int document = readDocumentIndex(documents[i]);
-        const cad::ObjectId id = readObjectId(objects[i]);
-        if (document < 0 || id < 1)
-            continue;
-        if (entries)
-            entries->emplace_back(document, id);
-        else
-            out[document].push_back(id);
-    }
 }
 
 void activate(cad::Application& app, cad::Document& document)
@@ -253,11 +198,9 @@ void CommandRunner::showCurrentTerminalNumber(const TextGrid& terminalList)
 
 int CommandRunner::wireListEntryCount(const TextGrid& wireList, bool wireNumbers)
 {
-    const int row = wireList.currentRow();
-    if (row < 1 || row >= wireList.rowCount())
-        return 0;
-    return static_cast<int>(
-        splitCommaText(wireList.cell(row, wireNumbers ? WireNumberBlockIds : WireObjectIds)).size());
+    return static_cast<int>(wireListEntities(wireList, wireList.currentRow(),
+                                             wireNumbers ? WireListPart::NumberBlocks : WireListPart::StartLines)
+                                .size());
 }
 
 void CommandRunner::showWireListEntry(const TextGrid& wireList, bool showWire, int wirePosition, int wireNumberPosition)
@@ -271,14 +214,12 @@ void CommandRunner::showWireListEntry(const TextGrid& wireList, bool showWire, i
         return;
     const bool wireMode = showWire || wireList.cell(row, WireNumberDocIds).empty();
     const std::size_t entry = static_cast<std::size_t>((wireMode ? wirePosition : wireNumberPosition) - 1);
-    const std::vector<std::string> documents =
-        splitCommaText(wireList.cell(row, wireMode ? WireDocIds : WireNumberDocIds));
-    const std::vector<std::string> objects =
-        splitCommaText(wireList.cell(row, wireMode ? WireObjectIds : WireNumberBlockIds));
-    const int documentIndex = entry < documents.size() ? readDocumentIndex(documents[entry]) : -1;
-    const cad::ObjectId id = entry < objects.size() ? readObjectId(objects[entry]) : -1;
-    if (documentIndex < 0 || id < 1)
+    const std::vector<ListedEntity> entities =
+        wireListEntities(wireList, row, wireMode ? WireListPart::StartLines : WireListPart::NumberBlocks);
+    if (entry >= entities.size() || !entities[entry].named())
         return;
+    const int documentIndex = entities[entry].document;
+    const cad::ObjectId id = entities[entry].id;
 
     const std::unique_ptr<cad::Document> document = app->documents()->item(documentIndex);
     cad::Point at;
@@ -360,14 +301,15 @@ CommandRunner::ObjectsByDocument CommandRunner::currentWireListNet(const TextGri
     const int row = wireList.currentRow();
     if (row < 1 || row >= wireList.rowCount() || !usesEmbeddedDrawings())
         return net;
-    std::vector<std::pair<int, cad::ObjectId>> startLines;
-    addRowEntities(wireList, row, WireDocIds, WireObjectIds, net, &startLines);
-    addRowEntities(wireList, row, WireNumberDocIds, WireNumberBlockIds, net, nullptr);
+    const std::vector<ListedEntity> startLines = wireListEntities(wireList, row, WireListPart::StartLines);
+    for (const ListedEntity& block : wireListEntities(wireList, row, WireListPart::NumberBlocks))
+        if (block.named())
+            net[block.document].push_back(block.id);
 
     const std::unique_ptr<cad::Documents> documents = app_.documents();
     DocumentWalks walks(*documents, settings_);
     for (const auto& [document, id] : startLines) {
-        if (document >= documents->count())
+        if (document < 0 || id < 1 || document >= documents->count())
             continue;
         try {
             NetWalk& walk = walks.in(document);
@@ -400,10 +342,10 @@ void CommandRunner::forgetDocument(TextGrid& wireList, TextGrid& terminalList, T
 {
     for (int row = 1; row < wireList.rowCount(); ++row) {
         for (const int column : {WireDocIds, WireNumberDocIds})
-            wireList.setCell(row, column, renumberDocuments(wireList.cell(row, column), closedIndex));
+            wireList.setCell(row, column, renumberDocumentsAfterClose(wireList.cell(row, column), closedIndex));
     }
     for (int row = 1; row < relayList.rowCount(); ++row)
-        relayList.setCell(row, RelayDocIds, renumberDocuments(relayList.cell(row, RelayDocIds), closedIndex));
+        relayList.setCell(row, RelayDocIds, renumberDocumentsAfterClose(relayList.cell(row, RelayDocIds), closedIndex));
     for (int row = 1; row < terminalList.rowCount(); ++row) {
         const TextGrid::CellObject slot = terminalList.object(row, TerminalSlotColumn);
         const int document = slotDocument(slot);
