@@ -14,6 +14,7 @@
 #include "terminals/terminal_acquisition.h"
 #include "terminals/terminal_csv.h"
 #include "terminals/terminal_editing.h"
+#include "terminals/terminal_list.h"
 #include "wires/tube_marker_csv.h"
 #include "wires/wire_scan.h"
 
@@ -56,26 +57,6 @@ std::unique_ptr<CadConnector> desktopConnector(cad::Application& embedded)
 // The magnification the view zooms to when it shows a wire-list entry.
 constexpr double EntryZoomMagnification = 220.0;
 
-// A listed terminal as its row's object slot keeps it: the document index plus one above the
-// object id's 32 bits. 0 is no terminal.
-constexpr int TerminalSlotColumn = TerminalSheet;
-
-TextGrid::CellObject terminalSlot(int documentIndex, cad::ObjectId id)
-{
-    return static_cast<TextGrid::CellObject>((static_cast<std::uint64_t>(documentIndex) + 1) << 32 |
-                                             static_cast<std::uint32_t>(id));
-}
-
-int slotDocument(TextGrid::CellObject slot)
-{
-    return static_cast<int>((static_cast<std::uint64_t>(slot) >> 32)) - 1;
-}
-
-cad::ObjectId slotObject(TextGrid::CellObject slot)
-{
-    return static_cast<cad::ObjectId>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(slot)));
-}
-
 void activate(cad::Application& app, cad::Document& document)
 {
     const std::unique_ptr<cad::Document> active = app.activeDocument();
@@ -116,14 +97,11 @@ void CommandRunner::tallyRelayContacts(TextGrid& relayList)
 void CommandRunner::pickTerminals(TextGrid& terminalList)
 {
     const bool embedded = usesEmbeddedDrawings();
-    const int document = embedded ? activeDocumentIndex() : -1;
     const TerminalPickResult result = torvane::pickTerminals(*connector_, settings_, host_, terminalList);
-    if (!result.rowsWritten || document < 0)
-        return;
-    for (int row = result.rowsWritten->first, i = 0; row <= result.rowsWritten->second; ++row, ++i) {
-        const cad::ObjectId id = static_cast<std::size_t>(i) < result.appended.size() ? result.appended[i] : 0;
-        terminalList.setObject(row, TerminalSlotColumn, id > 0 ? terminalSlot(document, id) : 0);
-    }
+    // The drawing view highlights blocks of its own drawings only, not of a running CAD program.
+    if (result.rowsWritten && !embedded)
+        for (int row = result.rowsWritten->first; row <= result.rowsWritten->second; ++row)
+            setListedTerminal(terminalList, row, {});
 }
 
 void CommandRunner::drawTerminalDiagram(const TextGrid& terminalList)
@@ -282,19 +260,6 @@ bool CommandRunner::usesEmbeddedDrawings()
 #endif
 }
 
-int CommandRunner::activeDocumentIndex()
-{
-    const std::unique_ptr<cad::Document> active = app_.activeDocument();
-    if (!active)
-        return -1;
-    const std::unique_ptr<cad::Documents> documents = app_.documents();
-    for (int i = 0; i < documents->count(); ++i) {
-        if (documents->item(i)->sameDocument(*active))
-            return i;
-    }
-    return -1;
-}
-
 CommandRunner::ObjectsByDocument CommandRunner::currentWireListNet(const TextGrid& wireList)
 {
     ObjectsByDocument net;
@@ -329,31 +294,14 @@ CommandRunner::ObjectsByDocument CommandRunner::currentWireListNet(const TextGri
 
 CommandRunner::ObjectsByDocument CommandRunner::listedTerminals(const TextGrid& terminalList)
 {
-    ObjectsByDocument terminals;
-    for (int row = 1; row < terminalList.rowCount(); ++row) {
-        const TextGrid::CellObject slot = terminalList.object(row, TerminalSlotColumn);
-        if (slot != 0 && !terminalList.cell(row, TerminalNo).empty() && slotDocument(slot) >= 0)
-            terminals[slotDocument(slot)].push_back(slotObject(slot));
-    }
-    return terminals;
+    return torvane::listedTerminals(terminalList);
 }
 
 void CommandRunner::forgetDocument(TextGrid& wireList, TextGrid& terminalList, TextGrid& relayList, int closedIndex)
 {
-    for (int row = 1; row < wireList.rowCount(); ++row) {
-        for (const int column : {WireDocIds, WireNumberDocIds})
-            wireList.setCell(row, column, renumberDocumentsAfterClose(wireList.cell(row, column), closedIndex));
-    }
-    for (int row = 1; row < relayList.rowCount(); ++row)
-        relayList.setCell(row, RelayDocIds, renumberDocumentsAfterClose(relayList.cell(row, RelayDocIds), closedIndex));
-    for (int row = 1; row < terminalList.rowCount(); ++row) {
-        const TextGrid::CellObject slot = terminalList.object(row, TerminalSlotColumn);
-        const int document = slotDocument(slot);
-        if (slot == 0 || document < closedIndex)
-            continue;
-        terminalList.setObject(row, TerminalSlotColumn,
-                               document == closedIndex ? 0 : terminalSlot(document - 1, slotObject(slot)));
-    }
+    forgetDocumentInWireList(wireList, closedIndex);
+    forgetDocumentInTerminalList(terminalList, closedIndex);
+    forgetDocumentInRelayList(relayList, closedIndex);
 }
 
 } // namespace torvane::app

@@ -19,6 +19,7 @@
 #include "terminals/terminal_acquisition.h"
 #include "terminals/terminal_csv.h"
 #include "terminals/terminal_editing.h"
+#include "terminals/terminal_list.h"
 
 namespace torvane::cli {
 namespace {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "commands/list_documents.h"
 #include "shell/grid_layouts.h"
 #include "shell/grid_sort.h"
 
@@ -53,6 +54,12 @@ void writeUnfinishedRelayList(const std::vector<RelayEntry>& entries, std::size_
             grid.setCell(r, RelayBreakdown, entry.breakdown);
         }
     }
+}
+
+void forgetDocumentInRelayList(TextGrid& grid, int closedIndex)
+{
+    for (int row = 1; row < grid.rowCount(); ++row)
+        grid.setCell(row, RelayDocIds, renumberDocumentsAfterClose(grid.cell(row, RelayDocIds), closedIndex));
 }
 
 void sortRelayEntries(std::vector<RelayEntry>& entries)

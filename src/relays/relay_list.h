@@ -38,6 +38,10 @@ void writeRelayList(const std::vector<RelayEntry>& entries, TextGrid& relayList)
 // breakdown stay empty for the entries from totalled on, and an empty list is one empty row.
 void writeUnfinishedRelayList(const std::vector<RelayEntry>& entries, std::size_t totalled, TextGrid& relayList);
 
+// After the document at closedIndex closed: the rows' coils in it name no document, and those in
+// the documents after it move up by one, as the documents do.
+void forgetDocumentInRelayList(TextGrid& relayList, int closedIndex);
+
 // The entries sorted by relay name, in the order of the grid's row sort.
 void sortRelayEntries(std::vector<RelayEntry>& entries);
 

@@ -268,4 +268,11 @@ std::vector<ListedEntity> wireListEntities(const TextGrid& grid, int row, WireLi
     return entities;
 }
 
+void forgetDocumentInWireList(TextGrid& grid, int closedIndex)
+{
+    for (int row = 1; row < grid.rowCount(); ++row)
+        for (const int column : {WireDocIds, WireNumberDocIds})
+            grid.setCell(row, column, renumberDocumentsAfterClose(grid.cell(row, column), closedIndex));
+}
+
 } // namespace torvane

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "cad/cad.h"
+#include "commands/list_documents.h"
 #include "net/trace_state.h"
 #include "shell/text_grid.h"
 
@@ -69,14 +70,6 @@ std::string formatObjectIdHex(cad::ObjectId id);
 // "FFFFFFFE" is -2), 9 to 16 as a 64-bit one. Nothing for any other text.
 std::optional<cad::ObjectId> readObjectIdHex(std::string_view text);
 
-// An entity a row of a list names by document index and object id.
-struct ListedEntity {
-    int document = -1;
-    cad::ObjectId id = 0;
-    // Names an entity of an open document: an index that is a number, an id above 0.
-    bool named() const { return document >= 0 && id > 0; }
-};
-
 // Which pair of hidden columns of the wire list: the start lines of the nets (DocID, ObjectID)
 // or the wire-number blocks (DocId, SenbanID).
 enum class WireListPart { StartLines, NumberBlocks };
@@ -85,6 +78,10 @@ enum class WireListPart { StartLines, NumberBlocks };
 // cannot be read is there unnamed (see ListedEntity::named), so positions keep their meaning.
 // The pairs end with the shorter of the two lists.
 std::vector<ListedEntity> wireListEntities(const TextGrid& wireList, int row, WireListPart part);
+
+// After the document at closedIndex closed: the rows' entries of it name no document, and those
+// of the documents after it move up by one, as the documents do.
+void forgetDocumentInWireList(TextGrid& wireList, int closedIndex);
 
 // "終了しました．(12.3 sec)" for a number of milliseconds.
 std::string elapsedMessage(std::uint32_t milliseconds, char decimalSeparator);
