@@ -26,6 +26,7 @@
 #include "app/small_widgets.h"
 #include "check/check_settings.h"
 #include "dxf/drawing.h"
+#include "engine/drawing_saves.h"
 #include "shell/atomic_file.h"
 #include "shell/csv_file.h"
 #include "shell/error.h"
@@ -69,18 +70,18 @@ QString nativeFileName(const std::string& file)
 
 // After a save that failed midway: the drawings written before it, with their backups, and
 // those not written (failed onwards).
-QString partialSaveReport(const std::vector<DrawingToSave>& drawings, const std::vector<FileReplacement>& replacements,
-                          std::size_t failed)
+QString partialSaveReport(const engine::EmbeddedApplication& app, const engine::DrawingSaveReport& saves)
 {
+    const auto fileName = [&app](int document) { return nativeFileName(pathToUtf8(app.drawing(document).path())); };
     QString report = QStringLiteral("\n\n保存した図面:");
-    for (std::size_t i = 0; i < failed; ++i)
+    for (const engine::SavedDrawing& written : saves.written)
         report += QStringLiteral("\n  %1 (元の図面は %2 に残しました)")
-                      .arg(nativeFileName(drawings[i].file), nativeFileName(pathToUtf8(replacements[i].backupPath())));
-    if (failed == 0)
+                      .arg(fileName(written.document), nativeFileName(pathToUtf8(written.backup)));
+    if (saves.written.empty())
         report += QStringLiteral(" なし");
     report += QStringLiteral("\n保存していない図面:");
-    for (std::size_t i = failed; i < drawings.size(); ++i)
-        report += QStringLiteral("\n  ") + nativeFileName(drawings[i].file);
+    for (const int document : saves.notWritten)
+        report += QStringLiteral("\n  ") + fileName(document);
     return report;
 }
 
@@ -442,14 +443,12 @@ bool MainWindow::saveDrawings(const std::vector<int>& documents)
     if (!settleChangedFiles(modified, overwrite, reload))
         return false;
     const bool saved = [&] {
-        std::vector<DrawingToSave> toSave;
+        std::vector<engine::DrawingSave> toSave;
         std::vector<std::string> files;
         for (const int index : modified) {
             const bool replaceChanged = std::find(overwrite.begin(), overwrite.end(), index) != overwrite.end();
             files.push_back(pathToUtf8(app_.drawing(index).path()));
-            toSave.push_back({files.back(), [this, index, replaceChanged](bool force) {
-                                  return *app_.prepareSave(index, force, replaceChanged);
-                              }});
+            toSave.push_back({index, replaceChanged});
         }
         if (toSave.empty())
             return true;
@@ -460,7 +459,7 @@ bool MainWindow::saveDrawings(const std::vector<int>& documents)
         if (const std::vector<std::string> readOnly = readOnlyDrawings(files); !readOnly.empty()) {
             bool onlyReadOnly = true;
             try {
-                prepareDrawingSaves(toSave, true);
+                engine::checkDrawingSaves(app_, toSave, true);
             } catch (const Error&) {
                 onlyReadOnly = false;
             }
@@ -473,22 +472,15 @@ bool MainWindow::saveDrawings(const std::vector<int>& documents)
                 replaceReadOnly = true;
             }
         }
-        std::vector<FileReplacement> replacements;
-        if (!runReported([&] { replacements = prepareDrawingSaves(toSave, replaceReadOnly); }))
+        engine::DrawingSaveReport report;
+        if (!runReported([&] { report = engine::saveDrawings(app_, toSave, replaceReadOnly); }))
             return false;
-
-        std::vector<std::vector<std::string>> warnings;
-        for (std::size_t i = 0; i < modified.size(); ++i) {
-            try {
-                warnings.push_back(app_.finishSave(modified[i], replacements[i]));
-            } catch (const std::exception& error) {
-                host_->answerer().showMessage(this, QString::fromUtf8(error.what()) +
-                                                        partialSaveReport(toSave, replacements, i));
-                return false;
-            }
+        if (!report.complete()) {
+            host_->answerer().showMessage(this, QString::fromUtf8(report.error) + partialSaveReport(app_, report));
+            return false;
         }
-        for (std::size_t i = 0; i < toSave.size(); ++i)
-            showWriteWarnings(nativeFileName(toSave[i].file), warnings[i]);
+        for (const engine::SavedDrawing& written : report.written)
+            showWriteWarnings(nativeFileName(pathToUtf8(app_.drawing(written.document).path())), written.warnings);
         return true;
     }();
     reloadDrawings(reload);

@@ -18,6 +18,7 @@
 #include "cli/grid_output.h"
 #include "commands/command_outcome.h"
 #include "commands/csv_export.h"
+#include "engine/drawing_saves.h"
 #include "engine/engine.h"
 #include "settings/settings.h"
 #include "shell/atomic_file.h"
@@ -116,12 +117,7 @@ public:
 
 private:
     [[noreturn]] void throwNamingSetting(const CadError& error) const;
-    struct Written {
-        int documentIndex;
-        std::filesystem::path backup;
-        std::vector<std::string> warnings;
-    };
-    std::string partialSaveReport(const std::vector<Written>& written, int failed) const;
+    std::string partialSaveReport(const engine::DrawingSaveReport& saves) const;
 
     std::vector<std::string> files_;
     std::filesystem::path settingsFile_;
