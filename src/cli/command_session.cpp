@@ -157,14 +157,15 @@ std::optional<CsvTarget> csvTarget(const CsvFileOptions& options, const std::vec
 void writeCsvList(CsvTarget& target, const TextGrid& list, const std::string& utf8Text,
                   const std::vector<std::string>& textWarnings, const std::string& rows, const std::string& kind)
 {
-    if (list.rowCount() - 1 < 2) {
+    const CsvExportResult result =
+        writeListCsv(target.replacement, list.rowCount() - 1, utf8Text, target.options.encoding, textWarnings);
+    if (result.tooFewRows) {
         std::cerr << "fewer than two " << rows << ": no " << kind << " file written\n";
         return;
     }
-    printWarnings(textWarnings);
-    const std::vector<std::string> warnings = writeCsvFile(target.replacement, utf8Text, target.options.encoding);
+    printWarnings(result.warnings);
     std::cerr << "wrote " << terminalText(target.name) << '\n';
-    printWarnings(warnings);
+    printWarnings(result.writeWarnings);
 }
 
 void printWarnings(const std::vector<std::string>& warnings)

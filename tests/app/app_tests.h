@@ -59,6 +59,7 @@ private slots:
     void blankRowDeleteAndClearAsk();
     void terminalCsvAsksBeforeReplacing();
     void pickTerminalsInTheDrawingView();
+    void aDiagramOfSizeZeroIsRefused();
 };
 
 // Tab "リレー接点": the tally through its button.
