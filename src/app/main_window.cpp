@@ -48,16 +48,18 @@ QString saveChangesQuestion(const dxf::Drawing& drawing)
     return QStringLiteral("図面 %1 は変更されています．保存しますか？").arg(displayName(drawing));
 }
 
-// The entity indexes of the engine's object ids, by document.
-std::map<int, std::vector<std::size_t>> entityIndexes(const CommandRunner::ObjectsByDocument& objects)
+// The entity indexes of the engine's object ids, by document (of the documents open).
+std::map<int, std::vector<std::size_t>> entityIndexes(const engine::EmbeddedApplication& app,
+                                                      const CommandRunner::ObjectsByDocument& objects)
 {
     std::map<int, std::vector<std::size_t>> out;
     for (const auto& [document, ids] : objects) {
         std::vector<std::size_t>& entities = out[document];
-        for (const cad::ObjectId id : ids) {
-            if (id > 0)
-                entities.push_back(static_cast<std::size_t>(id - 1));
-        }
+        if (document < 0 || document >= app.documentCount())
+            continue;
+        for (const cad::ObjectId id : ids)
+            if (const std::optional<std::size_t> entity = app.entityIndex(document, id))
+                entities.push_back(*entity);
     }
     return out;
 }
@@ -337,7 +339,7 @@ void MainWindow::showFinding(int index)
     const Finding& finding = findingsWindow_->findings()[static_cast<std::size_t>(index)];
     std::map<int, std::vector<std::size_t>> lit;
     if (runner_->usesEmbeddedDrawings())
-        lit = entityIndexes({{finding.document, finding.entities}});
+        lit = entityIndexes(app_, {{finding.document, finding.entities}});
     drawings_->setHighlighted(DrawingView::Highlight::Finding, lit);
     runReported([&] { runner_->showFinding(finding); });
 }
@@ -633,14 +635,14 @@ void MainWindow::updateHighlights()
         std::map<int, std::vector<std::size_t>> net;
         // The walk reads the drawings only; a drawing it cannot walk shows no highlight.
         try {
-            net = entityIndexes(runner_->currentWireListNet(wireList_));
+            net = entityIndexes(app_, runner_->currentWireListNet(wireList_));
         } catch (const std::exception&) {
             net.clear();
         }
         drawings_->setHighlighted(DrawingView::Highlight::Net, net);
     }
     drawings_->setHighlighted(DrawingView::Highlight::Terminals,
-                              entityIndexes(CommandRunner::listedTerminals(terminalList_)));
+                              entityIndexes(app_, CommandRunner::listedTerminals(terminalList_)));
 }
 
 void MainWindow::openDrawings(const QStringList& files)
