@@ -31,17 +31,12 @@ namespace {
 // program's own drawing view, and on the drawing view's documents once one is.
 class DesktopConnector final : public CadConnector {
 public:
-    explicit DesktopConnector(cad::Application& embedded) : embedded_(embedded) {}
-    cad::Application* connect(ConnectionFailure& failure) override
-    {
-        if (embedded_.documents()->count() > 0)
-            return &embedded_;
-        return bricscad_.connect(failure);
-    }
+    explicit DesktopConnector(cad::Application& embedded) : choice_(embedded, bricscad_) {}
+    cad::Application* connect(ConnectionFailure& failure) override { return choice_.connect(failure); }
 
 private:
-    cad::Application& embedded_;
     com::ComConnector bricscad_;
+    OwnDrawingsFirstConnector choice_;
 };
 #endif
 
@@ -262,34 +257,10 @@ bool CommandRunner::usesEmbeddedDrawings()
 
 CommandRunner::ObjectsByDocument CommandRunner::currentWireListNet(const TextGrid& wireList)
 {
-    ObjectsByDocument net;
-    const int row = wireList.currentRow();
-    if (row < 1 || row >= wireList.rowCount() || !usesEmbeddedDrawings())
-        return net;
-    const std::vector<ListedEntity> startLines = wireListEntities(wireList, row, WireListPart::StartLines);
-    for (const ListedEntity& block : wireListEntities(wireList, row, WireListPart::NumberBlocks))
-        if (block.named())
-            net[block.document].push_back(block.id);
-
+    if (!usesEmbeddedDrawings())
+        return {};
     const std::unique_ptr<cad::Documents> documents = app_.documents();
-    DocumentWalks walks(*documents, settings_);
-    for (const auto& [document, id] : startLines) {
-        if (document < 0 || id < 1 || document >= documents->count())
-            continue;
-        try {
-            NetWalk& walk = walks.in(document);
-            const std::unique_ptr<cad::Entity> entity = walk.document().objectById(id);
-            walk.state().clearNetLists();
-            walk.traceNet(cad::requireLine(*entity), nullptr);
-            std::vector<cad::ObjectId>& ids = net[document];
-            for (const CheckedLine& line : walk.state().netLines)
-                ids.push_back(line.lineId);
-            ids.insert(ids.end(), walk.state().netMarks.begin(), walk.state().netMarks.end());
-        } catch (const Error&) {
-            // An entry that no longer names a line of an open drawing has no net to show.
-        }
-    }
-    return net;
+    return traceWireListRow(*documents, settings_, wireList, wireList.currentRow());
 }
 
 CommandRunner::ObjectsByDocument CommandRunner::listedTerminals(const TextGrid& terminalList)

@@ -124,4 +124,33 @@ WireScanResult scanWireNumbers(CadConnector& connector, const Settings& settings
     return result;
 }
 
+ObjectsByDocument traceWireListRow(cad::Documents& documents, const Settings& settings, const TextGrid& wireList,
+                                   int row)
+{
+    ObjectsByDocument net;
+    const std::vector<ListedEntity> startLines = wireListEntities(wireList, row, WireListPart::StartLines);
+    for (const ListedEntity& block : wireListEntities(wireList, row, WireListPart::NumberBlocks))
+        if (block.named())
+            net[block.document].push_back(block.id);
+
+    DocumentWalks walks(documents, settings);
+    for (const ListedEntity& line : startLines) {
+        if (!line.named() || line.document >= documents.count())
+            continue;
+        try {
+            NetWalk& walk = walks.in(line.document);
+            const std::unique_ptr<cad::Entity> entity = walk.document().objectById(line.id);
+            walk.state().clearNetLists();
+            walk.traceNet(cad::requireLine(*entity), nullptr);
+            std::vector<cad::ObjectId>& ids = net[line.document];
+            for (const CheckedLine& traced : walk.state().netLines)
+                ids.push_back(traced.lineId);
+            ids.insert(ids.end(), walk.state().netMarks.begin(), walk.state().netMarks.end());
+        } catch (const Error&) {
+            // An entry that no longer names a line of an open drawing has no net to show.
+        }
+    }
+    return net;
+}
+
 } // namespace torvane

@@ -31,4 +31,11 @@ struct WireScanResult {
 // list unsorted and unmerged.
 WireScanResult scanWireNumbers(CadConnector& connector, const Settings& settings, Host& host, TextGrid& wireList);
 
+// The whole net of a wire-list row, traced anew in the open documents: for each document, the
+// lines and junction marks of the nets the row starts from, and the wire-number blocks it lists.
+// Nothing for a row without nets; an entry that no longer names a line of an open document
+// adds no lines.
+ObjectsByDocument traceWireListRow(cad::Documents& documents, const Settings& settings, const TextGrid& wireList,
+                                   int row);
+
 } // namespace torvane

@@ -436,3 +436,30 @@ TEST(TraceStateTest, NetListsKeepTheFirstOfEachIdInOrderSmallOrLarge)
 }
 
 } // namespace
+
+namespace {
+
+// The highlight of a row re-traces its nets in the drawings: every line and junction mark of
+// each, and its wire-number blocks; an entry the user broke or that names no line adds nothing.
+TEST(traceWireListRow, TracesTheNetsOfTheRowAgain)
+{
+    Scan s({TestDrawing().line(0, 0, 20, 0).line(10, 0, 10, 10).mark(10, 0).wireNumberBlock(5, 0, "A"),
+            TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0, "A").line(0, 20, 10, 20)});
+    s.run();
+    ASSERT_EQ(s.grid.rowCount(), 3);
+    const int row = s.grid.cell(1, WireNumber) == "A" ? 1 : 2;
+    std::unique_ptr<cad::Documents> documents = s.app.documents();
+    const ObjectsByDocument net = traceWireListRow(*documents, s.settings, s.grid, row);
+    ASSERT_EQ(net.size(), 2U);
+    EXPECT_EQ(net.at(0).size(), 4U) << "the number block, two lines and the mark";
+    EXPECT_EQ(net.at(1).size(), 2U) << "the number block and the line";
+
+    s.grid.setCell(row, WireDocIds, "0,x");
+    s.grid.setCell(row, WireObjectIds, s.grid.cell(row, WireObjectIds).substr(0, 8) + ",00000099");
+    EXPECT_EQ(traceWireListRow(*documents, s.settings, s.grid, row).at(1).size(), 1U);
+    s.grid.setCell(row, WireObjectIds, "00000099");
+    EXPECT_EQ(traceWireListRow(*documents, s.settings, s.grid, row).at(0).size(), 1U) << "no line with that id";
+    EXPECT_TRUE(traceWireListRow(*documents, s.settings, s.grid, 7).empty());
+}
+
+} // namespace
