@@ -139,11 +139,23 @@ void QtHost::setLabel(HostLabel label, const std::string& text)
         edit->setText(value);
 }
 
-void QtHost::setControlEnabled(HostControl control, bool enabled)
+void QtHost::longCommandStarted(LongCommand command)
 {
-    const auto it = widgets_.controls.find(control);
-    if (it != widgets_.controls.end() && it->second)
-        it->second->setEnabled(enabled);
+    switchCommandControls(command, true);
+}
+
+void QtHost::longCommandEnded(LongCommand command)
+{
+    switchCommandControls(command, false);
+}
+
+void QtHost::switchCommandControls(LongCommand command, bool running)
+{
+    const auto it = widgets_.commandButtons.find(command);
+    if (it != widgets_.commandButtons.end() && it->second)
+        it->second->setEnabled(!running);
+    if (widgets_.stopButton)
+        widgets_.stopButton->setEnabled(running);
 }
 
 void QtHost::pumpMessages()

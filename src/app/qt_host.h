@@ -61,7 +61,9 @@ struct HostWidgets {
     QProgressBar* progress = nullptr;
     // A QLabel or a QLineEdit per label.
     std::map<HostLabel, QWidget*> labels;
-    std::map<HostControl, QAbstractButton*> controls;
+    // The button of each long command, off while it runs, and the stop button, on meanwhile.
+    std::map<LongCommand, QAbstractButton*> commandButtons;
+    QAbstractButton* stopButton = nullptr;
 };
 
 class QtHost : public Host {
@@ -84,7 +86,8 @@ public:
     void stepProgress() override;
     void setProgressPosition(int position) override;
     void setLabel(HostLabel label, const std::string& text) override;
-    void setControlEnabled(HostControl control, bool enabled) override;
+    void longCommandStarted(LongCommand command) override;
+    void longCommandEnded(LongCommand command) override;
     void pumpMessages() override;
     std::optional<std::string> chooseSaveFile(const std::string& defaultExtension, const std::string& filter) override;
     void bringCadToFront(std::intptr_t windowHandle) override;
@@ -92,6 +95,8 @@ public:
     std::uint32_t tickCount() override;
 
 private:
+    void switchCommandControls(LongCommand command, bool running);
+
     HostWidgets widgets_;
     Answerer* answerer_;
     std::function<void()> onPump_;

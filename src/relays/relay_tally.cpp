@@ -384,7 +384,7 @@ RelayTallyResult tallyRelayContacts(CadConnector& connector, const Settings& set
     if (!app)
         return result;
 
-    LongCommandControls controls(host, HostControl::RelayTallyButton);
+    LongCommandRun controls(host, LongCommand::RelayTally);
     RelayTally tally(*app, settings, host, options.writeCoils);
     try {
         tally.run(result, grid);

@@ -94,7 +94,7 @@ WireScanResult scanWireNumbers(CadConnector& connector, const Settings& settings
         return result;
 
     const std::uint32_t start = host.tickCount();
-    LongCommandControls controls(host, HostControl::WireScanButton);
+    LongCommandRun controls(host, LongCommand::WireScan);
     std::unique_ptr<cad::Documents> documents = app->documents();
     writeWireList({}, grid);
 

@@ -207,8 +207,8 @@ TEST(WireScan, MergesEqualNumbersAcrossNetsAndDrawings)
     EXPECT_EQ(s.host.questions, (std::vector<std::string>{WireScanQuestion}));
     ASSERT_EQ(s.host.messages.size(), 1u);
     EXPECT_EQ(s.host.messages[0].rfind("終了しました．(", 0), 0u);
-    EXPECT_TRUE(s.host.enabled[HostControl::WireScanButton]);
-    EXPECT_FALSE(s.host.enabled[HostControl::StopButton]);
+    EXPECT_EQ(s.host.longCommandsStarted, 1);
+    EXPECT_FALSE(s.host.running[LongCommand::WireScan]) << "ended on the way out";
     EXPECT_EQ(s.host.labels[HostLabel::WireScanDocument], "");
     EXPECT_EQ(s.host.progressPosition, 0);
 }
@@ -261,7 +261,7 @@ TEST(WireScan, StopKeepsTheRowsSoFarSortedAndMerged)
     EXPECT_LT(rows.size(), 3u);
     EXPECT_EQ(rows[0].number, "A");
     EXPECT_EQ(s.host.messages.size(), 1u);
-    EXPECT_TRUE(s.host.enabled[HostControl::WireScanButton]);
+    EXPECT_FALSE(s.host.running[LongCommand::WireScan]);
 }
 
 TEST(WireScan, AnErrorKeepsTheRowsAndIdlesTheButtons)
@@ -280,8 +280,8 @@ TEST(WireScan, AnErrorKeepsTheRowsAndIdlesTheButtons)
     layOutWireList(grid);
     FixedConnector connector(app);
     EXPECT_THROW(scanWireNumbers(connector, Settings{}, host, grid), CadError);
-    EXPECT_TRUE(host.enabled[HostControl::WireScanButton]);
-    EXPECT_FALSE(host.enabled[HostControl::StopButton]);
+    EXPECT_EQ(host.longCommandsStarted, 1);
+    EXPECT_FALSE(host.running[LongCommand::WireScan]) << "ended on the way out";
     EXPECT_TRUE(d->selectionSets.empty()) << "every selection set is deleted on the way out";
     EXPECT_NE(std::find(d->log.begin(), d->log.end(), "set.erase:SSWIRE"), d->log.end());
     EXPECT_TRUE(host.messages.empty()) << "no elapsed-time message after an error";
