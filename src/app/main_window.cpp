@@ -31,6 +31,8 @@
 #include "shell/csv_file.h"
 #include "shell/error.h"
 #include "shell/file_checks.h"
+#include "shell/grid_layouts.h"
+#include "wires/tube_marker_csv.h"
 
 namespace torvane::app {
 namespace {
@@ -175,6 +177,15 @@ void MainWindow::connectControls()
     connect(speedButton4_, &QToolButton::clicked, this, [this] { showPreviousRow(false); });
     connect(speedButton6_, &QToolButton::clicked, this, &MainWindow::showWireNumber);
     connect(upDown2_, &UpDown::clicked, this, &MainWindow::showWireNumber);
+    // 作成数 takes only what the tube-marker file can hold.
+    stringGrid1_->gridModel().setCellCheck([](int column, const QString& text) {
+        return column == WireLabelCount && !isMarkerCount(text.toStdString())
+                   ? QStringLiteral("作成数: '%1' は 0 以上の整数にしてください").arg(text)
+                   : QString();
+    });
+    connect(
+        &stringGrid1_->gridModel(), &TextGridModel::cellEditRefused, this,
+        [this](const QString& why) { host_->answerer().showMessage(this, why); }, Qt::QueuedConnection);
     connect(stringGrid1_, &GridView::currentRowChanged, this, &MainWindow::resetEntrySpinners);
     connect(stringGrid1_, &GridView::currentRowChanged, this, &MainWindow::updateHighlights);
 
