@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commands/connection_prelude.h"
+#include "commands/drawing_items.h"
 #include "commands/list_documents.h"
 #include "net/net_walk.h"
 #include "relays/relay_tally.h"
@@ -75,11 +76,13 @@ void CommandRunner::layOutLists(TextGrid& wireList, TextGrid& terminalList, Text
 
 void CommandRunner::scanWireNumbers(TextGrid& wireList)
 {
+    checkFilterSettings(settings_, wiringFilterKeys);
     torvane::scanWireNumbers(*connector_, settings_, host_, wireList);
 }
 
 void CommandRunner::tallyRelayContacts(TextGrid& relayList)
 {
+    checkFilterSettings(settings_, relayTallyFilterKeys);
     const RelayTallyResult result = torvane::tallyRelayContacts(*connector_, settings_, host_, relayList);
     if (result.warnings.empty())
         return;
@@ -91,6 +94,7 @@ void CommandRunner::tallyRelayContacts(TextGrid& relayList)
 
 void CommandRunner::pickTerminals(TextGrid& terminalList)
 {
+    checkFilterSettings(settings_, wiringFilterKeys);
     const bool embedded = usesEmbeddedDrawings();
     const TerminalPickResult result = torvane::pickTerminals(*connector_, settings_, host_, terminalList);
     // The drawing view highlights blocks of its own drawings only, not of a running CAD program.
@@ -215,6 +219,7 @@ void CommandRunner::showWireListEntry(const TextGrid& wireList, bool showWire, i
 
 DrawingCheckResult CommandRunner::checkDrawings(const CheckSettings& checkSettings)
 {
+    checkFilterSettings(settings_, relayTallyFilterKeys);
     return torvane::checkDrawings(*connector_, settings_, checkSettings, host_);
 }
 

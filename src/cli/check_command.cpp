@@ -100,8 +100,9 @@ int runCheck(const Context& context, const CheckOptions& o)
     const CheckSettings checkSettings =
         loadCheckSettings(context.settingsPath(),
                           context.settingsFile.empty() ? SettingsFileRule::MayBeAbsent : SettingsFileRule::MustExist);
-    const DrawingCheckResult result = session.namingSettings(
-        [&] { return checkDrawings(session.connector, session.settings, checkSettings, session.host); });
+    const DrawingCheckResult result = session.namingSettings(relayTallyFilterKeys, [&] {
+        return checkDrawings(session.connector, session.settings, checkSettings, session.host);
+    });
     if (result.end == CommandEnd::NotConnected)
         return session.exitCode(result.end);
 

@@ -102,21 +102,6 @@ std::string DrawingSession::partialSaveReport(const engine::DrawingSaveReport& s
     return report;
 }
 
-void DrawingSession::throwNamingSetting(const CadError& error) const
-{
-    const std::string message = error.what();
-    const std::vector<std::string> texts = settingsFieldTexts(settings);
-    for (std::size_t i = 0; i < settingFields.size(); ++i) {
-        const std::string_view key = settingFields[i].key;
-        // The colour is the only number a filter reads; the patterns are quoted in the message.
-        const bool colour = key == "WICO" && message.find("colour") != std::string::npos;
-        const bool pattern = message.find("pattern \"" + texts[i] + "\"") != std::string::npos;
-        if (colour || pattern)
-            throw SettingsError(message + " (setting " + std::string(key) + " in " + pathToUtf8(settingsFile_) + ")");
-    }
-    throw error;
-}
-
 int DrawingSession::exitCode(CommandEnd end) const
 {
     switch (end) {

@@ -35,7 +35,7 @@ int runWires(const Context& context, const WiresOptions& o)
     TextGrid grid;
     layOutWireList(grid);
     const WireScanResult result = session.namingSettings(
-        [&] { return scanWireNumbers(session.connector, session.settings, session.host, grid); });
+        wiringFilterKeys, [&] { return scanWireNumbers(session.connector, session.settings, session.host, grid); });
     if (result.end == CommandEnd::Cancelled || result.end == CommandEnd::NotConnected)
         return session.exitCode(result.end);
 
