@@ -134,7 +134,7 @@ void cli(benchmark::State& state, Command command, int sheets)
             state.ResumeTiming();
             if (command == Command::Wires) {
                 torvane::layOutWireList(grid);
-                benchmark::DoNotOptimize(torvane::scanWireNumbers(connector, settings, host, grid, {}));
+                benchmark::DoNotOptimize(torvane::scanWireNumbers(connector, settings, host, grid));
             } else {
                 torvane::layOutRelayList(grid);
                 benchmark::DoNotOptimize(

@@ -6,14 +6,16 @@
 #include <vector>
 
 #include "commands/connection_prelude.h"
+#include "commands/drawing_items.h"
+#include "commands/list_documents.h"
 #include "net/net_walk.h"
 #include "relays/relay_tally.h"
-#include "shell/comma_text.h"
 #include "shell/grid_layouts.h"
 #include "terminals/arrangement_diagram.h"
 #include "terminals/terminal_acquisition.h"
 #include "terminals/terminal_csv.h"
 #include "terminals/terminal_editing.h"
+#include "terminals/terminal_list.h"
 #include "wires/tube_marker_csv.h"
 #include "wires/wire_scan.h"
 
@@ -30,17 +32,12 @@ namespace {
 // program's own drawing view, and on the drawing view's documents once one is.
 class DesktopConnector final : public CadConnector {
 public:
-    explicit DesktopConnector(cad::Application& embedded) : embedded_(embedded) {}
-    cad::Application* connect(ConnectionFailure& failure) override
-    {
-        if (embedded_.documents()->count() > 0)
-            return &embedded_;
-        return bricscad_.connect(failure);
-    }
+    explicit DesktopConnector(cad::Application& embedded) : choice_(embedded, bricscad_) {}
+    cad::Application* connect(ConnectionFailure& failure) override { return choice_.connect(failure); }
 
 private:
-    cad::Application& embedded_;
     com::ComConnector bricscad_;
+    OwnDrawingsFirstConnector choice_;
 };
 #endif
 
@@ -55,81 +52,6 @@ std::unique_ptr<CadConnector> desktopConnector(cad::Application& embedded)
 
 // The magnification the view zooms to when it shows a wire-list entry.
 constexpr double EntryZoomMagnification = 220.0;
-
-// A decimal document index; -1 when the text is not one.
-int readDocumentIndex(const std::string& text)
-{
-    int value = -1;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    return ec == std::errc() && end == text.data() + text.size() ? value : -1;
-}
-
-// An object id as the wire list keeps it: up to 8 hex digits, read as a signed 32-bit number;
-// -1 when the text is not one.
-cad::ObjectId readObjectId(const std::string& text)
-{
-    std::uint32_t value = 0;
-    if (text.empty() || text.size() > 8)
-        return -1;
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
-    if (ec != std::errc() || end != text.data() + text.size())
-        return -1;
-    return static_cast<std::int32_t>(value);
-}
-
-// A listed terminal as its row's object slot keeps it: the document index plus one above the
-// object id's 32 bits. 0 is no terminal.
-constexpr int TerminalSlotColumn = TerminalSheet;
-
-TextGrid::CellObject terminalSlot(int documentIndex, cad::ObjectId id)
-{
-    return static_cast<TextGrid::CellObject>((static_cast<std::uint64_t>(documentIndex) + 1) << 32 |
-                                             static_cast<std::uint32_t>(id));
-}
-
-int slotDocument(TextGrid::CellObject slot)
-{
-    return static_cast<int>((static_cast<std::uint64_t>(slot) >> 32)) - 1;
-}
-
-cad::ObjectId slotObject(TextGrid::CellObject slot)
-{
-    return static_cast<cad::ObjectId>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(slot)));
-}
-
-// The documents after a closed one move up by one; the closed one's entries become -1.
-std::string renumberDocuments(const std::string& cell, int closedIndex)
-{
-    std::vector<std::string> entries = splitCommaText(cell);
-    if (entries.empty())
-        return cell;
-    for (std::string& entry : entries) {
-        const int index = readDocumentIndex(entry);
-        if (index == closedIndex)
-            entry = "-1";
-        else if (index > closedIndex)
-            entry = std::to_string(index - 1);
-    }
-    return joinCommaText(entries);
-}
-
-// The (document, object id) pairs of a wire-list row's two hidden column pairs.
-void addRowEntities(const TextGrid& wireList, int row, int documentColumn, int objectColumn,
-                    CommandRunner::ObjectsByDocument& out, std::vector<std::pair<int, cad::ObjectId>>* entries)
-{
-    const std::vector<std::string> documents = splitCommaText(wireList.cell(row, documentColumn));
-    const std::vector<std::string> objects = splitCommaText(wireList.cell(row, objectColumn));
-    for (std::size_t i = 0; i < documents.size() && i < objects.size(); ++i) {
-        const int document = readDocumentIndex(documents[i]);
-        const cad::ObjectId id = readObjectId(objects[i]);
-        if (document < 0 || id < 1)
-            continue;
-        if (entries)
-            entries->emplace_back(document, id);
-        else
-            out[document].push_back(id);
-    }
-}
 
 void activate(cad::Application& app, cad::Document& document)
 {
@@ -154,11 +76,13 @@ void CommandRunner::layOutLists(TextGrid& wireList, TextGrid& terminalList, Text
 
 void CommandRunner::scanWireNumbers(TextGrid& wireList)
 {
+    checkFilterSettings(settings_, wiringFilterKeys);
     torvane::scanWireNumbers(*connector_, settings_, host_, wireList);
 }
 
 void CommandRunner::tallyRelayContacts(TextGrid& relayList)
 {
+    checkFilterSettings(settings_, relayTallyFilterKeys);
     const RelayTallyResult result = torvane::tallyRelayContacts(*connector_, settings_, host_, relayList);
     if (result.warnings.empty())
         return;
@@ -170,15 +94,13 @@ void CommandRunner::tallyRelayContacts(TextGrid& relayList)
 
 void CommandRunner::pickTerminals(TextGrid& terminalList)
 {
+    checkFilterSettings(settings_, wiringFilterKeys);
     const bool embedded = usesEmbeddedDrawings();
-    const int document = embedded ? activeDocumentIndex() : -1;
     const TerminalPickResult result = torvane::pickTerminals(*connector_, settings_, host_, terminalList);
-    if (!result.rowsWritten || document < 0)
-        return;
-    for (int row = result.rowsWritten->first, i = 0; row <= result.rowsWritten->second; ++row, ++i) {
-        const cad::ObjectId id = static_cast<std::size_t>(i) < result.appended.size() ? result.appended[i] : 0;
-        terminalList.setObject(row, TerminalSlotColumn, id > 0 ? terminalSlot(document, id) : 0);
-    }
+    // The drawing view highlights blocks of its own drawings only, not of a running CAD program.
+    if (result.rowsWritten && !embedded)
+        for (int row = result.rowsWritten->first; row <= result.rowsWritten->second; ++row)
+            setListedTerminal(terminalList, row, {});
 }
 
 void CommandRunner::drawTerminalDiagram(const TextGrid& terminalList)
@@ -253,11 +175,9 @@ void CommandRunner::showCurrentTerminalNumber(const TextGrid& terminalList)
 
 int CommandRunner::wireListEntryCount(const TextGrid& wireList, bool wireNumbers)
 {
-    const int row = wireList.currentRow();
-    if (row < 1 || row >= wireList.rowCount())
-        return 0;
-    return static_cast<int>(
-        splitCommaText(wireList.cell(row, wireNumbers ? WireNumberBlockIds : WireObjectIds)).size());
+    return static_cast<int>(wireListEntities(wireList, wireList.currentRow(),
+                                             wireNumbers ? WireListPart::NumberBlocks : WireListPart::StartLines)
+                                .size());
 }
 
 void CommandRunner::showWireListEntry(const TextGrid& wireList, bool showWire, int wirePosition, int wireNumberPosition)
@@ -271,14 +191,12 @@ void CommandRunner::showWireListEntry(const TextGrid& wireList, bool showWire, i
         return;
     const bool wireMode = showWire || wireList.cell(row, WireNumberDocIds).empty();
     const std::size_t entry = static_cast<std::size_t>((wireMode ? wirePosition : wireNumberPosition) - 1);
-    const std::vector<std::string> documents =
-        splitCommaText(wireList.cell(row, wireMode ? WireDocIds : WireNumberDocIds));
-    const std::vector<std::string> objects =
-        splitCommaText(wireList.cell(row, wireMode ? WireObjectIds : WireNumberBlockIds));
-    const int documentIndex = entry < documents.size() ? readDocumentIndex(documents[entry]) : -1;
-    const cad::ObjectId id = entry < objects.size() ? readObjectId(objects[entry]) : -1;
-    if (documentIndex < 0 || id < 1)
+    const std::vector<ListedEntity> entities =
+        wireListEntities(wireList, row, wireMode ? WireListPart::StartLines : WireListPart::NumberBlocks);
+    if (entry >= entities.size() || !entities[entry].named())
         return;
+    const int documentIndex = entities[entry].document;
+    const cad::ObjectId id = entities[entry].id;
 
     const std::unique_ptr<cad::Document> document = app->documents()->item(documentIndex);
     cad::Point at;
@@ -301,6 +219,7 @@ void CommandRunner::showWireListEntry(const TextGrid& wireList, bool showWire, i
 
 DrawingCheckResult CommandRunner::checkDrawings(const CheckSettings& checkSettings)
 {
+    checkFilterSettings(settings_, relayTallyFilterKeys);
     return torvane::checkDrawings(*connector_, settings_, checkSettings, host_);
 }
 
@@ -341,77 +260,24 @@ bool CommandRunner::usesEmbeddedDrawings()
 #endif
 }
 
-int CommandRunner::activeDocumentIndex()
-{
-    const std::unique_ptr<cad::Document> active = app_.activeDocument();
-    if (!active)
-        return -1;
-    const std::unique_ptr<cad::Documents> documents = app_.documents();
-    for (int i = 0; i < documents->count(); ++i) {
-        if (documents->item(i)->sameDocument(*active))
-            return i;
-    }
-    return -1;
-}
-
 CommandRunner::ObjectsByDocument CommandRunner::currentWireListNet(const TextGrid& wireList)
 {
-    ObjectsByDocument net;
-    const int row = wireList.currentRow();
-    if (row < 1 || row >= wireList.rowCount() || !usesEmbeddedDrawings())
-        return net;
-    std::vector<std::pair<int, cad::ObjectId>> startLines;
-    addRowEntities(wireList, row, WireDocIds, WireObjectIds, net, &startLines);
-    addRowEntities(wireList, row, WireNumberDocIds, WireNumberBlockIds, net, nullptr);
-
+    if (!usesEmbeddedDrawings())
+        return {};
     const std::unique_ptr<cad::Documents> documents = app_.documents();
-    DocumentWalks walks(*documents, settings_);
-    for (const auto& [document, id] : startLines) {
-        if (document >= documents->count())
-            continue;
-        try {
-            NetWalk& walk = walks.in(document);
-            const std::unique_ptr<cad::Entity> entity = walk.document().objectById(id);
-            walk.state().clearNetLists();
-            walk.traceNet(cad::requireLine(*entity), nullptr);
-            std::vector<cad::ObjectId>& ids = net[document];
-            for (const CheckedLine& line : walk.state().netLines)
-                ids.push_back(line.lineId);
-            ids.insert(ids.end(), walk.state().netMarks.begin(), walk.state().netMarks.end());
-        } catch (const Error&) {
-            // An entry that no longer names a line of an open drawing has no net to show.
-        }
-    }
-    return net;
+    return traceWireListRow(*documents, settings_, wireList, wireList.currentRow());
 }
 
 CommandRunner::ObjectsByDocument CommandRunner::listedTerminals(const TextGrid& terminalList)
 {
-    ObjectsByDocument terminals;
-    for (int row = 1; row < terminalList.rowCount(); ++row) {
-        const TextGrid::CellObject slot = terminalList.object(row, TerminalSlotColumn);
-        if (slot != 0 && !terminalList.cell(row, TerminalNo).empty() && slotDocument(slot) >= 0)
-            terminals[slotDocument(slot)].push_back(slotObject(slot));
-    }
-    return terminals;
+    return torvane::listedTerminals(terminalList);
 }
 
 void CommandRunner::forgetDocument(TextGrid& wireList, TextGrid& terminalList, TextGrid& relayList, int closedIndex)
 {
-    for (int row = 1; row < wireList.rowCount(); ++row) {
-        for (const int column : {WireDocIds, WireNumberDocIds})
-            wireList.setCell(row, column, renumberDocuments(wireList.cell(row, column), closedIndex));
-    }
-    for (int row = 1; row < relayList.rowCount(); ++row)
-        relayList.setCell(row, RelayDocIds, renumberDocuments(relayList.cell(row, RelayDocIds), closedIndex));
-    for (int row = 1; row < terminalList.rowCount(); ++row) {
-        const TextGrid::CellObject slot = terminalList.object(row, TerminalSlotColumn);
-        const int document = slotDocument(slot);
-        if (slot == 0 || document < closedIndex)
-            continue;
-        terminalList.setObject(row, TerminalSlotColumn,
-                               document == closedIndex ? 0 : terminalSlot(document - 1, slotObject(slot)));
-    }
+    forgetDocumentInWireList(wireList, closedIndex);
+    forgetDocumentInTerminalList(terminalList, closedIndex);
+    forgetDocumentInRelayList(relayList, closedIndex);
 }
 
 } // namespace torvane::app

@@ -14,6 +14,7 @@
 #include "cad/connection.h"
 #include "check/drawing_check.h"
 #include "commands/csv_export.h"
+#include "commands/list_documents.h"
 #include "settings/settings.h"
 #include "shell/host.h"
 #include "shell/text_grid.h"
@@ -70,7 +71,7 @@ public:
     // Object ids by document index. The net of the current wire-list row: the lines and
     // junction marks of each of its nets, traced anew by the net walk, and its wire-number blocks.
     // Nothing for a row without nets.
-    using ObjectsByDocument = std::map<int, std::vector<cad::ObjectId>>;
+    using ObjectsByDocument = torvane::ObjectsByDocument;
     ObjectsByDocument currentWireListNet(const TextGrid& wireList);
     // The terminal blocks the rows of the terminal list came from (blank rows have none).
     static ObjectsByDocument listedTerminals(const TextGrid& terminalList);
@@ -83,8 +84,6 @@ public:
     bool usesEmbeddedDrawings();
 
 private:
-    // The index of the application's active document; -1 when there is none.
-    int activeDocumentIndex();
     // Makes the document the active one and zooms its view onto the point, where the marker is
     // drawn.
     void zoomOnto(cad::Application& app, cad::Document& document, const cad::Point& at);

@@ -66,6 +66,12 @@ bool TextGridModel::setData(const QModelIndex& index, const QVariant& value, int
 {
     if (role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
+    if (cellCheck_) {
+        if (const QString why = cellCheck_(index.column(), value.toString()); !why.isEmpty()) {
+            emit cellEditRefused(why);
+            return false;
+        }
+    }
     const std::uint64_t before = grid_.revision();
     grid_.setCell(index.row() + 1, index.column(), value.toString().toStdString());
     acceptOwnChange(before);

@@ -36,9 +36,16 @@ public:
     bool refresh();
     // The grid changed only by what the view itself wrote back: nothing to show anew.
     void acceptOwnChange(std::uint64_t revisionBefore);
+    // What an edit of a cell must satisfy: the check gives why a text is refused (empty when it
+    // is taken). A refused edit leaves the cell as it was and is told by cellEditRefused.
+    void setCellCheck(std::function<QString(int column, const QString& text)> check) { cellCheck_ = std::move(check); }
+
+signals:
+    void cellEditRefused(const QString& why);
 
 private:
     TextGrid& grid_;
+    std::function<QString(int column, const QString& text)> cellCheck_;
     int fixedColumns_;
     bool editable_;
     std::uint64_t shownRevision_;

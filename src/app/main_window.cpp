@@ -26,10 +26,13 @@
 #include "app/small_widgets.h"
 #include "check/check_settings.h"
 #include "dxf/drawing.h"
+#include "engine/drawing_saves.h"
 #include "shell/atomic_file.h"
 #include "shell/csv_file.h"
 #include "shell/error.h"
 #include "shell/file_checks.h"
+#include "shell/grid_layouts.h"
+#include "wires/tube_marker_csv.h"
 
 namespace torvane::app {
 namespace {
@@ -47,16 +50,18 @@ QString saveChangesQuestion(const dxf::Drawing& drawing)
     return QStringLiteral("図面 %1 は変更されています．保存しますか？").arg(displayName(drawing));
 }
 
-// The entity indexes of the engine's object ids, by document.
-std::map<int, std::vector<std::size_t>> entityIndexes(const CommandRunner::ObjectsByDocument& objects)
+// The entity indexes of the engine's object ids, by document (of the documents open).
+std::map<int, std::vector<std::size_t>> entityIndexes(const engine::EmbeddedApplication& app,
+                                                      const CommandRunner::ObjectsByDocument& objects)
 {
     std::map<int, std::vector<std::size_t>> out;
     for (const auto& [document, ids] : objects) {
         std::vector<std::size_t>& entities = out[document];
-        for (const cad::ObjectId id : ids) {
-            if (id > 0)
-                entities.push_back(static_cast<std::size_t>(id - 1));
-        }
+        if (document < 0 || document >= app.documentCount())
+            continue;
+        for (const cad::ObjectId id : ids)
+            if (const std::optional<std::size_t> entity = app.entityIndex(document, id))
+                entities.push_back(*entity);
     }
     return out;
 }
@@ -69,18 +74,18 @@ QString nativeFileName(const std::string& file)
 
 // After a save that failed midway: the drawings written before it, with their backups, and
 // those not written (failed onwards).
-QString partialSaveReport(const std::vector<DrawingToSave>& drawings, const std::vector<FileReplacement>& replacements,
-                          std::size_t failed)
+QString partialSaveReport(const engine::EmbeddedApplication& app, const engine::DrawingSaveReport& saves)
 {
+    const auto fileName = [&app](int document) { return nativeFileName(pathToUtf8(app.drawing(document).path())); };
     QString report = QStringLiteral("\n\n保存した図面:");
-    for (std::size_t i = 0; i < failed; ++i)
+    for (const engine::SavedDrawing& written : saves.written)
         report += QStringLiteral("\n  %1 (元の図面は %2 に残しました)")
-                      .arg(nativeFileName(drawings[i].file), nativeFileName(pathToUtf8(replacements[i].backupPath())));
-    if (failed == 0)
+                      .arg(fileName(written.document), nativeFileName(pathToUtf8(written.backup)));
+    if (saves.written.empty())
         report += QStringLiteral(" なし");
     report += QStringLiteral("\n保存していない図面:");
-    for (std::size_t i = failed; i < drawings.size(); ++i)
-        report += QStringLiteral("\n  ") + nativeFileName(drawings[i].file);
+    for (const int document : saves.notWritten)
+        report += QStringLiteral("\n  ") + fileName(document);
     return report;
 }
 
@@ -172,6 +177,15 @@ void MainWindow::connectControls()
     connect(speedButton4_, &QToolButton::clicked, this, [this] { showPreviousRow(false); });
     connect(speedButton6_, &QToolButton::clicked, this, &MainWindow::showWireNumber);
     connect(upDown2_, &UpDown::clicked, this, &MainWindow::showWireNumber);
+    // 作成数 takes only what the tube-marker file can hold.
+    stringGrid1_->gridModel().setCellCheck([](int column, const QString& text) {
+        return column == WireLabelCount && !isMarkerCount(text.toStdString())
+                   ? QStringLiteral("作成数: '%1' は 0 以上の整数にしてください").arg(text)
+                   : QString();
+    });
+    connect(
+        &stringGrid1_->gridModel(), &TextGridModel::cellEditRefused, this,
+        [this](const QString& why) { host_->answerer().showMessage(this, why); }, Qt::QueuedConnection);
     connect(stringGrid1_, &GridView::currentRowChanged, this, &MainWindow::resetEntrySpinners);
     connect(stringGrid1_, &GridView::currentRowChanged, this, &MainWindow::updateHighlights);
 
@@ -391,7 +405,7 @@ void MainWindow::showFinding(int index)
     const Finding& finding = findingsWindow_->findings()[static_cast<std::size_t>(index)];
     std::map<int, std::vector<std::size_t>> lit;
     if (runner_->usesEmbeddedDrawings())
-        lit = entityIndexes({{finding.document, finding.entities}});
+        lit = entityIndexes(app_, {{finding.document, finding.entities}});
     drawings_->setHighlighted(DrawingView::Highlight::Finding, lit);
     runReported([&] { runner_->showFinding(finding); });
 }
@@ -497,14 +511,12 @@ bool MainWindow::saveDrawings(const std::vector<int>& documents)
     if (!settleChangedFiles(modified, overwrite, reload))
         return false;
     const bool saved = [&] {
-        std::vector<DrawingToSave> toSave;
+        std::vector<engine::DrawingSave> toSave;
         std::vector<std::string> files;
         for (const int index : modified) {
             const bool replaceChanged = std::find(overwrite.begin(), overwrite.end(), index) != overwrite.end();
             files.push_back(pathToUtf8(app_.drawing(index).path()));
-            toSave.push_back({files.back(), [this, index, replaceChanged](bool force) {
-                                  return *app_.prepareSave(index, force, replaceChanged);
-                              }});
+            toSave.push_back({index, replaceChanged});
         }
         if (toSave.empty())
             return true;
@@ -515,7 +527,7 @@ bool MainWindow::saveDrawings(const std::vector<int>& documents)
         if (const std::vector<std::string> readOnly = readOnlyDrawings(files); !readOnly.empty()) {
             bool onlyReadOnly = true;
             try {
-                prepareDrawingSaves(toSave, true);
+                engine::checkDrawingSaves(app_, toSave, true);
             } catch (const Error&) {
                 onlyReadOnly = false;
             }
@@ -528,22 +540,15 @@ bool MainWindow::saveDrawings(const std::vector<int>& documents)
                 replaceReadOnly = true;
             }
         }
-        std::vector<FileReplacement> replacements;
-        if (!runReported([&] { replacements = prepareDrawingSaves(toSave, replaceReadOnly); }))
+        engine::DrawingSaveReport report;
+        if (!runReported([&] { report = engine::saveDrawings(app_, toSave, replaceReadOnly); }))
             return false;
-
-        std::vector<std::vector<std::string>> warnings;
-        for (std::size_t i = 0; i < modified.size(); ++i) {
-            try {
-                warnings.push_back(app_.finishSave(modified[i], replacements[i]));
-            } catch (const std::exception& error) {
-                host_->answerer().showMessage(this, QString::fromUtf8(error.what()) +
-                                                        partialSaveReport(toSave, replacements, i));
-                return false;
-            }
+        if (!report.complete()) {
+            host_->answerer().showMessage(this, QString::fromUtf8(report.error) + partialSaveReport(app_, report));
+            return false;
         }
-        for (std::size_t i = 0; i < toSave.size(); ++i)
-            showWriteWarnings(nativeFileName(toSave[i].file), warnings[i]);
+        for (const engine::SavedDrawing& written : report.written)
+            showWriteWarnings(nativeFileName(pathToUtf8(app_.drawing(written.document).path())), written.warnings);
         return true;
     }();
     reloadDrawings(reload);
@@ -697,14 +702,14 @@ void MainWindow::updateHighlights()
         std::map<int, std::vector<std::size_t>> net;
         // The walk reads the drawings only; a drawing it cannot walk shows no highlight.
         try {
-            net = entityIndexes(runner_->currentWireListNet(wireList_));
+            net = entityIndexes(app_, runner_->currentWireListNet(wireList_));
         } catch (const std::exception&) {
             net.clear();
         }
         drawings_->setHighlighted(DrawingView::Highlight::Net, net);
     }
     drawings_->setHighlighted(DrawingView::Highlight::Terminals,
-                              entityIndexes(CommandRunner::listedTerminals(terminalList_)));
+                              entityIndexes(app_, CommandRunner::listedTerminals(terminalList_)));
 }
 
 void MainWindow::openDrawings(const QStringList& files)

@@ -276,11 +276,8 @@ HostWidgets MainWindow::hostWidgets()
                 {HostLabel::TerminalCount, label3_},    {HostLabel::TerminalSelectionCount, label4_},
                 {HostLabel::RelayItemCounter, label5_}, {HostLabel::RelayScanDocument, label6_},
                 {HostLabel::RelayStage, label7_},       {HostLabel::CurrentTerminalNumber, edit3_}};
-    w.controls = {{HostControl::WireScanButton, button1_},
-                  {HostControl::StopButton, button2_},
-                  {HostControl::TerminalPickButton, button4_},
-                  {HostControl::RelayTallyButton, button6_},
-                  {HostControl::DiagramButton, speedButton8_}};
+    w.commandButtons = {{LongCommand::WireScan, button1_}, {LongCommand::RelayTally, button6_}};
+    w.stopButton = button2_;
     return w;
 }
 

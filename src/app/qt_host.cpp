@@ -147,12 +147,25 @@ void QtHost::setLabel(HostLabel label, const std::string& text)
     notePending();
 }
 
-void QtHost::setControlEnabled(HostControl control, bool enabled)
+void QtHost::longCommandStarted(LongCommand command)
 {
+    switchCommandControls(command, true);
+}
+
+void QtHost::longCommandEnded(LongCommand command)
+{
+    switchCommandControls(command, false);
+}
+
+void QtHost::switchCommandControls(LongCommand command, bool running)
+{
+    // What the command wrote so far is shown before its buttons change.
     showPending();
-    const auto it = widgets_.controls.find(control);
-    if (it != widgets_.controls.end() && it->second)
-        it->second->setEnabled(enabled);
+    const auto it = widgets_.commandButtons.find(command);
+    if (it != widgets_.commandButtons.end() && it->second)
+        it->second->setEnabled(!running);
+    if (widgets_.stopButton)
+        widgets_.stopButton->setEnabled(running);
 }
 
 void QtHost::notePending()

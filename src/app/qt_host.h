@@ -62,7 +62,9 @@ struct HostWidgets {
     QProgressBar* progress = nullptr;
     // A QLabel or a QLineEdit per label.
     std::map<HostLabel, QWidget*> labels;
-    std::map<HostControl, QAbstractButton*> controls;
+    // The button of each long command, off while it runs, and the stop button, on meanwhile.
+    std::map<LongCommand, QAbstractButton*> commandButtons;
+    QAbstractButton* stopButton = nullptr;
 };
 
 // Commands report progress and pump the messages at every line they work on; the window shows
@@ -98,7 +100,8 @@ public:
     void stepProgress() override;
     void setProgressPosition(int position) override;
     void setLabel(HostLabel label, const std::string& text) override;
-    void setControlEnabled(HostControl control, bool enabled) override;
+    void longCommandStarted(LongCommand command) override;
+    void longCommandEnded(LongCommand command) override;
     void pumpMessages() override;
     std::optional<std::string> chooseSaveFile(const std::string& defaultExtension, const std::string& filter) override;
     void bringCadToFront(std::intptr_t windowHandle) override;
@@ -106,6 +109,7 @@ public:
     std::uint32_t tickCount() override;
 
 private:
+    void switchCommandControls(LongCommand command, bool running);
     // Something to show: shown at the next pump, or once the event loop runs.
     void notePending();
 

@@ -169,9 +169,16 @@ void SettingsDialog::acceptIfValid()
         if (!settingFields[i].isNumber())
             continue;
         const QString text = fields_[i]->text();
-        if (!parseDecimal(text.toStdString(), separator)) {
-            answerer_.showMessage(this, QStringLiteral("%1: '%2' は有効な数値ではありません")
-                                            .arg(numberFieldCaption(settingFields[i].dialogField), text));
+        const std::optional<double> value = parseDecimal(text.toStdString(), separator);
+        // The number fields are the diagram's sizes, held to the rule the diagram command checks.
+        QString problem;
+        if (!value)
+            problem = QStringLiteral("%1: '%2' は有効な数値ではありません");
+        else if (!isDiagramSize(*value))
+            problem = QStringLiteral("%1: '%2' は 0 より大きく %3 以下の数値にしてください")
+                          .arg(QStringLiteral("%1"), QStringLiteral("%2"), QString::number(maxDiagramSize));
+        if (!problem.isEmpty()) {
+            answerer_.showMessage(this, problem.arg(numberFieldCaption(settingFields[i].dialogField), text));
             fields_[i]->setFocus();
             fields_[i]->selectAll();
             return;

@@ -1,5 +1,6 @@
 #include "cad/cad.h"
 
+#include <charconv>
 #include <string>
 
 namespace torvane::cad {
@@ -76,6 +77,16 @@ Point variableAsPoint(const Variable& value, std::string_view name)
     if (const auto* list = std::get_if<std::vector<double>>(&value); list && list->size() >= 2)
         return Point{(*list)[0], (*list)[1], list->size() >= 3 ? (*list)[2] : 0.0};
     throw CadError("drawing variable " + std::string(name) + " is not a point");
+}
+
+int filterColour(const std::string& value)
+{
+    int colour = 0;
+    const char* end = value.data() + value.size();
+    const auto [p, ec] = std::from_chars(value.data(), end, colour);
+    if (ec != std::errc() || p != end)
+        throw CadError("selection filter: colour (group 62) \"" + value + "\" is not a number");
+    return colour;
 }
 
 double variableAsDouble(const Variable& value, std::string_view name)

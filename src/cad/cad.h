@@ -64,6 +64,9 @@ private:
     std::vector<std::string> values_;
 };
 
+// The colour number a filter's group 62 value stands for; CadError when it is not a number.
+int filterColour(const std::string& value);
+
 // Selection modes by their automation numbers.
 enum class SelectMode : int {
     Window = 0,

@@ -28,4 +28,21 @@ private:
     cad::Application& app_;
 };
 
+// The program's own drawings while it has any open, another connector's application (a running
+// CAD program) otherwise: the desktop program's choice where it can reach a CAD program.
+class OwnDrawingsFirstConnector : public CadConnector {
+public:
+    OwnDrawingsFirstConnector(cad::Application& own, CadConnector& other) : own_(own), other_(other) {}
+    cad::Application* connect(ConnectionFailure& failure) override
+    {
+        if (own_.documents()->count() > 0)
+            return &own_;
+        return other_.connect(failure);
+    }
+
+private:
+    cad::Application& own_;
+    CadConnector& other_;
+};
+
 } // namespace torvane

@@ -181,8 +181,9 @@ int runCheck(const Context& context, const CheckOptions& o)
         session.overBricscad() ? std::filesystem::path()
                                : AcceptedFindings::fileFor(std::filesystem::path(o.source.files.front()));
     AcceptedFindings accepted = session.overBricscad() ? AcceptedFindings() : AcceptedFindings::read(acceptedFile);
-    const DrawingCheckResult result = session.namingSettings(
-        [&] { return checkDrawings(session.connector, session.settings, checkSettings, session.host); });
+    const DrawingCheckResult result = session.namingSettings(relayTallyFilterKeys, [&] {
+        return checkDrawings(session.connector, session.settings, checkSettings, session.host);
+    });
     if (result.end == CommandEnd::NotConnected)
         return session.exitCode(result.end);
 

@@ -38,7 +38,8 @@ public:
     void stepProgress() override;
     void setProgressPosition(int position) override;
     void setLabel(HostLabel label, const std::string& text) override;
-    void setControlEnabled(HostControl, bool) override {}
+    void longCommandStarted(LongCommand) override {}
+    void longCommandEnded(LongCommand) override {}
     void pumpMessages() override;
     std::optional<std::string> chooseSaveFile(const std::string&, const std::string&) override { return saveTarget; }
     void bringCadToFront(std::intptr_t) override {}

@@ -5,6 +5,7 @@
 
 #include "cli/grid_output.h"
 #include "dxf/drawing.h"
+#include "engine/drawing_saves.h"
 #include "shell/atomic_file.h"
 #include "shell/csv_file.h"
 #include "shell/file_checks.h"
@@ -68,68 +69,37 @@ void DrawingSession::saveModifiedDrawings(bool overwriteReadOnly,
                                           const std::function<std::string(int documentIndex)>& whatChanged,
                                           const std::function<void()>& afterWriting)
 {
-    std::vector<int> modified;
-    std::vector<DrawingToSave> toSave;
-    for (std::size_t i = 0; i < files_.size(); ++i) {
-        const int index = static_cast<int>(i);
-        if (!app.drawing(index).modified())
-            continue;
-        modified.push_back(index);
-        toSave.push_back({files_[i], [this, index](bool force) {
-                              return *app.prepareSave(index, force, false, std::string(forceOptionHint));
-                          }});
-    }
-    std::vector<FileReplacement> replacements = prepareDrawingSaves(toSave, overwriteReadOnly);
-
-    std::vector<Written> written;
-    for (std::size_t i = 0; i < modified.size(); ++i) {
-        try {
-            std::vector<std::string> warnings = app.finishSave(modified[i], replacements[i]);
-            written.push_back({modified[i], replacements[i].backupPath(), std::move(warnings)});
-        } catch (const Error& e) {
-            throw Error(e.what() + partialSaveReport(written, modified[i]));
-        }
-    }
+    std::vector<int> documents;
+    for (std::size_t i = 0; i < files_.size(); ++i)
+        documents.push_back(static_cast<int>(i));
+    const engine::DrawingSaveReport report = engine::saveDrawings(app, engine::modifiedDrawings(app, documents),
+                                                                  overwriteReadOnly, std::string(forceOptionHint));
+    if (!report.complete())
+        throw Error(report.error + partialSaveReport(report));
     if (afterWriting)
         afterWriting();
-    for (const Written& w : written) {
-        std::cerr << "wrote " << terminalText(files_[static_cast<std::size_t>(w.documentIndex)]) << " ("
-                  << whatChanged(w.documentIndex) << "; the previous file kept as "
-                  << terminalText(pathToUtf8(w.backup)) << ")\n";
+    for (const engine::SavedDrawing& w : report.written) {
+        std::cerr << "wrote " << terminalText(files_[static_cast<std::size_t>(w.document)]) << " ("
+                  << whatChanged(w.document) << "; the previous file kept as " << terminalText(pathToUtf8(w.backup))
+                  << ")\n";
         printWarnings(w.warnings);
     }
-    if (!written.empty() && host.stopRequested())
+    if (!report.written.empty() && host.stopRequested())
         std::cerr << "stopped after saving: the drawings above were written\n";
 }
 
-std::string DrawingSession::partialSaveReport(const std::vector<Written>& written, int failed) const
+std::string DrawingSession::partialSaveReport(const engine::DrawingSaveReport& saves) const
 {
     std::string report = "\nwritten:";
-    for (const Written& w : written)
-        report += "\n  " + files_[static_cast<std::size_t>(w.documentIndex)] + " (the previous file kept as " +
+    for (const engine::SavedDrawing& w : saves.written)
+        report += "\n  " + files_[static_cast<std::size_t>(w.document)] + " (the previous file kept as " +
                   pathToUtf8(w.backup) + ")";
-    if (written.empty())
+    if (saves.written.empty())
         report += " none";
     report += "\nnot written:";
-    for (std::size_t i = static_cast<std::size_t>(failed); i < files_.size(); ++i)
-        if (app.drawing(static_cast<int>(i)).modified())
-            report += "\n  " + files_[i];
+    for (const int document : saves.notWritten)
+        report += "\n  " + files_[static_cast<std::size_t>(document)];
     return report;
-}
-
-void DrawingSession::throwNamingSetting(const CadError& error) const
-{
-    const std::string message = error.what();
-    const std::vector<std::string> texts = settingsFieldTexts(settings);
-    for (std::size_t i = 0; i < settingFields.size(); ++i) {
-        const std::string_view key = settingFields[i].key;
-        // The colour is the only number a filter reads; the patterns are quoted in the message.
-        const bool colour = key == "WICO" && message.find("colour") != std::string::npos;
-        const bool pattern = message.find("pattern \"" + texts[i] + "\"") != std::string::npos;
-        if (colour || pattern)
-            throw SettingsError(message + " (setting " + std::string(key) + " in " + pathToUtf8(settingsFile_) + ")");
-    }
-    throw error;
 }
 
 int DrawingSession::exitCode(CommandEnd end) const
@@ -172,14 +142,15 @@ std::optional<CsvTarget> csvTarget(const CsvFileOptions& options, const std::vec
 void writeCsvList(CsvTarget& target, const TextGrid& list, const std::string& utf8Text,
                   const std::vector<std::string>& textWarnings, const std::string& rows, const std::string& kind)
 {
-    if (list.rowCount() - 1 < 2) {
+    const CsvExportResult result =
+        writeListCsv(target.replacement, list.rowCount() - 1, utf8Text, target.options.encoding, textWarnings);
+    if (result.tooFewRows) {
         std::cerr << "fewer than two " << rows << ": no " << kind << " file written\n";
         return;
     }
-    printWarnings(textWarnings);
-    const std::vector<std::string> warnings = writeCsvFile(target.replacement, utf8Text, target.options.encoding);
+    printWarnings(result.warnings);
     std::cerr << "wrote " << terminalText(target.name) << '\n';
-    printWarnings(warnings);
+    printWarnings(result.writeWarnings);
 }
 
 void printWarnings(const std::vector<std::string>& warnings)

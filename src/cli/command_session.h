@@ -18,6 +18,8 @@
 #include "cli/grid_output.h"
 #include "commands/command_outcome.h"
 #include "commands/csv_export.h"
+#include "commands/drawing_items.h"
+#include "engine/drawing_saves.h"
 #include "engine/engine.h"
 #include "settings/settings.h"
 #include "shell/atomic_file.h"
@@ -88,16 +90,13 @@ public:
     // 130 when stopped.
     int exitCode(CommandEnd end) const;
 
-    // Runs part of the command; a CadError that a setting's value caused (a colour that is no
-    // number, a malformed wildcard pattern) leaves as a SettingsError naming the key and the
-    // settings file.
-    template <typename Body> auto namingSettings(Body body) -> decltype(body())
+    // Runs part of the command once the settings its selections read (keys) are checked: a
+    // colour that is no number or a malformed wildcard pattern is a SettingsError naming the key
+    // and the settings file (checkFilterSettings).
+    template <typename Body> auto namingSettings(std::span<const std::string_view> keys, Body body) -> decltype(body())
     {
-        try {
-            return body();
-        } catch (const CadError& e) {
-            throwNamingSetting(e);
-        }
+        checkFilterSettings(settings, keys, settingsFile_);
+        return body();
     }
 
     Settings settings;
@@ -115,13 +114,7 @@ public:
     CliHost host;
 
 private:
-    [[noreturn]] void throwNamingSetting(const CadError& error) const;
-    struct Written {
-        int documentIndex;
-        std::filesystem::path backup;
-        std::vector<std::string> warnings;
-    };
-    std::string partialSaveReport(const std::vector<Written>& written, int failed) const;
+    std::string partialSaveReport(const engine::DrawingSaveReport& saves) const;
 
     std::vector<std::string> files_;
     std::filesystem::path settingsFile_;

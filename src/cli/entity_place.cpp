@@ -1,6 +1,5 @@
 #include "cli/entity_place.h"
 
-#include "dxf/drawing.h"
 #include "wires/wire_scan.h"
 
 namespace torvane::cli {
@@ -8,12 +7,9 @@ namespace torvane::cli {
 EntityPlace placeOf(const engine::EmbeddedApplication& app, int document, cad::ObjectId id)
 {
     EntityPlace place{formatObjectIdHex(id), {}, 0};
-    const dxf::Drawing& d = app.drawing(document);
-    // The engine's ids count the drawing's entities from 1.
-    if (id >= 1 && static_cast<std::size_t>(id) <= d.entityCount()) {
-        const std::size_t entity = static_cast<std::size_t>(id - 1);
-        place.handle = d.entityHandle(entity);
-        place.line = d.entityLine(entity);
+    if (const auto inFile = app.entityPlace(document, id)) {
+        place.handle = inFile->handle;
+        place.line = inFile->line;
     }
     return place;
 }

@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "relays/relay_tally.h"
-#include "terminals/terminal_editing.h"
+#include "terminals/terminal_list.h"
 #include "wires/wire_scan.h"
 
 namespace torvane::cli {

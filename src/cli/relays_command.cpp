@@ -63,7 +63,7 @@ int runRelays(const Context& context, const RelaysOptions& o)
     DrawingSession session(context, o.source, o.yes);
     TextGrid grid;
     layOutRelayList(grid);
-    const RelayTallyResult result = session.namingSettings([&] {
+    const RelayTallyResult result = session.namingSettings(relayTallyFilterKeys, [&] {
         return tallyRelayContacts(session.connector, session.settings, session.host, grid, {.writeCoils = o.write});
     });
     if (result.end == CommandEnd::Cancelled || result.end == CommandEnd::NotConnected)

@@ -19,6 +19,7 @@
 #include "terminals/terminal_acquisition.h"
 #include "terminals/terminal_csv.h"
 #include "terminals/terminal_editing.h"
+#include "terminals/terminal_list.h"
 
 namespace torvane::cli {
 namespace {
@@ -211,7 +212,7 @@ int runTerminals(const Context& context, const TerminalsOptions& o)
 
     TextGrid grid;
     layOutTerminalList(grid);
-    const TerminalPickResult picked = session.namingSettings([&] {
+    const TerminalPickResult picked = session.namingSettings(wiringFilterKeys, [&] {
         if (!session.overBricscad())
             session.port.entityPicks.push_back(scriptedPick(session.app, o, session.settings));
         return pickTerminals(session.connector, session.settings, session.host, grid);
@@ -231,7 +232,8 @@ int runTerminals(const Context& context, const TerminalsOptions& o)
         writeCsvList(*csv, grid, terminalCsvText(grid), terminalCsvWarnings(grid, csv->options.encoding), "terminals",
                      "terminal");
     if (!o.diagram.empty())
-        if (const int code = session.namingSettings([&] { return drawDiagram(session, o, grid); }); code != ExitDone)
+        if (const int code = session.namingSettings(wiringFilterKeys, [&] { return drawDiagram(session, o, grid); });
+            code != ExitDone)
             return code;
     return session.exitCode(picked.end);
 }

@@ -34,9 +34,8 @@ int runWires(const Context& context, const WiresOptions& o)
     DrawingSession session(context, o.source, o.yes);
     TextGrid grid;
     layOutWireList(grid);
-    const WireScanOptions options{.listAsData = format == GridFormat::Json || o.explain};
     const WireScanResult result = session.namingSettings(
-        [&] { return scanWireNumbers(session.connector, session.settings, session.host, grid, options); });
+        wiringFilterKeys, [&] { return scanWireNumbers(session.connector, session.settings, session.host, grid); });
     if (result.end == CommandEnd::Cancelled || result.end == CommandEnd::NotConnected)
         return session.exitCode(result.end);
 

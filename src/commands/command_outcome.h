@@ -1,5 +1,5 @@
-// What every command of the core gives its front end about how it ended, and the switching of
-// the buttons a long command owns while it runs.
+// What every command of the core gives its front end about how it ended, and the run of a long
+// command as the host is told of it.
 #pragma once
 
 #include "shell/host.h"
@@ -14,30 +14,25 @@ enum class CommandEnd {
     Stopped,      // the stop request ended it early: the result holds what was found so far
 };
 
-// A long command's buttons for its run: its own button off and the stop button on, with a fresh
-// stop request; both back to idle when the run ends, on every path.
-class LongCommandControls {
+// A long command's run: the host told of its start, with a fresh stop request, and of its end
+// when the run ends, on every path.
+class LongCommandRun {
 public:
-    LongCommandControls(Host& host, HostControl button) : host_(host), button_(button)
+    LongCommandRun(Host& host, LongCommand command) : host_(host), command_(command)
     {
-        host_.setControlEnabled(button_, false);
-        host_.setControlEnabled(HostControl::StopButton, true);
         host_.keepRunning = true;
+        host_.longCommandStarted(command_);
     }
-    ~LongCommandControls()
-    {
-        host_.setControlEnabled(HostControl::StopButton, false);
-        host_.setControlEnabled(button_, true);
-    }
-    LongCommandControls(const LongCommandControls&) = delete;
-    LongCommandControls& operator=(const LongCommandControls&) = delete;
+    ~LongCommandRun() { host_.longCommandEnded(command_); }
+    LongCommandRun(const LongCommandRun&) = delete;
+    LongCommandRun& operator=(const LongCommandRun&) = delete;
 
     // Stopped when the stop request came, Done otherwise.
     CommandEnd end() const { return host_.keepRunning ? CommandEnd::Done : CommandEnd::Stopped; }
 
 private:
     Host& host_;
-    HostControl button_;
+    LongCommand command_;
 };
 
 } // namespace torvane

@@ -69,7 +69,7 @@ CsvExportResult exportCsv(Host& host, int dataRows, const std::string& utf8Text,
                           std::vector<std::string> warnings)
 {
     CsvExportResult result;
-    if (dataRows < 2) {
+    if (dataRows < MinimumCsvDataRows) {
         result.tooFewRows = true;
         return result;
     }
@@ -83,6 +83,20 @@ CsvExportResult exportCsv(Host& host, int dataRows, const std::string& utf8Text,
         result.end = CommandEnd::Cancelled;
     else
         result.warnings = std::move(warnings);
+    return result;
+}
+
+CsvExportResult writeListCsv(FileReplacement& target, int dataRows, const std::string& utf8Text, CsvEncoding encoding,
+                             std::vector<std::string> textWarnings)
+{
+    CsvExportResult result;
+    if (dataRows < MinimumCsvDataRows) {
+        result.tooFewRows = true;
+        return result;
+    }
+    result.writeWarnings = writeCsvFile(target, utf8Text, encoding);
+    result.written = target.target();
+    result.warnings = std::move(textWarnings);
     return result;
 }
 

@@ -33,7 +33,13 @@ struct CsvExportResult {
     // Texts the file holds otherwise than the list shows them, or that another program may
     // misread, one warning per text naming its row; for the caller to show once.
     std::vector<std::string> warnings;
+    // What the write itself had to tell (writeListCsv): temporary files an interrupted save left.
+    std::vector<std::string> writeWarnings;
 };
+
+// A list of fewer data rows has no file: the printer software and the terminal list both need
+// at least two.
+inline constexpr int MinimumCsvDataRows = 2;
 
 // Checks the texts of a marker or terminal file as they are written, with no quoting: what the
 // file cannot hold as it is (a character the code page lacks, a comma, a double quote, a line
@@ -59,5 +65,11 @@ private:
 // are handed back with a written file.
 CsvExportResult exportCsv(Host& host, int dataRows, const std::string& utf8Text, const CsvExportOptions& options,
                           std::vector<std::string> warnings = {});
+
+// Writes the same to a file found and checked before (a target the user named up front), with no
+// question: nothing for fewer than two data rows (tooFewRows); otherwise textWarnings come back
+// in warnings and the write's own in writeWarnings. Throws IoError naming the file.
+CsvExportResult writeListCsv(FileReplacement& target, int dataRows, const std::string& utf8Text, CsvEncoding encoding,
+                             std::vector<std::string> textWarnings = {});
 
 } // namespace torvane

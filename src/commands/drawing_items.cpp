@@ -1,10 +1,14 @@
 #include "commands/drawing_items.h"
 
+#include <algorithm>
 #include <exception>
 #include <optional>
 #include <utility>
 
 #include "cad/drawing_queries.h"
+#include "geometry/wildcard.h"
+#include "shell/atomic_file.h"
+#include "shell/error.h"
 
 namespace torvane {
 
@@ -141,6 +145,26 @@ std::string readTerminalText(cad::BlockRef& block, const Settings& settings)
 std::string readWireNumberText(cad::BlockRef& block, const Settings& settings)
 {
     return attributeText(block, settings.SBATT);
+}
+
+void checkFilterSettings(const Settings& settings, std::span<const std::string_view> keys,
+                         const std::filesystem::path& settingsFile)
+{
+    for (const SettingField& field : settingFields) {
+        const auto* member = std::get_if<SettingField::TextMember>(&field.member);
+        if (!member || std::find(keys.begin(), keys.end(), field.key) == keys.end())
+            continue;
+        const std::string& text = settings.*(*member);
+        try {
+            if (field.key == "WICO")
+                cad::filterColour(text);
+            else
+                geom::WildcardPattern pattern(text);
+        } catch (const CadError& e) {
+            throw SettingsError(std::string(e.what()) + " (setting " + std::string(field.key) +
+                                (settingsFile.empty() ? "" : " in " + pathToUtf8(settingsFile)) + ")");
+        }
+    }
 }
 
 } // namespace torvane

@@ -3,7 +3,11 @@
 // title blocks, terminals and wire-number blocks.
 #pragma once
 
+#include <array>
+#include <filesystem>
+#include <span>
 #include <string>
+#include <string_view>
 
 #include "cad/cad.h"
 #include "settings/settings.h"
@@ -30,5 +34,18 @@ std::string readTerminalText(cad::BlockRef& block, const Settings& settings);
 
 // The value of the block's SBATT attribute (exact tag), or "".
 std::string readWireNumberText(cad::BlockRef& block, const Settings& settings);
+
+// The settings whose texts the commands' selection filters take as wildcard patterns (layers and
+// block names) or as the colour (WICO): those of the wiring, and the relay tally's besides.
+inline constexpr std::array<std::string_view, 10> wiringFilterKeys{"WILAY",  "WICO",  "KPLAY",  "KPNAME", "SBALY",
+                                                                   "SBNAME", "TBLAY", "TBNAME", "SHLAY",  "SHNAME"};
+inline constexpr std::array<std::string_view, 11> relayTallyFilterKeys{
+    "WILAY", "WICO", "KPLAY", "KPNAME", "SBALY", "SBNAME", "TBLAY", "TBNAME", "SHLAY", "SHNAME", "RYLAY"};
+
+// Checks those settings when a command starts, as the selections would read them: a
+// SettingsError naming the first malformed one's key and the settings file (when given), with
+// what is wrong with its text. RYCOIL, RYACON and RYBCON are mask lists, checked by the tally.
+void checkFilterSettings(const Settings& settings, std::span<const std::string_view> keys,
+                         const std::filesystem::path& settingsFile = {});
 
 } // namespace torvane

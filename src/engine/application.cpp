@@ -92,6 +92,23 @@ const dxf::Drawing& EmbeddedApplication::drawing(int documentIndex) const
     return *state(documentIndex).drawing;
 }
 
+std::optional<std::size_t> EmbeddedApplication::entityIndex(int documentIndex, cad::ObjectId id) const
+{
+    if (id < 1 || static_cast<std::uint64_t>(id) > drawing(documentIndex).entityCount())
+        return std::nullopt;
+    return static_cast<std::size_t>(id - 1);
+}
+
+std::optional<EmbeddedApplication::EntityPlace> EmbeddedApplication::entityPlace(int documentIndex,
+                                                                                 cad::ObjectId id) const
+{
+    const std::optional<std::size_t> entity = entityIndex(documentIndex, id);
+    if (!entity)
+        return std::nullopt;
+    const dxf::Drawing& d = drawing(documentIndex);
+    return EntityPlace{d.entityHandle(*entity), d.entityLine(*entity)};
+}
+
 bool EmbeddedApplication::saveIfModified(int documentIndex, bool overwriteReadOnly, std::vector<std::string>* warnings)
 {
     std::optional<FileReplacement> replacement = prepareSave(documentIndex, overwriteReadOnly);

@@ -1,7 +1,5 @@
 #include "engine/compiled_filter.h"
 
-#include <charconv>
-
 #include "dxf/drawing.h"
 #include "shell/error.h"
 
@@ -23,16 +21,6 @@ bool matchesAll(const std::vector<geom::WildcardPattern>& patterns, const std::s
     return true;
 }
 
-int colourOf(const std::string& value)
-{
-    int colour = 0;
-    const char* end = value.data() + value.size();
-    auto [p, ec] = std::from_chars(value.data(), end, colour);
-    if (ec != std::errc() || p != end)
-        throw CadError("selection filter: colour (group 62) \"" + value + "\" is not a number");
-    return colour;
-}
-
 } // namespace
 
 CompiledFilter::CompiledFilter(const cad::Filter& filter)
@@ -52,7 +40,7 @@ CompiledFilter::CompiledFilter(const cad::Filter& filter)
             layers_.emplace_back(value);
             break;
         case 62:
-            colours_.push_back(colourOf(value));
+            colours_.push_back(cad::filterColour(value));
             break;
         default:
             throw CadError("selection filter: group code " + std::to_string(codes[i]) +

@@ -103,6 +103,16 @@ public:
     int documentCount() const noexcept;
     dxf::Drawing& drawing(int documentIndex);
     const dxf::Drawing& drawing(int documentIndex) const;
+    // The drawing's entity index that an object id of the document names (the ids count the
+    // entities from 1); nullopt for an id that names none.
+    std::optional<std::size_t> entityIndex(int documentIndex, cad::ObjectId id) const;
+    // Where an entity is in its file, as a CAD user finds it again: its handle (empty when the
+    // drawing has none) and the line of the file it starts on. Nullopt for an id that names none.
+    struct EntityPlace {
+        std::string handle;
+        std::int64_t line = 0;
+    };
+    std::optional<EntityPlace> entityPlace(int documentIndex, cad::ObjectId id) const;
     // Writes the document back to its file when it was modified (atomic, previous file kept as
     // .bak). Layer lock flags changed through the CAD interface count only when they differ
     // from the drawing's at this point. Returns whether it wrote. A read-only file is replaced

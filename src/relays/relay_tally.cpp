@@ -1,6 +1,5 @@
 #include "relays/relay_tally.h"
 
-#include <charconv>
 #include <memory>
 #include <optional>
 #include <unordered_map>
@@ -11,29 +10,9 @@
 #include "commands/drawing_items.h"
 #include "relays/contact_wire_numbers.h"
 #include "relays/mask_list.h"
-#include "shell/grid_layouts.h"
-#include "shell/grid_sort.h"
 
 namespace torvane {
 namespace {
-
-// A cell read as a decimal integer; nullopt when it is empty or not one.
-std::optional<long long> cellInteger(const std::string& text)
-{
-    long long value = 0;
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    auto [p, ec] = std::from_chars(begin, end, value);
-    if (text.empty() || ec != std::errc() || p != end)
-        return std::nullopt;
-    return value;
-}
-
-// Counts are kept as text: empty or non-numeric text counts as 0.
-long long cellCount(const std::string& text)
-{
-    return cellInteger(text).value_or(0);
-}
 
 std::string progressText(std::size_t index, std::size_t count)
 {
@@ -81,28 +60,28 @@ bool shareWireNumber(const RelayContact& a, const RelayContact& b)
            (!b.wireNumber2.empty() && (b.wireNumber2 == a.wireNumber1 || b.wireNumber2 == a.wireNumber2));
 }
 
-// One run of the tally: the grid is its working store, the contacts and the trace state live
-// as long as the run.
+// One run of the tally: its rows, the contacts and the trace state live as long as the run.
 class RelayTally {
 public:
-    RelayTally(cad::Application& app, const Settings& settings, Host& host, TextGrid& grid, bool writeCoils)
-        : app_(app), settings_(settings), host_(host), grid_(grid), writeCoils_(writeCoils),
-          coils_(settings.RYCOIL, "RYCOIL"), aContacts_(settings.RYACON, "RYACON"),
-          bContacts_(settings.RYBCON, "RYBCON")
+    RelayTally(cad::Application& app, const Settings& settings, Host& host, bool writeCoils)
+        : app_(app), settings_(settings), host_(host), writeCoils_(writeCoils), coils_(settings.RYCOIL, "RYCOIL"),
+          aContacts_(settings.RYACON, "RYACON"), bContacts_(settings.RYBCON, "RYBCON")
     {
     }
     RelayTally(const RelayTally&) = delete;
     RelayTally& operator=(const RelayTally&) = delete;
 
-    void run(RelayTallyResult& result)
+    // The rows so far, unsorted, and how many of them were summed up.
+    const std::vector<RelayEntry>& entries() const { return entries_; }
+    std::size_t summarized() const { return summarized_; }
+
+    // The list in the grid is emptied once the drawings are there.
+    void run(RelayTallyResult& result, TextGrid& grid)
     {
         filter_ = relayBlockFilter(settings_);
         documents_ = app_.documents();
         const int documentCount = documents_->count();
-        for (int r = 1; r < grid_.rowCount(); ++r)
-            grid_.clearRowTexts(r);
-        grid_.setRowCount(2);
-        grid_.setCurrentRow(1);
+        writeUnfinishedRelayList({}, 0, grid);
 
         for (int d = 0; d < documentCount; ++d) {
             if (!goOn())
@@ -120,14 +99,15 @@ public:
         host_.setLabel(HostLabel::RelayStage, "集計中...");
         for (const RelayContact& b : contacts_.bContacts)
             if (b.pairedAsC)
-                if (const std::optional<int> row = findRow(b.relayName))
-                    addOne(*row, RelayC);
+                if (RelayEntry* entry = findEntry(b.relayName))
+                    ++entry->c;
 
         // A stopped tally lists what it found, but its counts are partial: no coil gets them.
         summarize(result, !host_.keepRunning);
         result.warnings = std::move(warnings_);
 
-        sortGridRows(grid_, RelayName, -1);
+        sortRelayEntries(entries_);
+        result.relays = std::move(entries_);
         host_.setLabel(HostLabel::RelayStage, "");
         host_.setLabel(HostLabel::RelayItemCounter, "");
         host_.setLabel(HostLabel::RelayScanDocument, "");
@@ -220,104 +200,89 @@ private:
         const std::string relay = readTerminalText(block, settings_);
         if (!coils_.matches(block.name()))
             return;
-        const std::optional<int> found = findRow(relay);
-        const int row = found ? *found : createRow(relay);
-        grid_.setCell(row, RelaySheet, sheet);
-        grid_.setCell(row, RelayDocIds, std::to_string(d));
-        grid_.setCell(row, RelayObjectIds, std::to_string(block.objectId()));
+        RelayEntry* found = findEntry(relay);
+        RelayEntry& entry = found ? *found : createEntry(relay);
+        entry.sheet = sheet;
+        entry.hasCoil = true;
+        entry.coilDocument = d;
+        entry.coilId = block.objectId();
     }
 
     void takeContact(cad::BlockRef& block, int d, const std::string& sheet)
     {
         const std::string name = block.name();
         if (aContacts_.matches(name))
-            addContact(contacts_.aContacts, RelayA, block, d, sheet);
+            addContact(contacts_.aContacts, &RelayEntry::a, block, d, sheet);
         if (bContacts_.matches(name))
-            addContact(contacts_.bContacts, RelayB, block, d, sheet);
+            addContact(contacts_.bContacts, &RelayEntry::b, block, d, sheet);
     }
 
-    void addContact(std::vector<RelayContact>& list, int countColumn, cad::BlockRef& block, int d,
+    void addContact(std::vector<RelayContact>& list, long long RelayEntry::*count, cad::BlockRef& block, int d,
                     const std::string& sheet)
     {
         RelayContact contact;
         contact.documentIndex = d;
         contact.relayName = readTerminalText(block, settings_);
         contact.objectId = block.objectId();
-        if (const std::optional<int> row = findRow(contact.relayName)) {
-            addOne(*row, countColumn);
+        if (RelayEntry* entry = findEntry(contact.relayName)) {
+            ++(entry->*count);
         } else {
-            const int created = createRow(contact.relayName);
-            grid_.setCell(created, countColumn, "1");
-            grid_.setCell(created, RelaySheet, "*" + sheet);
+            RelayEntry& created = createEntry(contact.relayName);
+            created.*count = 1;
+            created.sheet = "*" + sheet;
         }
         list.push_back(std::move(contact));
     }
 
-    std::optional<int> findRow(const std::string& relay) const
+    RelayEntry* findEntry(const std::string& relay)
     {
         const auto it = rows_.find(relay);
-        if (it == rows_.end())
-            return std::nullopt;
-        return it->second;
+        return it == rows_.end() ? nullptr : &entries_[it->second];
     }
 
-    int createRow(const std::string& relay)
+    RelayEntry& createEntry(const std::string& relay)
     {
-        ++n_;
-        if (grid_.rowCount() < n_ + 1)
-            grid_.setRowCount(n_ + 1);
-        grid_.clearRowTexts(n_);
-        grid_.setCell(n_, RelayNo, std::to_string(n_));
-        grid_.setCell(n_, RelayName, relay);
-        rows_.emplace(relay, n_);
-        return n_;
-    }
-
-    void addOne(int row, int column)
-    {
-        grid_.setCell(row, column, std::to_string(cellCount(grid_.cell(row, column)) + 1));
+        rows_.emplace(relay, entries_.size());
+        RelayEntry& entry = entries_.emplace_back();
+        entry.name = relay;
+        entry.row = static_cast<int>(entries_.size());
+        return entry;
     }
 
     // Totals and breakdown of every row; the breakdown goes into the coil's RYSPEC attribute and
     // the coil's TYPE and TYPE1 attributes into the row.
     void summarize(RelayTallyResult& result, bool stopped)
     {
-        for (int r = 1; r < grid_.rowCount(); ++r) {
-            const long long a = cellCount(grid_.cell(r, RelayA));
-            const long long b = cellCount(grid_.cell(r, RelayB));
-            const long long c = cellCount(grid_.cell(r, RelayC));
-            grid_.setCell(r, RelayAPlusB, std::to_string(a + b));
-            grid_.setCell(r, RelayTotal, std::to_string(a + b - c));
-            const std::string breakdown = relayBreakdown(a, b, c);
-            grid_.setCell(r, RelayBreakdown, breakdown);
+        for (RelayEntry& entry : entries_) {
+            entry.total = entry.a + entry.b - entry.c;
+            entry.breakdown = relayBreakdown(entry.a, entry.b, entry.c);
+            ++summarized_;
 
             // Automation object ids may be negative 32-bit numbers: any id marks a coil.
-            const std::optional<long long> coilId = cellInteger(grid_.cell(r, RelayObjectIds));
-            if (!coilId || *coilId == 0)
+            if (!entry.hasCoil || entry.coilId == 0)
                 continue;
-            const int documentIndex = static_cast<int>(cellCount(grid_.cell(r, RelayDocIds)));
-            std::unique_ptr<cad::Document> document = documents_->item(documentIndex);
-            std::unique_ptr<cad::Entity> entity = document->objectById(*coilId);
-            cad::BlockRef& coil = cad::requireBlockRef(*entity);
+            std::unique_ptr<cad::Document> document = documents_->item(entry.coilDocument);
+            std::unique_ptr<cad::Entity> found = document->objectById(entry.coilId);
+            cad::BlockRef& coil = cad::requireBlockRef(*found);
             if (!coil.hasAttributes())
                 continue;
             for (const std::unique_ptr<cad::AttributeRef>& attribute : coil.attributes()) {
                 const std::string tag = attribute->tag();
                 if (tag == settings_.RYSPEC && !stopped) {
-                    const std::string value = "(" + breakdown + ")";
+                    const std::string value = "(" + entry.breakdown + ")";
                     std::string old = attribute->text();
                     // An unchanged value is left alone, so the drawing stays unmodified.
                     if (old != value) {
                         if (writeCoils_)
                             attribute->setText(value);
-                        result.coilWrites.push_back({documentIndex, document->name(), *coilId, grid_.cell(r, RelayName),
+                        result.coilWrites.push_back({entry.coilDocument, document->name(), entry.coilId, entry.name,
                                                      tag, std::move(old), value});
                     }
                 }
                 if (tag == "TYPE")
-                    grid_.setCell(r, RelayType, attribute->text());
+                    entry.type = attribute->text();
                 if (tag == "TYPE1")
-                    grid_.setCell(r, RelayType, grid_.cell(r, RelayType) + attribute->text());
+                    entry.type += attribute->text();
             }
         }
     }
@@ -325,7 +290,6 @@ private:
     cad::Application& app_;
     const Settings& settings_;
     Host& host_;
-    TextGrid& grid_;
     const bool writeCoils_;
     const MaskList coils_;
     const MaskList aContacts_;
@@ -334,9 +298,10 @@ private:
     std::unique_ptr<cad::Documents> documents_;
     RelayContacts contacts_;
     std::vector<std::string> warnings_;
-    // Relay name -> its row (rows do not move until the sort at the end).
-    std::unordered_map<std::string, int> rows_;
-    int n_ = 0;
+    // The rows in the order met; relay name -> its index there.
+    std::vector<RelayEntry> entries_;
+    std::unordered_map<std::string, std::size_t> rows_;
+    std::size_t summarized_ = 0;
 };
 
 } // namespace
@@ -424,25 +389,18 @@ RelayTallyResult tallyRelayContacts(CadConnector& connector, const Settings& set
     if (!app)
         return result;
 
-    LongCommandControls controls(host, HostControl::RelayTallyButton);
-    RelayTally tally(*app, settings, host, grid, options.writeCoils);
-    tally.run(result);
-    result.relays = relayEntries(grid);
+    LongCommandRun controls(host, LongCommand::RelayTally);
+    RelayTally tally(*app, settings, host, options.writeCoils);
+    try {
+        tally.run(result, grid);
+    } catch (...) {
+        if (!tally.entries().empty())
+            writeUnfinishedRelayList(tally.entries(), tally.summarized(), grid);
+        throw;
+    }
+    writeRelayList(result.relays, grid);
     result.end = controls.end();
     return result;
-}
-
-std::vector<RelayEntry> relayEntries(const TextGrid& grid)
-{
-    std::vector<RelayEntry> entries;
-    for (int r = 1; r < grid.rowCount(); ++r) {
-        if (grid.cell(r, RelayName).empty() && grid.cell(r, RelayNo).empty())
-            continue;
-        entries.push_back({grid.cell(r, RelayName), grid.cell(r, RelaySheet), cellCount(grid.cell(r, RelayA)),
-                           cellCount(grid.cell(r, RelayB)), cellCount(grid.cell(r, RelayC)),
-                           cellCount(grid.cell(r, RelayTotal)), grid.cell(r, RelayType), grid.cell(r, RelayBreakdown)});
-    }
-    return entries;
 }
 
 } // namespace torvane

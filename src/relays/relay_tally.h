@@ -11,6 +11,7 @@
 #include "cad/connection.h"
 #include "commands/command_outcome.h"
 #include "net/net_walk.h"
+#include "relays/relay_list.h"
 #include "settings/settings.h"
 #include "shell/host.h"
 #include "shell/text_grid.h"
@@ -53,18 +54,6 @@ struct RelayTallyOptions {
     bool writeCoils = true;
 };
 
-// One row of the relay list as data.
-struct RelayEntry {
-    std::string name;
-    std::string sheet; // the coil's sheet; "*" and the sheet of its first contact when no coil
-    long long a = 0;
-    long long b = 0;
-    long long c = 0;
-    long long total = 0; // a + b - c
-    std::string type;    // the coil's TYPE and TYPE1
-    std::string breakdown;
-};
-
 struct RelayTallyResult {
     // Stopped: the list holds what was found, and no coil was written or listed.
     CommandEnd end = CommandEnd::Done;
@@ -79,16 +68,13 @@ struct RelayTallyResult {
     std::vector<std::string> warnings;
 };
 
-// "集計": the whole tally into relayList (laid out by layOutRelayList). Ends without touching
+// "集計": the whole tally, its list written into relayList (laid out by layOutRelayList). Ends without touching
 // the list when the connection fails or the answer is No. The stop button (keepRunning) ends
 // the scan at the next message pump; the tally then lists what it has but writes no coil.
-// Errors propagate after the buttons are back to idle; the rows so far and coil values written
-// so far stay.
+// Errors propagate after the buttons are back to idle; the rows so far are written into the
+// list unsorted, and coil values written so far stay.
 RelayTallyResult tallyRelayContacts(CadConnector& connector, const Settings& settings, Host& host, TextGrid& relayList,
                                     const RelayTallyOptions& options = {});
-
-// The relay list's data rows as data.
-std::vector<RelayEntry> relayEntries(const TextGrid& relayList);
 
 // Reads the wire numbers of the contacts of every relay that has both A and B contacts, each
 // contact at most once, with the walk of the contact's document. Stops early when keepRunning

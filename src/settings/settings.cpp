@@ -172,6 +172,11 @@ std::vector<std::string> saveChangedSettings(const Settings& before, const Setti
     return writeFileAtomically(file, ini.bytes());
 }
 
+bool isDiagramSize(double value)
+{
+    return std::isfinite(value) && value > 0.0 && value <= maxDiagramSize;
+}
+
 void checkDiagramSizes(const Settings& settings, const fs::path& file)
 {
     for (const SettingField& field : settingFields) {
@@ -179,7 +184,7 @@ void checkDiagramSizes(const Settings& settings, const fs::path& file)
         if (member == nullptr)
             continue;
         const double value = settings.**member;
-        if (std::isfinite(value) && value > 0.0 && value <= maxDiagramSize)
+        if (isDiagramSize(value))
             continue;
         std::string message = file.empty() ? std::string() : pathToUtf8(file) + ": ";
         message += std::string(field.key) + " = " + formatDecimal(value, '.') +

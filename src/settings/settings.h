@@ -153,6 +153,10 @@ void createSettingsFolder(const std::filesystem::path& file);
 // text a metre high or wide is a typing error, not a diagram.
 inline constexpr double maxDiagramSize = 1000.0;
 
+// Whether a value can be a size of the terminal arrangement diagram (TBBOXH, TBBOXW, TBTXTH,
+// TBTXTW): a finite number above 0 and at most maxDiagramSize.
+bool isDiagramSize(double value);
+
 // Checks the sizes of the terminal arrangement diagram (TBBOXH, TBBOXW, TBTXTH, TBTXTW) before
 // anything is drawn: each must be a finite number above 0 and at most maxDiagramSize. Throws
 // SettingsError naming the first key that is not, its value and `file` (where the settings came

@@ -22,7 +22,7 @@ std::string rowKey(const TextGrid& grid, int row, int firstKeyColumn, int second
     return key;
 }
 
-// A queue of row numbers whose front can be moved to the back many steps at once, each operation
+// A queue of row indexes whose front can be moved to the back many steps at once, each operation
 // in logarithmic time: a treap ordered by position, split and joined again to rotate.
 class RotatingQueue {
 public:
@@ -45,7 +45,7 @@ public:
         auto [front, back] = split(root_, steps);
         root_ = join(back, front);
     }
-    void appendTo(std::vector<int>& out) const
+    void appendTo(std::vector<std::size_t>& out) const
     {
         // In order, without recursion.
         std::vector<std::uint32_t> path;
@@ -57,7 +57,7 @@ public:
             }
             n = path.back();
             path.pop_back();
-            out.push_back(nodes_[n].row);
+            out.push_back(static_cast<std::size_t>(nodes_[n].row));
             n = nodes_[n].right;
         }
     }
@@ -119,13 +119,15 @@ private:
 
 } // namespace
 
-void sortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn)
+std::vector<std::size_t> exchangeSortOrder(const std::vector<std::string>& keys)
 {
-    const int rows = grid.rowCount();
-    if (rows < 3)
-        return;
-    const auto n = static_cast<std::size_t>(rows - 1);
-
+    const std::size_t n = keys.size();
+    std::vector<std::size_t> order;
+    if (n < 2) {
+        for (std::size_t k = 0; k < n; ++k)
+            order.push_back(k);
+        return order;
+    }
     // The result is that of an exchange sort: for each position i, every later row whose key is
     // smaller than the key now at i is swapped into i. Equal keys are never swapped, and the
     // order in which equal keys end up is part of the result. That order follows from two
@@ -139,9 +141,6 @@ void sortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn)
     //    therefore form a queue: each row of key K joins at the back, and each smaller row after
     //    the first row of key K moves the front of the queue to its back. The queue's final
     //    order is the order of the rows of key K in the result.
-    std::vector<std::string> keys(n);
-    for (std::size_t k = 0; k < n; ++k)
-        keys[k] = rowKey(grid, static_cast<int>(k) + 1, firstKeyColumn, secondKeyColumn);
     std::vector<std::size_t> byKey(n);
     for (std::size_t k = 0; k < n; ++k)
         byKey[k] = k;
@@ -169,7 +168,6 @@ void sortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn)
 
     // byKey holds the rows of each key together, in row order; the keys before a group are the
     // smaller ones.
-    std::vector<int> order;
     order.reserve(n);
     RotatingQueue queue;
     for (std::size_t first = 0; first < n;) {
@@ -182,12 +180,27 @@ void sortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn)
             const std::size_t row = byKey[k];
             if (k > first)
                 queue.rotate((smallerBefore[row] - smallerBefore[byKey[k - 1]]) % queue.size());
-            queue.pushBack(static_cast<int>(row) + 1);
+            queue.pushBack(static_cast<int>(row));
         }
         queue.rotate((smallerRows - smallerBefore[byKey[last - 1]]) % queue.size());
         queue.appendTo(order);
         first = last;
     }
+    return order;
+}
+
+void sortGridRows(TextGrid& grid, int firstKeyColumn, int secondKeyColumn)
+{
+    const int rows = grid.rowCount();
+    if (rows < 3)
+        return;
+    std::vector<std::string> keys(static_cast<std::size_t>(rows - 1));
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        keys[k] = rowKey(grid, static_cast<int>(k) + 1, firstKeyColumn, secondKeyColumn);
+    std::vector<int> order;
+    order.reserve(keys.size());
+    for (const std::size_t k : exchangeSortOrder(keys))
+        order.push_back(static_cast<int>(k) + 1);
     grid.permuteRows(1, order);
 }
 

@@ -10,7 +10,7 @@
 
 namespace torvane {
 
-// The texts on the main window that commands write, and the buttons they switch.
+// The texts on the main window that commands write.
 enum class HostLabel {
     WireScanDocument,       // the document the wire scan is in: "[ 1 / 3 ] name"
     WireScanProgress,       // the wire scan's member counter: "12 / 340"
@@ -21,7 +21,9 @@ enum class HostLabel {
     RelayStage,             // what the relay tally is doing
     CurrentTerminalNumber,  // the terminal number of the terminal list's current row
 };
-enum class HostControl { WireScanButton, StopButton, TerminalPickButton, RelayTallyButton, DiagramButton };
+// The long commands, which tell the host when they start and end: each front end decides what
+// its controls do meanwhile (the window turns the command's button off and the stop button on).
+enum class LongCommand { WireScan, RelayTally };
 
 class Host {
 public:
@@ -43,7 +45,9 @@ public:
     virtual void stepProgress() = 0;
     virtual void setProgressPosition(int position) = 0;
     virtual void setLabel(HostLabel label, const std::string& text) = 0;
-    virtual void setControlEnabled(HostControl control, bool enabled) = 0;
+    // A long command started (its stop request fresh) or ended, on every path out of it.
+    virtual void longCommandStarted(LongCommand command) = 0;
+    virtual void longCommandEnded(LongCommand command) = 0;
 
     // Lets the front end handle pending input (the stop button among it), then returns.
     virtual void pumpMessages() = 0;

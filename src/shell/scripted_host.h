@@ -28,7 +28,9 @@ public:
     std::vector<std::string> messages;
     std::vector<std::string> questions;
     std::map<HostLabel, std::string> labels;
-    std::map<HostControl, bool> enabled;
+    // Whether each long command is running: started and not yet ended.
+    std::map<LongCommand, bool> running;
+    int longCommandsStarted = 0;
     int progressMaximum = 0;
     int progressPosition = 0;
     int progressSteps = 0;
@@ -43,7 +45,12 @@ public:
     void stepProgress() override;
     void setProgressPosition(int position) override { progressPosition = position; }
     void setLabel(HostLabel label, const std::string& text) override { labels[label] = text; }
-    void setControlEnabled(HostControl control, bool on) override { enabled[control] = on; }
+    void longCommandStarted(LongCommand command) override
+    {
+        running[command] = true;
+        ++longCommandsStarted;
+    }
+    void longCommandEnded(LongCommand command) override { running[command] = false; }
     void pumpMessages() override;
     std::optional<std::string> chooseSaveFile(const std::string& defaultExtension, const std::string& filter) override;
     void bringCadToFront(std::intptr_t) override { ++cadToFront; }

@@ -57,9 +57,13 @@ void drawPlan(cad::Document& document, const DiagramPlan& plan)
 
 } // namespace
 
-DiagramResult drawTerminalDiagram(CadConnector& connector, const Settings& settings, Host& host, const TextGrid& grid)
+DiagramResult drawTerminalDiagram(CadConnector& connector, const Settings& settings, Host& host, const TextGrid& grid,
+                                  const std::filesystem::path& settingsFile)
 {
     DiagramResult result;
+    // Sizes of 0, below 0 or absurdly large would stack the boxes on one point or draw a strip
+    // kilometres long: refused before anything is picked or drawn.
+    checkDiagramSizes(settings, settingsFile);
     CommandEnd end = CommandEnd::Done;
     cad::Application* app = runConnectionPrelude(connector, host, std::nullopt, end);
     if (!app)

@@ -4,6 +4,7 @@
 // DIMSCALE) and TBTXTW.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -62,10 +63,11 @@ struct DiagramResult {
     DiagramPlan plan;
 };
 
-// "配列図作成": asks for the point in the active drawing and draws the strip there. A failure
-// after the point is asked for shows "ERROR" (entities already drawn stay); a failure while
-// reading DIMSCALE propagates.
+// "配列図作成": checks the diagram's sizes (checkDiagramSizes: a SettingsError naming the key and
+// settingsFile, before anything is asked or drawn), asks for the point in the active drawing and
+// draws the strip there. A failure after the point is asked for shows "ERROR" (entities already
+// drawn stay); a failure while reading DIMSCALE propagates.
 DiagramResult drawTerminalDiagram(CadConnector& connector, const Settings& settings, Host& host,
-                                  const TextGrid& terminalList);
+                                  const TextGrid& terminalList, const std::filesystem::path& settingsFile = {});
 
 } // namespace torvane

@@ -8,6 +8,7 @@
 #include "commands/drawing_items.h"
 #include "shell/grid_layouts.h"
 #include "shell/text.h"
+#include "terminals/terminal_list.h"
 
 namespace torvane {
 
@@ -86,14 +87,14 @@ std::vector<PickedTerminal> pickOnScreen(cad::Application& app, cad::Document& d
     return picked;
 }
 
-void writeTerminalRow(TextGrid& grid, int row, const std::string& sheet, const std::string& number)
+// The index of the document in the application's collection; -1 when it is not there.
+int documentIndexOf(cad::Application& app, cad::Document& document)
 {
-    auto [first, second] = splitInscription(number);
-    grid.setCell(row, TerminalNo, std::to_string(row));
-    grid.setCell(row, TerminalSheet, sheet);
-    grid.setCell(row, TerminalNumber, number);
-    grid.setCell(row, TerminalInscription1, std::move(first));
-    grid.setCell(row, TerminalInscription2, std::move(second));
+    const std::unique_ptr<cad::Documents> documents = app.documents();
+    for (int i = 0; i < documents->count(); ++i)
+        if (documents->item(i)->sameDocument(document))
+            return i;
+    return -1;
 }
 
 } // namespace
@@ -125,6 +126,8 @@ TerminalPickResult pickTerminals(CadConnector& connector, const Settings& settin
             --n;
         grid.setRowCount(n + static_cast<int>(picked.size()) + 1);
 
+        // Each row keeps its block; the active document is found in the collection once.
+        const int documentIndex = documentIndexOf(*app, *document);
         // Made at the first terminal without a text of its own.
         std::optional<NetWalk> walk;
         for (std::size_t j = 0; j < picked.size(); ++j) {
@@ -136,7 +139,7 @@ TerminalPickResult pickTerminals(CadConnector& connector, const Settings& settin
                     walk.emplace(*document, 0, settings);
                 number = wireNumberAtTerminal(*walk, block);
             }
-            writeTerminalRow(grid, n + static_cast<int>(j) + 1, sheet, number);
+            writeTerminalRow(grid, n + static_cast<int>(j) + 1, sheet, number, {documentIndex, picked[j].objectId});
             result.appended.push_back(picked[j].objectId);
         }
         result.rowsWritten = {n + 1, n + static_cast<int>(picked.size())};

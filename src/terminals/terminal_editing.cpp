@@ -196,21 +196,4 @@ void showCurrentTerminalNumber(Host& host, const TextGrid& grid)
     host.setLabel(HostLabel::CurrentTerminalNumber, grid.cell(currentDataRow(grid), TerminalNumber));
 }
 
-std::vector<TerminalEntry> terminalEntries(const TextGrid& grid)
-{
-    std::vector<TerminalEntry> entries;
-    for (int r = 1; r < grid.rowCount(); ++r) {
-        entries.push_back({r, grid.cell(r, TerminalSheet), grid.cell(r, TerminalNumber),
-                           grid.cell(r, TerminalInscription1), grid.cell(r, TerminalInscription2),
-                           isTerminalRowMarked(grid, r)});
-    }
-    if (entries.size() == 1) {
-        const TerminalEntry& only = entries.front();
-        if (grid.cell(1, TerminalNo).empty() && only.sheet.empty() && only.number.empty() && only.line1.empty() &&
-            only.line2.empty())
-            entries.clear();
-    }
-    return entries;
-}
-
 } // namespace torvane

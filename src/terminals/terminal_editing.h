@@ -56,17 +56,4 @@ CommandEnd clearTerminalList(Host& host, TextGrid& terminalList);
 // A click on the grid shows the current row's terminal number.
 void showCurrentTerminalNumber(Host& host, const TextGrid& terminalList);
 
-// One row of the terminal list as data.
-struct TerminalEntry {
-    int row = 0; // its place in the list, 1 for the first
-    std::string sheet;
-    std::string number;
-    std::string line1; // 記名１
-    std::string line2; // 記名２
-    bool marked = false;
-};
-
-// The list's data rows as data; none for an empty list (one data row without any text).
-std::vector<TerminalEntry> terminalEntries(const TextGrid& terminalList);
-
 } // namespace torvane

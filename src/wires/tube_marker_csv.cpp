@@ -4,6 +4,11 @@
 
 namespace torvane {
 
+bool isMarkerCount(std::string_view text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
 std::string tubeMarkerCsvText(const TextGrid& grid)
 {
     std::string text;

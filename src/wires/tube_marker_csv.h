@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "commands/csv_export.h"
@@ -10,6 +11,9 @@
 #include "shell/text_grid.h"
 
 namespace torvane {
+
+// Whether a 作成数 cell can go into the file: the number of markers as decimal digits (0 too).
+bool isMarkerCount(std::string_view text);
 
 // The file's text (UTF-8) for wireList's data rows.
 std::string tubeMarkerCsvText(const TextGrid& wireList);

@@ -31,6 +31,7 @@ private slots:
     void updateAppliesAndWritesTheFile();
     void cancelChangesNothing();
     void aBadNumberIsNamedAndNothingIsApplied();
+    void diagramSizesOutOfRangeAreRefused();
     void captionsStayClearOfTheFields();
 };
 
@@ -43,6 +44,7 @@ private slots:
     void answeringNoScansNothing();
     void navigationZoomsToTheEntryAndShowsTheMarker();
     void tubeMarkerCsvAsksBeforeReplacing();
+    void aMarkerCountThatIsNoNumberIsRefused();
     void closingDuringAScanStopsItFirst();
     void csvWarningsAreShownAfterTheWrite();
     void aScanShowsItsProgressAtABoundedRate();
@@ -63,6 +65,7 @@ private slots:
     void picksWorkOnTheDrawingOnScreen();
     void aPickIsCancelledBySwitchingDrawingsOrEsc_data();
     void aPickIsCancelledBySwitchingDrawingsOrEsc();
+    void aDiagramOfSizeZeroIsRefused();
 };
 
 // Tab "リレー接点": the tally through its button.

@@ -149,6 +149,26 @@ void SettingsDialogTest::aBadNumberIsNamedAndNothingIsApplied()
     QVERIFY(!std::filesystem::exists(f.settingsFile()));
 }
 
+// Sizes the diagram cannot be drawn with are refused as a bad number is, by the rule the diagram
+// command checks: the field named, nothing applied.
+void SettingsDialogTest::diagramSizesOutOfRangeAreRefused()
+{
+    for (const QString& size : {QStringLiteral("0"), QStringLiteral("-5"), QStringLiteral("1e9")}) {
+        WindowFixture f;
+        runSettingsDialog(
+            f,
+            [&](SettingsDialog& dialog) {
+                dialog.field(QStringLiteral("Edit1"))->setText(QStringLiteral("CHANGED"));
+                dialog.field(QStringLiteral("Edit15"))->setText(size);
+            },
+            "Button1");
+        QCOMPARE(f.answerer.messages.size(), 1);
+        QVERIFY2(f.answerer.messages.front().contains(QStringLiteral("'") + size + QStringLiteral("'")),
+                 qPrintable(f.answerer.messages.front()));
+        QCOMPARE(f.window->settings(), Settings{});
+    }
+}
+
 void SettingsDialogTest::captionsStayClearOfTheFields()
 {
     ScriptedAnswerer answerer;

@@ -339,4 +339,38 @@ void TerminalListTest::aPickIsCancelledBySwitchingDrawingsOrEsc()
     QCOMPARE(active->name(), f.window->application().drawing(drawings.currentDocument()).fileName());
 }
 
+// The diagram's sizes are checked by the diagram command itself: from the window too, a box
+// height of 0 is refused with the key named, before the point is asked for and nothing drawn.
+void TerminalListTest::aDiagramOfSizeZeroIsRefused()
+{
+    WindowFixture f;
+    QFile ini(QString::fromStdU16String(f.settingsFile().u16string()));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Settei]\r\nTBBOXH=0\r\n");
+    ini.close();
+    f.window = std::make_unique<MainWindow>(f.settingsFile());
+    f.window->setAnswerer(f.answerer);
+    f.window->show();
+    f.window->openDrawings({sampleDrawings().front()});
+    DrawingWorkspace& drawings = f.window->drawings();
+    // Should a point be asked for, it is given: the diagram would then be drawn.
+    QObject::connect(
+        &drawings, &DrawingWorkspace::interactionChanged, f.window.get(),
+        [&](bool interacting) {
+            if (interacting)
+                QTest::mouseClick(drawings.view(0), Qt::LeftButton, {}, drawings.view(0)->rect().center());
+        },
+        Qt::QueuedConnection);
+    fillTerminals(f, {"T1", "T2", "T3"});
+    const dxf::Drawing& drawing = f.window->application().drawing(0);
+    const std::size_t before = drawing.entityCount();
+    press(f, "SpeedButton8");
+    QCOMPARE(drawing.entityCount(), before);
+    QVERIFY(!drawing.modified());
+    QCOMPARE(f.answerer.messages.size(), 1);
+    QVERIFY2(f.answerer.messages.front().contains(QStringLiteral("TBBOXH = 0")),
+             qPrintable(f.answerer.messages.front()));
+    QVERIFY(!f.window->busy());
+}
+
 } // namespace torvane::app::testing

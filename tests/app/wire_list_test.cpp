@@ -180,6 +180,24 @@ void WireListTest::tubeMarkerCsvAsksBeforeReplacing()
     QCOMPARE(fileBytes(file), golden);
 }
 
+// 作成数 takes only a count the marker file can hold: "abc" is refused with the field named and
+// the cell keeps its count; a number is taken.
+void WireListTest::aMarkerCountThatIsNoNumberIsRefused()
+{
+    WindowFixture f;
+    scanSamples(f);
+    auto* grid = f.child<GridView>(QStringLiteral("StringGrid1"));
+    const std::string before = f.window->wireList().cell(1, WireLabelCount);
+    const QModelIndex count = grid->model()->index(0, WireLabelCount);
+    f.answerer.messages.clear();
+    QVERIFY(!grid->model()->setData(count, QStringLiteral("abc"), Qt::EditRole));
+    QTRY_COMPARE(f.answerer.messages.size(), 1);
+    QVERIFY2(f.answerer.messages.front().startsWith(QStringLiteral("作成数")), qPrintable(f.answerer.messages.front()));
+    QCOMPARE(f.window->wireList().cell(1, WireLabelCount), before);
+    QVERIFY(grid->model()->setData(count, QStringLiteral("7"), Qt::EditRole));
+    QCOMPARE(f.window->wireList().cell(1, WireLabelCount), std::string("7"));
+}
+
 void WireListTest::closingDuringAScanStopsItFirst()
 {
     WindowFixture f;

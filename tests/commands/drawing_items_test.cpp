@@ -139,3 +139,48 @@ TEST(readTerminalText, JoinsNameAndName1InBlockOrder)
 }
 
 } // namespace
+
+namespace {
+
+// The selections' settings are checked when a command starts, whatever CAD answers the
+// selection: the first malformed one named by its key (and the file), the others left alone.
+TEST(checkFilterSettings, NamesTheKeyOfAMalformedPatternOrColour)
+{
+    struct Case {
+        const char* name;
+        std::string Settings::*member;
+        const char* text;
+        bool relays;
+        const char* expected; // empty: accepted
+    };
+    for (const Case& c : {Case{"defaults", &Settings::WILAY, "WIRE", false, ""},
+                          Case{"open set", &Settings::WILAY, "W[", false, "(setting WILAY in s.ini)"},
+                          Case{"colour no number", &Settings::WICO, "red", false, "(setting WICO in s.ini)"},
+                          Case{"empty colour", &Settings::WICO, "", true, "(setting WICO in s.ini)"},
+                          Case{"relay layer, wiring command", &Settings::RYLAY, "[", false, ""},
+                          Case{"relay layer, relay command", &Settings::RYLAY, "[", true, "(setting RYLAY in s.ini)"},
+                          Case{"attribute tags are no patterns", &Settings::SBATT, "[", true, ""}}) {
+        SCOPED_TRACE(c.name);
+        Settings settings;
+        settings.*c.member = c.text;
+        const auto check = [&] {
+            if (c.relays)
+                checkFilterSettings(settings, relayTallyFilterKeys, "s.ini");
+            else
+                checkFilterSettings(settings, wiringFilterKeys, "s.ini");
+        };
+        if (std::string(c.expected).empty()) {
+            EXPECT_NO_THROW(check());
+            continue;
+        }
+        try {
+            check();
+            ADD_FAILURE() << "accepted";
+        } catch (const SettingsError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::string("\"") + c.text + "\""), std::string::npos) << e.what();
+        }
+    }
+}
+
+} // namespace

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dxf/drawing.h"
+#include "engine/drawing_saves.h"
 #include "engine/engine.h"
 #include "shell/atomic_file.h"
 
@@ -80,6 +81,39 @@ TEST_F(StaleSaveTest, TheSecondOfTwoSavesIsRefused)
     first->drawing(0).addText("AGAIN", {0, 0, 0}, 2.5);
     ASSERT_TRUE(first->saveIfModified(0));
     EXPECT_THAT(readWholeFile(drawing_), HasSubstr("AGAIN"));
+}
+
+// Drawings saved together: all checked, then written in order; one refused at its write ends the
+// saving with a report of those written (with their .bak) and those not. Here the third is the
+// second's old backup, which the second's write replaces after the check.
+TEST_F(StaleSaveTest, SavingSeveralReportsWhatWasWrittenWhenOneFails)
+{
+    const fs::path other = folder_ / "sheet2.dxf";
+    const fs::path backup = folder_ / "sheet1.dxf.bak";
+    fs::copy_file(fs::path(TORVANE_SOURCE_DIR) / "samples" / "sheet2.dxf", other);
+    fs::copy_file(fs::path(TORVANE_SOURCE_DIR) / "samples" / "sheet3.dxf", backup);
+    engine::EmbeddedApplication app;
+    for (const fs::path& file : {other, drawing_, backup})
+        app.drawing(app.open(file)).addText("EDIT", {0, 0, 0}, 2.5);
+    app.open(fs::path(TORVANE_SOURCE_DIR) / "samples" / "sheet3.dxf");
+
+    const std::vector<engine::DrawingSave> modified = engine::modifiedDrawings(app, {0, 1, 2, 3});
+    ASSERT_EQ(modified.size(), 3U) << "the fourth is not modified";
+    const engine::DrawingSaveReport report = engine::saveDrawings(app, modified, false);
+    EXPECT_FALSE(report.complete());
+    EXPECT_THAT(report.error, HasSubstr("sheet1.dxf.bak"));
+    ASSERT_EQ(report.written.size(), 2U);
+    EXPECT_EQ(report.written[0].document, 0);
+    EXPECT_EQ(report.written[1].backup, backup);
+    EXPECT_EQ(report.notWritten, std::vector<int>{2});
+    EXPECT_EQ(readWholeFile(backup), original_);
+    EXPECT_TRUE(app.drawing(2).modified());
+
+    // Checked first: a drawing that cannot be saved stops the saving before any write.
+    app.drawing(0).addText("AGAIN", {0, 0, 0}, 2.5);
+    const std::string otherBefore = readWholeFile(other);
+    EXPECT_THROW(engine::saveDrawings(app, engine::modifiedDrawings(app, {0, 2}), false), Error);
+    EXPECT_EQ(readWholeFile(other), otherBefore);
 }
 
 } // namespace

@@ -222,8 +222,8 @@ TEST(RelayTally, QuestionLabelsButtonsAndProgress)
     EXPECT_EQ(t.grid.rowCount(), 2) << "the previous result is emptied first";
     EXPECT_EQ(t.host.questions, (std::vector<std::string>{RelayTallyQuestion}));
     EXPECT_TRUE(t.host.messages.empty());
-    EXPECT_TRUE(t.host.enabled[HostControl::RelayTallyButton]);
-    EXPECT_FALSE(t.host.enabled[HostControl::StopButton]);
+    EXPECT_EQ(t.host.longCommandsStarted, 1);
+    EXPECT_FALSE(t.host.running[LongCommand::RelayTally]) << "ended on the way out";
     for (HostLabel l : {HostLabel::RelayItemCounter, HostLabel::RelayScanDocument, HostLabel::RelayStage})
         EXPECT_EQ(t.host.labels[l], "");
     EXPECT_EQ(t.host.progressPosition, 0);
@@ -241,7 +241,7 @@ TEST(RelayTally, NoAnswerLeavesEverything)
     EXPECT_EQ(t.grid.cell(1, RelayName), "kept");
     EXPECT_EQ(t.outcome.end, CommandEnd::Cancelled);
     EXPECT_FALSE(t.app.drawing(0).modified());
-    EXPECT_TRUE(t.host.enabled.empty());
+    EXPECT_EQ(t.host.longCommandsStarted, 0);
 }
 
 TEST(RelayTally, StopDuringTheScanListsWhatWasFoundAndWritesNoCoil)
@@ -258,8 +258,8 @@ TEST(RelayTally, StopDuringTheScanListsWhatWasFoundAndWritesNoCoil)
     EXPECT_TRUE(t.outcome.coilWrites.empty());
     EXPECT_EQ(t.attribute(0, t.grid.cell(1, RelayObjectIds), "SPEC"), "old");
     EXPECT_FALSE(t.app.drawing(0).modified());
-    EXPECT_TRUE(t.host.enabled[HostControl::RelayTallyButton]);
-    EXPECT_FALSE(t.host.enabled[HostControl::StopButton]);
+    EXPECT_EQ(t.host.longCommandsStarted, 1);
+    EXPECT_FALSE(t.host.running[LongCommand::RelayTally]) << "ended on the way out";
     EXPECT_EQ(t.host.labels[HostLabel::RelayStage], "");
 }
 
@@ -289,8 +289,8 @@ TEST(RelayTally, MalformedMaskEndsTheTallyBeforeTheListIsTouched)
         EXPECT_NE(std::string(e.what()).find("RYBCON: malformed mask \"[!]\""), std::string::npos) << e.what();
     }
     EXPECT_EQ(t.grid.cell(1, RelayName), "kept");
-    EXPECT_TRUE(t.host.enabled[HostControl::RelayTallyButton]);
-    EXPECT_FALSE(t.host.enabled[HostControl::StopButton]);
+    EXPECT_EQ(t.host.longCommandsStarted, 1);
+    EXPECT_FALSE(t.host.running[LongCommand::RelayTally]) << "ended on the way out";
 }
 
 struct FakeTally {
@@ -320,8 +320,8 @@ TEST(RelayTally, AnErrorDeletesTheSelectionSetAndIdlesTheButtons)
     EXPECT_THROW(t.run(), CadError);
     EXPECT_TRUE(t.data->selectionSets.empty());
     EXPECT_NE(std::find(t.data->log.begin(), t.data->log.end(), "set.erase:SSINSERT"), t.data->log.end());
-    EXPECT_TRUE(t.host.enabled[HostControl::RelayTallyButton]);
-    EXPECT_FALSE(t.host.enabled[HostControl::StopButton]);
+    EXPECT_EQ(t.host.longCommandsStarted, 1);
+    EXPECT_FALSE(t.host.running[LongCommand::RelayTally]) << "ended on the way out";
 }
 
 TEST(RelayTally, ACoilWithANegativeObjectIdGetsItsBreakdown)

@@ -207,8 +207,8 @@ TEST(WireScan, MergesEqualNumbersAcrossNetsAndDrawings)
     EXPECT_EQ(s.host.questions, (std::vector<std::string>{WireScanQuestion}));
     ASSERT_EQ(s.host.messages.size(), 1u);
     EXPECT_EQ(s.host.messages[0].rfind("終了しました．(", 0), 0u);
-    EXPECT_TRUE(s.host.enabled[HostControl::WireScanButton]);
-    EXPECT_FALSE(s.host.enabled[HostControl::StopButton]);
+    EXPECT_EQ(s.host.longCommandsStarted, 1);
+    EXPECT_FALSE(s.host.running[LongCommand::WireScan]) << "ended on the way out";
     EXPECT_EQ(s.host.labels[HostLabel::WireScanDocument], "");
     EXPECT_EQ(s.host.progressPosition, 0);
 }
@@ -261,7 +261,7 @@ TEST(WireScan, StopKeepsTheRowsSoFarSortedAndMerged)
     EXPECT_LT(rows.size(), 3u);
     EXPECT_EQ(rows[0].number, "A");
     EXPECT_EQ(s.host.messages.size(), 1u);
-    EXPECT_TRUE(s.host.enabled[HostControl::WireScanButton]);
+    EXPECT_FALSE(s.host.running[LongCommand::WireScan]);
 }
 
 TEST(WireScan, AnErrorKeepsTheRowsAndIdlesTheButtons)
@@ -280,8 +280,8 @@ TEST(WireScan, AnErrorKeepsTheRowsAndIdlesTheButtons)
     layOutWireList(grid);
     FixedConnector connector(app);
     EXPECT_THROW(scanWireNumbers(connector, Settings{}, host, grid), CadError);
-    EXPECT_TRUE(host.enabled[HostControl::WireScanButton]);
-    EXPECT_FALSE(host.enabled[HostControl::StopButton]);
+    EXPECT_EQ(host.longCommandsStarted, 1);
+    EXPECT_FALSE(host.running[LongCommand::WireScan]) << "ended on the way out";
     EXPECT_TRUE(d->selectionSets.empty()) << "every selection set is deleted on the way out";
     EXPECT_NE(std::find(d->log.begin(), d->log.end(), "set.erase:SSWIRE"), d->log.end());
     EXPECT_TRUE(host.messages.empty()) << "no elapsed-time message after an error";
@@ -433,6 +433,33 @@ TEST(TraceStateTest, NetListsKeepTheFirstOfEachIdInOrderSmallOrLarge)
         state.addNetLine(1000);
         EXPECT_EQ(state.netLines.size(), 1u);
     }
+}
+
+} // namespace
+
+namespace {
+
+// The highlight of a row re-traces its nets in the drawings: every line and junction mark of
+// each, and its wire-number blocks; an entry the user broke or that names no line adds nothing.
+TEST(traceWireListRow, TracesTheNetsOfTheRowAgain)
+{
+    Scan s({TestDrawing().line(0, 0, 20, 0).line(10, 0, 10, 10).mark(10, 0).wireNumberBlock(5, 0, "A"),
+            TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0, "A").line(0, 20, 10, 20)});
+    s.run();
+    ASSERT_EQ(s.grid.rowCount(), 3);
+    const int row = s.grid.cell(1, WireNumber) == "A" ? 1 : 2;
+    std::unique_ptr<cad::Documents> documents = s.app.documents();
+    const ObjectsByDocument net = traceWireListRow(*documents, s.settings, s.grid, row);
+    ASSERT_EQ(net.size(), 2U);
+    EXPECT_EQ(net.at(0).size(), 4U) << "the number block, two lines and the mark";
+    EXPECT_EQ(net.at(1).size(), 2U) << "the number block and the line";
+
+    s.grid.setCell(row, WireDocIds, "0,x");
+    s.grid.setCell(row, WireObjectIds, s.grid.cell(row, WireObjectIds).substr(0, 8) + ",00000099");
+    EXPECT_EQ(traceWireListRow(*documents, s.settings, s.grid, row).at(1).size(), 1U);
+    s.grid.setCell(row, WireObjectIds, "00000099");
+    EXPECT_EQ(traceWireListRow(*documents, s.settings, s.grid, row).at(0).size(), 1U) << "no line with that id";
+    EXPECT_TRUE(traceWireListRow(*documents, s.settings, s.grid, 7).empty());
 }
 
 } // namespace
