@@ -13,8 +13,8 @@ happens in a new temporary folder; the repository's files are only read. The kin
                     info / wires / relays / terminals: exit 0 with output, or exit 1 with a message
                     naming the file (and the line, for a fault inside the drawing)
   killed-saves      relays --write and terminals --diagram --write killed by SIGKILL, SIGTERM,
-                    SIGINT or SIGHUP at a random moment, or just after the save's temporary file
-                    appears: each drawing is either untouched or the complete new one (as an
+                    SIGINT or SIGHUP at a random moment, just after the save's temporary file
+                    appears, or at once when the old file's backup link appears: each drawing is either untouched or the complete new one (as an
                     unstopped run writes it) that loads, with the old one kept as .bak; after any
                     signal but SIGKILL no temporary file is left beside it
   special-outputs   wires --csv OUT --force with OUT a FIFO (with and without a reader), a folder,
@@ -492,12 +492,12 @@ def check_saved_drawing(case: Case, name: str, expected: bytes | None) -> None:
                 + check.stderr.decode("utf-8", "replace").strip()[:200])
 
 
-def wait_for_temporary_file(case: Case, process: subprocess.Popen, seconds: float) -> bool:
-    """Watches the case's folder until a temporary file shows up; False when the process ended
-    (or the time was up) first."""
+def wait_for_temporary_file(case: Case, process: subprocess.Popen, seconds: float, tag: str = "") -> bool:
+    """Watches the case's folder until a temporary file (with the tag, e.g. ".bak-", in its name)
+    shows up; False when the process ended (or the time was up) first."""
     deadline = time.monotonic() + seconds
     while process.poll() is None and time.monotonic() < deadline:
-        if any(name.endswith(".tmp") for name in os.listdir(case.dir)):
+        if any(name.endswith(".tmp") and tag in name for name in os.listdir(case.dir)):
             return True
         time.sleep(0.0002)
     return False
@@ -512,9 +512,15 @@ def attack_killed_save(case: Case) -> None:
     case.variant += "-" + chosen.name
     started = time.monotonic()
     process = case.start(args)
-    if case.rng.random() < 0.5:
+    aim = case.rng.random()
+    if aim < 0.4:
         # Anywhere in the run.
         time.sleep(case.rng.uniform(0, 1.1) * reference.seconds)
+    elif aim < 0.6:
+        # At once when the old file's backup link appears: the last moments before the renames,
+        # when the backup's temporary is the only other name of the old file.
+        if wait_for_temporary_file(case, process, case.harness.timeout, ".bak-"):
+            case.harness.note(case.kind, "signal at the backup")
     elif wait_for_temporary_file(case, process, case.harness.timeout):
         # In the middle of the save: its temporary file has just appeared.
         case.harness.note(case.kind, "signal during the save")

@@ -22,6 +22,7 @@
 #include <grp.h>
 #include <linux/fs.h>
 #include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -132,6 +133,33 @@ TEST_F(AtomicFileTest, ParentThatIsAFileGivesTheSystemReason)
 
 #ifndef _WIN32
 // A write that fails half-way (the file size limit is hit) keeps the old file and its backup.
+// A signal ends a save by removing its temporary files, so the old file must have its backup
+// name before the new file takes the file's name: otherwise a signal between the two renames
+// leaves the new file and no copy of the old one. The renames are watched as the folder reports
+// them.
+TEST_F(AtomicFileTest, TheBackupIsInPlaceBeforeTheFileIsReplaced)
+{
+    const fs::path target = folder_ / "a.dxf";
+    writeFileAtomically(target, "old");
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, folder_.c_str(), IN_MOVED_TO), 0);
+
+    writeFileAtomically(target, "new", {.keepBackup = true});
+
+    std::vector<std::string> renamedTo;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t length; (length = ::read(watch, buffer, sizeof buffer)) > 0;)
+        for (char* at = buffer; at < buffer + length;) {
+            const auto* event = reinterpret_cast<const inotify_event*>(at);
+            renamedTo.emplace_back(event->name);
+            at += sizeof(inotify_event) + event->len;
+        }
+    ::close(watch);
+    EXPECT_EQ(renamedTo, (std::vector<std::string>{"a.dxf.bak", "a.dxf"}));
+    EXPECT_EQ(readWholeFile(folder_ / "a.dxf.bak"), "old");
+}
+
 TEST_F(AtomicFileTest, WriteFailingHalfWayKeepsTheOldFile)
 {
     const fs::path target = folder_ / "a.dxf";

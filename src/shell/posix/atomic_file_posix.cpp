@@ -606,9 +606,9 @@ std::vector<std::string> FileReplacement::commit(std::string_view bytes, FileSta
         }
     }
     r.verifyUnchangedSinceChecked();
-    if (::renameat(folder, staged.c_str(), folder, r.name.c_str()) != 0)
-        failWith(r.reported, "cannot replace the file", lastError());
-    temporaries.release(staged);
+    // The backup takes its name before the file is replaced: a signal between the two renames
+    // then finds the old file in place, never the new one without its backup (the signal handler
+    // removes the registered temporaries, and the backup's would be the last copy of the old file).
     if (!backup.empty()) {
         const std::string backupName = r.name + ".bak";
         if (::renameat(folder, backup.c_str(), folder, backupName.c_str()) != 0)
@@ -616,6 +616,9 @@ std::vector<std::string> FileReplacement::commit(std::string_view bytes, FileSta
                                lastError().message() + "); it is kept as " + r.shown(backup));
         temporaries.release(backup);
     }
+    if (::renameat(folder, staged.c_str(), folder, r.name.c_str()) != 0)
+        failWith(r.reported, "cannot replace the file", lastError());
+    temporaries.release(staged);
     // Makes the renames durable. The file has been replaced when this runs, so a failure here is
     // not reported: the new bytes are in place either way.
     const Descriptor listing(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -352,13 +352,8 @@ std::vector<std::string> FileReplacement::commit(std::string_view bytes, FileSta
             backup = r.createTemporary("bak", readAll(r.opened.get(), r.reported), temporaries, nullptr);
     }
     r.verifyUnchangedSinceChecked();
-    // Windows refuses to rename over a file that is open, so the file in place is let go (and its
-    // lock with it) just before the rename; a writer that takes the lock now finds the new file at
-    // its own check before its rename and is refused as stale.
-    r.opened.reset();
-    if (!::MoveFileExW(staged.c_str(), r.file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        failWith(r.reported, "cannot replace the file", lastError());
-    temporaries.release(staged);
+    // The backup takes its name before the file is replaced, so that an end between the two
+    // renames never leaves the new file without the old one kept.
     if (!backup.empty()) {
         const fs::path backupName = r.beside(".bak");
         if (!::MoveFileExW(backup.c_str(), backupName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
@@ -366,6 +361,13 @@ std::vector<std::string> FileReplacement::commit(std::string_view bytes, FileSta
                                " (" + lastError().message() + "); it is kept as " + pathToUtf8(backup));
         temporaries.release(backup);
     }
+    // Windows refuses to rename over a file that is open, so the file in place is let go (and its
+    // lock with it) just before the rename; a writer that takes the lock now finds the new file at
+    // its own check before its rename and is refused as stale.
+    r.opened.reset();
+    if (!::MoveFileExW(staged.c_str(), r.file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        failWith(r.reported, "cannot replace the file", lastError());
+    temporaries.release(staged);
     return warnings;
 }
 
