@@ -1,6 +1,7 @@
 #include "app/drawing_workspace.h"
 
 #include <QApplication>
+#include <QDockWidget>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
@@ -255,9 +256,16 @@ void DrawingWorkspace::cancelInteraction()
 
 void DrawingWorkspace::bringToFront()
 {
+    // Docked in the main window: the dock is shown (the user may have hidden it) and raised over
+    // the panes tabbed with it.
+    for (QWidget* w = parentWidget(); w; w = w->parentWidget())
+        if (auto* dock = qobject_cast<QDockWidget*>(w)) {
+            dock->show();
+            dock->raise();
+        }
     show();
-    raise();
-    activateWindow();
+    window()->raise();
+    window()->activateWindow();
 }
 
 namespace {

@@ -24,6 +24,7 @@
 #include "app/grid_view.h"
 #include "app/settings_dialog.h"
 #include "app/small_widgets.h"
+#include "app/window_arrangement.h"
 #include "check/check_settings.h"
 #include "dxf/drawing.h"
 #include "engine/drawing_saves.h"
@@ -117,6 +118,10 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, QWidget* parent)
 {
     CommandRunner::layOutLists(wireList_, terminalList_, relayList_);
     buildWindow();
+    arrangement_ = new WindowArrangement(
+        *this, *drawings_,
+        {stringGrid1_->horizontalHeader(), stringGrid2_->horizontalHeader(), stringGrid3_->horizontalHeader()},
+        WindowArrangement::fileBeside(settingsFile_));
     host_ = std::make_unique<QtHost>(hostWidgets(), dialogAnswerer_);
     host_->setOnCadToFront([this] { drawings_->bringToFront(); });
     runner_ = std::make_unique<CommandRunner>(app_, settings_, *host_);
@@ -131,6 +136,7 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, QWidget* parent)
     loadSettingsFile();
     loadRecentDrawings();
     showStatus({});
+    arrangement_->restore();
 }
 
 void MainWindow::loadSettingsFile()
@@ -915,6 +921,7 @@ void MainWindow::closeEvent(QCloseEvent* event)
         return;
     }
     saveSettingsFile();
+    arrangement_->save();
     drawings_->close();
     event->accept();
 }

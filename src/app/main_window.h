@@ -37,6 +37,7 @@ class GridView;
 class PathLabel;
 class SettingsDialog;
 class UpDown;
+class WindowArrangement;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
@@ -51,6 +52,7 @@ public:
     const Settings& settings() const noexcept { return settings_; }
     engine::EmbeddedApplication& application() noexcept { return app_; }
     DrawingWorkspace& drawings() noexcept { return *drawings_; }
+    WindowArrangement& arrangement() noexcept { return *arrangement_; }
     TextGrid& wireList() noexcept { return wireList_; }
     TextGrid& terminalList() noexcept { return terminalList_; }
     TextGrid& relayList() noexcept { return relayList_; }
@@ -191,6 +193,8 @@ private:
     std::unique_ptr<CommandRunner> runner_;
     std::function<int(SettingsDialog&)> runSettingsDialog_;
     FindingsWindow* findingsWindow_ = nullptr;
+    // The drawing pane beside the lists and what the window remembers of its panes.
+    WindowArrangement* arrangement_ = nullptr;
     bool busy_ = false;
     bool closeWhenIdle_ = false;
     bool settingsSaved_ = false;

@@ -16,6 +16,7 @@ private slots:
     void gridLayouts();
     void menus();
     void controlsGrowWithTheWindow();
+    void drawingsAreAPaneThatComesBackAsLeft();
     void aboutBox();
 };
 

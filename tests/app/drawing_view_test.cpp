@@ -90,7 +90,7 @@ void DrawingViewTest::opensEveryDrawingInATab()
     auto* tabs = f.window->drawings().findChild<QTabWidget*>(QStringLiteral("DrawingTabs"));
     QCOMPARE(tabs->tabText(0), QStringLiteral("sheet1.dxf"));
     QCOMPARE(tabs->tabText(2), QStringLiteral("sheet3.dxf"));
-    QVERIFY(f.window->drawings().isVisible());
+    QVERIFY(f.window->drawings().isVisibleTo(f.window.get()));
     // Opened into the window already shown, a drawing's tab is labelled too.
     const QString copy = f.path(QStringLiteral("copy.dxf"));
     QVERIFY(QFile::copy(sampleDrawings()[1], copy));

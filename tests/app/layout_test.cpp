@@ -1,4 +1,5 @@
 #include <QAbstractButton>
+#include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,9 +9,13 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <filesystem>
 
 #include "app/about_box.h"
+#include "app/drawing_workspace.h"
 #include "app/grid_view.h"
+#include "app/main_window.h"
+#include "app/window_arrangement.h"
 #include "app_test_support.h"
 #include "app_tests.h"
 
@@ -77,14 +82,17 @@ void LayoutTest::hiddenControlsStayHidden()
     QCOMPARE(f.child<QAbstractButton>(QStringLiteral("SpeedButton7"))->text(), QStringLiteral("シート順ソート"));
     QVERIFY(!f.child<QAbstractButton>(QStringLiteral("Button2"))->isEnabled());
     QCOMPARE(f.window->windowTitle(), QStringLiteral("Torvane 1.3"));
-    // 181 high as designed, plus the room the DELETE button needs.
-    QCOMPARE(f.window->centralWidget()->size(), QSize(524, 232));
+    // The lists get at least the size they are designed for (181 high plus the room the DELETE
+    // button needs); the drawing pane takes the rest of the window.
+    QVERIFY(f.window->centralWidget()->width() >= 524);
+    QVERIFY(f.window->centralWidget()->height() >= 232);
     QCOMPARE(f.child<QLineEdit>(QStringLiteral("Edit1"))->text(), QStringLiteral("1"));
     QCOMPARE(f.child<QLineEdit>(QStringLiteral("Edit2"))->text(), QStringLiteral("1"));
     auto* progress = f.child<QProgressBar>(QStringLiteral("ProgressBar1"));
     QCOMPARE(progress->height(), 12);
-    QCOMPARE(progress->width(), 524);
-    QCOMPARE(progress->geometry().bottom(), 231);
+    // Along the bottom of the lists, their whole width.
+    QCOMPARE(progress->width(), f.window->centralWidget()->width());
+    QCOMPARE(progress->geometry().bottom(), f.window->centralWidget()->height() - 1);
     // Every control of the terminal tab is in sight.
     tabs->setCurrentIndex(1);
     auto* remove = f.child<QWidget>(QStringLiteral("SpeedButton16"));
@@ -143,8 +151,43 @@ void LayoutTest::menus()
     QStringList menus;
     for (QAction* a : f.window->menuBar()->actions())
         menus << a->text();
-    QCOMPARE(menus, (QStringList{"ファイル", "設定", "ヘルプ"}));
+    QCOMPARE(menus, (QStringList{"ファイル", "設定", "表示", "ヘルプ"}));
     QVERIFY(f.child<QMenu>(QStringLiteral("PopupMenu1")));
+}
+
+// One window: the drawing view is a pane of the main window, hidden and shown by 表示 → 図面
+// and brought back by a command that shows a drawing; the window's size, the pane's side and
+// the lists' column widths come back in the next run, from a file beside the settings file,
+// which itself is not written.
+void LayoutTest::drawingsAreAPaneThatComesBackAsLeft()
+{
+    WindowFixture f;
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f.window.get()));
+    QCOMPARE(f.window->drawings().window(), f.window.get());
+    QDockWidget& dock = f.window->arrangement().drawingDock();
+    auto* showDrawings = f.child<QAction>(QStringLiteral("ShowDrawings"));
+    QVERIFY(showDrawings);
+    QCOMPARE(showDrawings->text(), QStringLiteral("図面"));
+    showDrawings->trigger();
+    QVERIFY(!dock.isVisible());
+    f.window->drawings().bringToFront();
+    QVERIFY(dock.isVisible());
+
+    f.window->addDockWidget(Qt::LeftDockWidgetArea, &dock);
+    f.window->resize(1100, 650);
+    auto* wires = f.child<GridView>(QStringLiteral("StringGrid1"));
+    wires->horizontalHeader()->resizeSection(1, 211);
+    QTRY_COMPARE(f.window->size(), QSize(1100, 650));
+    f.window->close();
+    QVERIFY(!std::filesystem::exists(f.settingsFile()));
+
+    MainWindow again(f.settingsFile());
+    again.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&again));
+    QCOMPARE(again.dockWidgetArea(&again.arrangement().drawingDock()), Qt::LeftDockWidgetArea);
+    QCOMPARE(again.size(), QSize(1100, 650));
+    QCOMPARE(again.findChild<GridView*>(QStringLiteral("StringGrid1"))->horizontalHeader()->sectionSize(1), 211);
 }
 
 void LayoutTest::controlsGrowWithTheWindow()
