@@ -67,10 +67,12 @@ SettingsDialog::SettingsDialog(Answerer& answerer, QWidget* parent) : QDialog(pa
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-QLineEdit* SettingsDialog::addEdit(QWidget* parent, const char* name, int left, int top, int width, int height)
+QLineEdit* SettingsDialog::addEdit(QWidget* parent, const char* name, const QString& accessibleName, int left, int top,
+                                   int width, int height)
 {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
+    e->setAccessibleName(accessibleName);
     e->setGeometry(left, top, width, height);
     for (std::size_t i = 0; i < settingFields.size(); ++i) {
         if (settingFields[i].dialogField == name)
@@ -82,9 +84,11 @@ QLineEdit* SettingsDialog::addEdit(QWidget* parent, const char* name, int left, 
 void SettingsDialog::buildNameGroup()
 {
     QGroupBox* g = addGroup(this, "GroupBox1", {}, 8, 8, 540, 167);
-    placeLabel(g, "Label5", QStringLiteral("画層名"), 110, 8);
-    placeLabel(g, "Label7", QStringLiteral("ブロック名"), 211, 8);
-    placeLabel(g, "Label6", QStringLiteral("図形色／属性名"), 312, 8);
+    const QString headings[] = {QStringLiteral("画層名"), QStringLiteral("ブロック名"),
+                                QStringLiteral("図形色／属性名")};
+    placeLabel(g, "Label5", headings[0], 110, 8);
+    placeLabel(g, "Label7", headings[1], 211, 8);
+    placeLabel(g, "Label6", headings[2], 312, 8);
     struct Row {
         const char* label;
         const char* caption;
@@ -102,44 +106,46 @@ void SettingsDialog::buildNameGroup()
     // The captions start nearer the edge than the other groups' do: the longest,
     // "シートNo (INSERT)", needs all the room up to the first column.
     for (const Row& row : rows) {
-        placeLabel(g, row.label, QString::fromUtf8(row.caption), 8, row.top);
+        const QString caption = QString::fromUtf8(row.caption);
+        placeLabel(g, row.label, caption, 8, row.top);
         for (int c = 0; c < 3; ++c) {
             if (row.edits[c]) {
                 const bool colour = std::string_view(row.edits[c]) == "Edit2";
-                addEdit(g, row.edits[c], columns[c], row.top - 3, colour ? 53 : 95, 21);
+                addEdit(g, row.edits[c], caption + QLatin1Char(' ') + headings[c], columns[c], row.top - 3,
+                        colour ? 53 : 95, 21);
             }
         }
     }
     placeLabel(g, "Label9", QStringLiteral("＋"), 413, 111);
-    addEdit(g, "Edit11", 431, 108, 95, 21);
+    addEdit(g, "Edit11", QStringLiteral("端子 (INSERT) 図形色／属性名 ＋"), 431, 108, 95, 21);
 }
 
 void SettingsDialog::buildDiagramGroup()
 {
     QGroupBox* g = addGroup(this, "GroupBox2", {}, 8, 181, 542, 64);
     placeLabel(g, "Label10", QStringLiteral("端子配列図の高さ"), 16, 12);
-    addEdit(g, "Edit15", 114, 9, 121, 21);
+    addEdit(g, "Edit15", QStringLiteral("端子配列図の高さ"), 114, 9, 121, 21);
     placeLabel(g, "Label11", QStringLiteral("端子配列図の幅"), 16, 39);
-    addEdit(g, "Edit16", 114, 36, 121, 21);
+    addEdit(g, "Edit16", QStringLiteral("端子配列図の幅"), 114, 36, 121, 21);
     placeLabel(g, "Label12", QStringLiteral("端子文字列の高さ"), 257, 12);
-    addEdit(g, "Edit17", 355, 9, 121, 21);
+    addEdit(g, "Edit17", QStringLiteral("端子文字列の高さ"), 355, 9, 121, 21);
     placeLabel(g, "Label13", QStringLiteral("端子文字列の幅"), 257, 39);
-    addEdit(g, "Edit18", 355, 36, 121, 21);
+    addEdit(g, "Edit18", QStringLiteral("端子文字列の幅"), 355, 36, 121, 21);
 }
 
 void SettingsDialog::buildRelayGroup()
 {
     QGroupBox* g = addGroup(this, "GroupBox3", QStringLiteral("接点数集計"), 8, 251, 540, 174);
     placeLabel(g, "Label14", QStringLiteral("コイル、接点(INSERT)：画層"), 16, 35);
-    addEdit(g, "Edit19", 187, 32, 95, 22);
+    addEdit(g, "Edit19", QStringLiteral("コイル、接点(INSERT)：画層"), 187, 32, 95, 22);
     placeLabel(g, "Label16", QStringLiteral("コイル(INSERT)：ブロック名"), 16, 63);
-    addEdit(g, "Edit20", 187, 60, 214, 21);
+    addEdit(g, "Edit20", QStringLiteral("コイル(INSERT)：ブロック名"), 187, 60, 214, 21);
     placeLabel(g, "Label17", QStringLiteral("A接点(INSERT)：ブロック名"), 16, 90);
-    addEdit(g, "Edit23", 187, 87, 214, 21);
+    addEdit(g, "Edit23", QStringLiteral("A接点(INSERT)：ブロック名"), 187, 87, 214, 21);
     placeLabel(g, "Label18", QStringLiteral("B接点(INSERT)：ブロック名"), 16, 117);
-    addEdit(g, "Edit24", 187, 114, 214, 21);
+    addEdit(g, "Edit24", QStringLiteral("B接点(INSERT)：ブロック名"), 187, 114, 214, 21);
     placeLabel(g, "Label20", QStringLiteral("コイル集計結果：属性名"), 16, 144);
-    addEdit(g, "Edit25", 187, 141, 214, 21);
+    addEdit(g, "Edit25", QStringLiteral("コイル集計結果：属性名"), 187, 141, 214, 21);
 }
 
 void SettingsDialog::setFieldTexts(const std::vector<std::string>& texts)

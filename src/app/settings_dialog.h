@@ -33,7 +33,9 @@ private:
     void buildNameGroup();
     void buildDiagramGroup();
     void buildRelayGroup();
-    QLineEdit* addEdit(QWidget* parent, const char* name, int left, int top, int width, int height);
+    // A field, named for screen readers by the caption(s) that label it on screen.
+    QLineEdit* addEdit(QWidget* parent, const char* name, const QString& accessibleName, int left, int top, int width,
+                       int height);
 
     Answerer& answerer_;
     std::vector<QLineEdit*> fields_;

@@ -22,7 +22,7 @@ private slots:
 
 // "設定": OK applies and writes the keys changed, Cancel changes nothing, a bad number changes
 // nothing, the close writes nothing unchanged; a number the file holds that does not read is told
-// and kept; no caption runs into a field.
+// and kept; no caption runs into a field, and each field is named by its caption for screen readers.
 class SettingsDialogTest : public QObject {
     Q_OBJECT
 private slots:
@@ -33,7 +33,7 @@ private slots:
     void cancelChangesNothing();
     void aBadNumberIsNamedAndNothingIsApplied();
     void diagramSizesOutOfRangeAreRefused();
-    void captionsStayClearOfTheFields();
+    void captionsNameTheFieldsAndStayClearOfThem();
 };
 
 // Tab "線番": the scan of the sample drawings through the button, navigation, the CSV save.

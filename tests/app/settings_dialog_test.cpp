@@ -169,12 +169,17 @@ void SettingsDialogTest::diagramSizesOutOfRangeAreRefused()
     }
 }
 
-void SettingsDialogTest::captionsStayClearOfTheFields()
+void SettingsDialogTest::captionsNameTheFieldsAndStayClearOfThem()
 {
     ScriptedAnswerer answerer;
     SettingsDialog dialog(answerer);
     dialog.show();
     const QList<QLineEdit*> fields = dialog.findChildren<QLineEdit*>();
+    // Each field is named for screen readers by what labels it on screen.
+    for (const QLineEdit* field : fields)
+        QVERIFY2(!field->accessibleName().isEmpty(), qPrintable(field->objectName()));
+    QCOMPARE(dialog.field(QStringLiteral("Edit6"))->accessibleName(), QStringLiteral("線番 (INSERT) ブロック名"));
+    QCOMPARE(dialog.field(QStringLiteral("Edit16"))->accessibleName(), QStringLiteral("端子配列図の幅"));
     for (const QLabel* label : dialog.findChildren<QLabel*>()) {
         const QRect text(label->mapTo(&dialog, QPoint(0, 0)), label->sizeHint());
         for (const QLineEdit* field : fields) {
