@@ -218,22 +218,28 @@ void DrawingView::paintMarker(QPainter& p) const
 
 void DrawingView::paintPickState(QPainter& p) const
 {
-    if (mode_ == Mode::Idle)
+    if (mode_ == Mode::Idle && !zoomBoxArmed_)
         return;
     p.save();
-    if (dragFrom_) {
+    if (dragFrom_ && zoomBoxArmed_) {
+        p.setPen(QPen(Qt::white, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(QRectF(*dragFrom_, dragTo_).normalized());
+    } else if (dragFrom_) {
         const bool window = dragTo_.x() >= dragFrom_->x();
         p.setPen(QPen(window ? QColor(90, 160, 255) : QColor(90, 220, 120), 1, window ? Qt::SolidLine : Qt::DashLine));
         p.setBrush(QColor(window ? 90 : 60, window ? 160 : 200, window ? 255 : 120, 40));
         p.drawRect(QRectF(*dragFrom_, dragTo_).normalized());
     }
     p.setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 10));
-    const QString help = mode_ == Mode::Entities ? QStringLiteral("  (Enter / 右クリック: 終了, Esc: 取消)")
-                                                 : QStringLiteral("  (Esc: 取消)");
+    const QString help = mode_ == Mode::Entities && !zoomBoxArmed_
+                             ? QStringLiteral("  (Enter / 右クリック: 終了, Esc: 取消)")
+                             : QStringLiteral("  (Esc: 取消)");
     const QRect line(0, 0, width(), p.fontMetrics().height() + 8);
     p.fillRect(line, QColor(0, 0, 0, 200));
     p.setPen(Qt::white);
-    p.drawText(line.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, prompt_ + help);
+    const QString prompt = zoomBoxArmed_ ? QStringLiteral("拡大する範囲をドラッグしてください") : prompt_;
+    p.drawText(line.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, prompt + help);
     p.restore();
 }
 
@@ -263,8 +269,14 @@ void DrawingView::wheelEvent(QWheelEvent* event)
 
 void DrawingView::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::MiddleButton) {
+    // The middle button pans; so does the left one outside a pick or with space held, unless W
+    // asked for a box to zoom to.
+    const bool leftPans = event->button() == Qt::LeftButton && !zoomBoxArmed_ && (mode_ == Mode::Idle || spaceHeld_);
+    if (event->button() == Qt::MiddleButton || leftPans) {
         panFrom_ = event->position();
+    } else if (event->button() == Qt::LeftButton && zoomBoxArmed_) {
+        dragFrom_ = event->position();
+        dragTo_ = event->position();
     } else if (event->button() == Qt::RightButton && mode_ == Mode::Entities) {
         finishPick(true);
     } else if (event->button() == Qt::LeftButton && mode_ != Mode::Idle) {
@@ -289,7 +301,7 @@ void DrawingView::mouseMoveEvent(QMouseEvent* event)
 
 void DrawingView::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (event->button() == Qt::MiddleButton) {
+    if (panFrom_ && (event->button() == Qt::MiddleButton || event->button() == Qt::LeftButton)) {
         panFrom_.reset();
         return;
     }
@@ -298,6 +310,13 @@ void DrawingView::mouseReleaseEvent(QMouseEvent* event)
     const QPointF from = *dragFrom_;
     dragFrom_.reset();
     const QPointF to = event->position();
+    if (zoomBoxArmed_) {
+        zoomBoxArmed_ = false;
+        if (std::hypot(to.x() - from.x(), to.y() - from.y()) >= DragThreshold)
+            zoomToBox(from, to);
+        update();
+        return;
+    }
     if (mode_ == Mode::Point) {
         pickedPoint_ = view_.toWorld(to);
         finishPick(true);
@@ -322,7 +341,20 @@ void DrawingView::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Escape:
-        cancelPick();
+        if (zoomBoxArmed_) {
+            zoomBoxArmed_ = false;
+            dragFrom_.reset();
+            update();
+        } else {
+            cancelPick();
+        }
+        break;
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())
+            spaceHeld_ = true;
+        break;
+    case Qt::Key_W:
+        zoomBoxArmed_ = true;
         break;
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -341,6 +373,26 @@ void DrawingView::keyPressEvent(QKeyEvent* event)
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+void DrawingView::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat())
+        spaceHeld_ = false;
+    else
+        QWidget::keyReleaseEvent(event);
+}
+
+void DrawingView::zoomToBox(QPointF from, QPointF to)
+{
+    const geom::Vec2 a = view_.toWorld(from);
+    const geom::Vec2 b = view_.toWorld(to);
+    const double width = std::abs(b.x - a.x);
+    const double height = std::abs(b.y - a.y);
+    view_.center = {(a.x + b.x) / 2.0, (a.y + b.y) / 2.0};
+    view_.scale = std::clamp(std::min(this->width() / std::max(width, 1e-12), this->height() / std::max(height, 1e-12)),
+                             1e-9, 1e9);
+    update();
 }
 
 void DrawingView::pickAt(QPointF at)

@@ -86,6 +86,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
     enum class Mode { Idle, Entities, Point };
@@ -96,6 +97,8 @@ private:
     void finishPick(bool accepted);
     void pickAt(QPointF at);
     void pickInside(QPointF from, QPointF to);
+    // Shows the box between two points of the view, as large as the view allows.
+    void zoomToBox(QPointF from, QPointF to);
     // Starts the paints over where the view, its size or the drawing changed since they began.
     void restartPaintsIfStale();
     void paintMarker(QPainter& painter) const;
@@ -124,6 +127,10 @@ private:
     std::optional<geom::Vec2> pickedPoint_;
     std::optional<QPointF> panFrom_;
     std::optional<QPointF> dragFrom_;
+    // Space held: the left button pans, also during a pick.
+    bool spaceHeld_ = false;
+    // W pressed: the next drag of the left button is a box to zoom to.
+    bool zoomBoxArmed_ = false;
     QPointF dragTo_;
 };
 

@@ -108,6 +108,7 @@ private slots:
     void theFirstFrameIsPaintedOnce();
     void badDrawingIsReportedAndTheWindowGoesOn();
     void wheelZoomsAboutThePointer();
+    void leftDragPansAndWZoomsToABox();
     void windowAndCrossingPicks();
     void pointPickAndCancel();
     void highlightsTheNetOfTheCurrentRow();

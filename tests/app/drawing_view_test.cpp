@@ -144,6 +144,43 @@ void DrawingViewTest::wheelZoomsAboutThePointer()
     QVERIFY(std::abs(after.x - before.x) < 1e-9 && std::abs(after.y - before.y) < 1e-9);
 }
 
+// The left button pans outside a pick, and with space held during one (picking nothing); W and a
+// drag of the left button zoom to the box dragged.
+void DrawingViewTest::leftDragPansAndWZoomsToABox()
+{
+    const auto drawing = twoLines();
+    DrawingView view(*drawing);
+    frame(view);
+    const double scale = view.viewTransform().scale;
+    const geom::Vec2 centre = view.viewTransform().center;
+    drag(view, QPoint(200, 150), QPoint(260, 120));
+    QCOMPARE(view.viewTransform().center.x, centre.x - 60.0 / scale);
+    QCOMPARE(view.viewTransform().center.y, centre.y - 30.0 / scale);
+
+    frame(view);
+    view.beginEntityPick(QStringLiteral("pick"));
+    QTest::keyPress(&view, Qt::Key_Space);
+    drag(view, QPoint(90, 140), QPoint(330, 160));
+    QTest::keyRelease(&view, Qt::Key_Space);
+    QVERIFY(view.picking());
+    QVERIFY(view.pickedEntities().empty());
+    QCOMPARE(view.viewTransform().center.x, centre.x - 240.0 / scale);
+    view.cancelPick();
+
+    frame(view);
+    const geom::Vec2 a = view.viewTransform().toWorld(QPointF(100, 100));
+    const geom::Vec2 b = view.viewTransform().toWorld(QPointF(300, 200));
+    QTest::keyClick(&view, Qt::Key_W);
+    drag(view, QPoint(100, 100), QPoint(300, 200));
+    QCOMPARE(view.viewTransform().scale, 2.0 * scale);
+    QCOMPARE(view.viewTransform().center.x, (a.x + b.x) / 2.0);
+    QCOMPARE(view.viewTransform().center.y, (a.y + b.y) / 2.0);
+    // The next drag pans again.
+    drag(view, QPoint(200, 150), QPoint(230, 150));
+    QCOMPARE(view.viewTransform().scale, 2.0 * scale);
+    QCOMPARE(view.viewTransform().center.x, (a.x + b.x) / 2.0 - 30.0 / (2.0 * scale));
+}
+
 void DrawingViewTest::windowAndCrossingPicks()
 {
     const auto drawing = twoLines();
