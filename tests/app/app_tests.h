@@ -49,6 +49,9 @@ private slots:
     void csvWarningsAreShownAfterTheWrite();
     void aScanShowsItsProgressAtABoundedRate();
     void stopEndsAScanOfALargeProjectPromptly();
+    void naturalOrder();
+    void headerClicksSortInNaturalOrderAndBack();
+    void copyFindAndShowFromTheKeyboard();
 };
 
 // Tab "端子番号": marks, UP/DOWN/FREE, the split moves, blank rows, delete, clear, the CSV.
@@ -58,6 +61,7 @@ private slots:
     void clickingTheTerminalNumberTogglesTheMark();
     void upDownAndFree();
     void draggingTheNumberMovesTheRow();
+    void everyEditIsUndoneAndRedone();
     void splitMovesActOnTheSelection();
     void blankRowDeleteAndClearAsk();
     void terminalCsvAsksBeforeReplacing();
