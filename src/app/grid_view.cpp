@@ -155,6 +155,7 @@ void GridView::refresh()
     showCurrentAndTopRow();
     syncing_ = false;
     viewport()->update();
+    emit refreshed();
 }
 
 void GridView::applyColumnWidths()

@@ -105,6 +105,8 @@ signals:
     void currentRowChanged(int row);
     // The rows were put into another order by a header click.
     void rowsSorted();
+    // refresh() showed what the grid holds now.
+    void refreshed();
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

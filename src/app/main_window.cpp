@@ -196,6 +196,8 @@ void MainWindow::connectControls()
     connect(stringGrid1_, &GridView::currentRowChanged, this, &MainWindow::resetEntrySpinners);
     connect(stringGrid1_, &GridView::currentRowChanged, this, &MainWindow::updateHighlights);
     connect(stringGrid1_, &QAbstractItemView::activated, this, &MainWindow::showWire);
+    for (GridView* list : {stringGrid1_, stringGrid2_})
+        connect(list, &GridView::refreshed, this, &MainWindow::updateListActions);
     connect(wireListSearch_, &QLineEdit::returnPressed, this, &MainWindow::findInWireList);
     connect(findInWireList_, &QAction::triggered, this, [this] {
         pageControl1_->setCurrentIndex(0);
@@ -231,6 +233,7 @@ void MainWindow::connectControls()
     connect(pageControl1_, &QTabWidget::currentChanged, this,
             [this](int page) { wireListSearch_->setVisible(page == 0); });
     updateEditActions();
+    updateListActions();
     connect(stringGrid2_, &QAbstractItemView::clicked, this,
             [this] { runReported([this] { runner_->showCurrentTerminalNumber(terminalList_); }); });
     connect(stringGrid2_, &QWidget::customContextMenuRequested, this,
@@ -302,7 +305,7 @@ void MainWindow::runLongCommand(const std::function<void()>& command, GridView* 
 
 void MainWindow::setStartButtonsEnabled(bool enabled)
 {
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{button1_, button4_, button6_, speedButton8_})
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{button1_, button4_, button6_})
         b->setEnabled(enabled);
     checkDrawings_->setEnabled(enabled);
     // The documents stay as they are while a command walks them.
@@ -312,6 +315,7 @@ void MainWindow::setStartButtonsEnabled(bool enabled)
     closeDrawing_->setEnabled(enabled);
     recentMenu_->setEnabled(enabled && !recentDrawings_.isEmpty());
     updateEditActions();
+    updateListActions();
 }
 
 void MainWindow::refreshLists()
@@ -524,6 +528,19 @@ void MainWindow::updateEditActions()
     undoTerminalEdit_->setEnabled(!busy_ && onTerminalList && terminalEdits_->canUndo());
     redoTerminalEdit_->setEnabled(!busy_ && onTerminalList && terminalEdits_->canRedo());
     findInWireList_->setEnabled(!busy_);
+}
+
+void MainWindow::updateListActions()
+{
+    const QString why = QStringLiteral("一覧が2行以上のときに使えます");
+    const bool wires = wireList_.rowCount() > 2;
+    const bool terminals = terminalList_.rowCount() > 2;
+    csv1_->setEnabled(wires);
+    csv1_->setStatusTip(wires ? QString() : why);
+    speedButton14_->setEnabled(terminals);
+    speedButton8_->setEnabled(!busy_ && terminals);
+    for (QWidget* control : std::initializer_list<QWidget*>{speedButton14_, speedButton8_})
+        control->setToolTip(terminals ? QString() : why);
 }
 
 void MainWindow::findInWireList()

@@ -154,6 +154,8 @@ private:
     void editTerminalList(const std::function<void()>& edit);
     // Undo and redo act on the terminal list while its page is on screen and no command runs.
     void updateEditActions();
+    // The CSV files and the diagram are made of two rows or more: with fewer they are off and say so.
+    void updateListActions();
     void moveWireListRow(int row, bool showWire);
     void loadSettingsFile();
     // Writes the settings changed since the file was read or last written, and the recent list

@@ -62,6 +62,7 @@ private slots:
     void upDownAndFree();
     void draggingTheNumberMovesTheRow();
     void everyEditIsUndoneAndRedone();
+    void csvAndDiagramNeedTwoRows();
     void splitMovesActOnTheSelection();
     void blankRowDeleteAndClearAsk();
     void terminalCsvAsksBeforeReplacing();

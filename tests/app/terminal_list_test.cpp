@@ -211,6 +211,37 @@ void TerminalListTest::everyEditIsUndoneAndRedone()
     QCOMPARE(f.window->terminalEdits().count(), 0);
 }
 
+// The CSV files and the diagram need two rows: with fewer their controls are off and say why.
+void TerminalListTest::csvAndDiagramNeedTwoRows()
+{
+    WindowFixture f;
+    f.window->show();
+    auto* wireCsv = f.child<QAction>(QStringLiteral("CSV1"));
+    auto* terminalCsv = f.child<QAbstractButton>(QStringLiteral("SpeedButton14"));
+    auto* diagram = f.child<QAbstractButton>(QStringLiteral("SpeedButton8"));
+    const QString why = QStringLiteral("一覧が2行以上のときに使えます");
+    QVERIFY(!wireCsv->isEnabled());
+    QCOMPARE(wireCsv->statusTip(), why);
+    for (QAbstractButton* button : {terminalCsv, diagram}) {
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->toolTip(), why);
+    }
+    GridView* grid = fillTerminals(f, {"T1", "T2"});
+    QVERIFY(terminalCsv->isEnabled());
+    QVERIFY(diagram->isEnabled());
+    QVERIFY(diagram->toolTip().isEmpty());
+    clickCell(grid, 1, 1);
+    f.answerer.answers = {true};
+    press(f, "SpeedButton16");
+    QVERIFY(!terminalCsv->isEnabled());
+    QVERIFY(!diagram->isEnabled());
+    // Undone, the two rows are back and so are the controls.
+    f.child<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    f.child<QAction>(QStringLiteral("UndoTerminalEdit"))->trigger();
+    QVERIFY(terminalCsv->isEnabled());
+    QVERIFY(!wireCsv->isEnabled());
+}
+
 void TerminalListTest::splitMovesActOnTheSelection()
 {
     WindowFixture f;

@@ -421,6 +421,7 @@ void WireListTest::csvWarningsAreShownAfterTheWrite()
     wires.setCell(1, WireLabelCount, "2");
     wires.setCell(2, WireNumber, "B2");
     wires.setCell(2, WireLabelCount, "2");
+    f.child<GridView>(QStringLiteral("StringGrid1"))->refresh();
     const QString file = f.path(QStringLiteral("markers.csv"));
     f.answerer.saveChoices = {file};
     f.child<QAction>(QStringLiteral("CSV1"))->trigger();
