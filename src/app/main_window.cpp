@@ -231,7 +231,7 @@ void MainWindow::connectControls()
     connect(terminalEdits_, &QUndoStack::indexChanged, this, &MainWindow::updateEditActions);
     connect(pageControl1_, &QTabWidget::currentChanged, this, &MainWindow::updateEditActions);
     connect(pageControl1_, &QTabWidget::currentChanged, this,
-            [this](int page) { wireListSearch_->setVisible(page == 0); });
+            [this](int page) { wireListSearch_->parentWidget()->setVisible(page == 0); });
     updateEditActions();
     updateListActions();
     connect(stringGrid2_, &QAbstractItemView::clicked, this,

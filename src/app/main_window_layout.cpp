@@ -1,5 +1,6 @@
 // The main window's widgets: where each control sits, its caption, font and name.
 #include <QAction>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -80,11 +81,16 @@ void MainWindow::buildWindow()
     pageControl1_->setCurrentIndex(0);
     // The wire list's search box stands beside the tabs, shown with the wire list.
     wireListSearch_ = lineEdit("WireListSearch");
-    wireListSearch_->setPlaceholderText(QStringLiteral("線番・シート・No. を検索"));
+    wireListSearch_->setPlaceholderText(QStringLiteral("検索"));
+    wireListSearch_->setToolTip(QStringLiteral("線番・シート・No. を検索 (Ctrl+F)"));
     wireListSearch_->setAccessibleName(QStringLiteral("検索"));
     wireListSearch_->setClearButtonEnabled(true);
-    wireListSearch_->setFixedWidth(170);
-    pageControl1_->setCornerWidget(wireListSearch_, Qt::TopRightCorner);
+    wireListSearch_->setFixedWidth(120);
+    auto* searchCorner = new QWidget;
+    auto* searchLayout = new QHBoxLayout(searchCorner);
+    searchLayout->setContentsMargins(0, 1, 4, 1);
+    searchLayout->addWidget(wireListSearch_);
+    pageControl1_->setCornerWidget(searchCorner, Qt::TopRightCorner);
     progressBar1_ = new QProgressBar;
     progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
     progressBar1_->setTextVisible(false);

@@ -139,6 +139,7 @@ void WireListTest::headerClicksSortInNaturalOrderAndBack()
     QCOMPARE(cellText(list, list.currentRow(), WireNumber), QStringLiteral("101"));
     QCOMPARE(grid->currentIndex().row() + 1, list.currentRow());
     QCOMPARE(grid->model()->index(4, WireNumber).data().toString(), QStringLiteral("11"));
+    saveScreenshot(*f.window, QStringLiteral("wire_list_sorted"));
 
     f.answerer.saveChoices = {f.path(QStringLiteral("sorted.csv"))};
     f.child<QAction>(QStringLiteral("CSV1"))->trigger();
