@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -314,6 +315,8 @@ void MainWindow::setStartButtonsEnabled(bool enabled)
     saveDrawingAs_->setEnabled(enabled);
     closeDrawing_->setEnabled(enabled);
     recentMenu_->setEnabled(enabled && !recentDrawings_.isEmpty());
+    // A header click reorders the wire list: not while a scan writes it.
+    stringGrid1_->horizontalHeader()->setSectionsClickable(enabled);
     updateEditActions();
     updateListActions();
 }
@@ -507,13 +510,17 @@ void MainWindow::clearTerminalList()
 
 void MainWindow::editTerminalList(const std::function<void()>& edit)
 {
-    if (busy_)
-        return;
     GridContent before = gridContent(terminalList_);
     runReported(edit);
     GridContent after = gridContent(terminalList_);
     if (after.sameRows(before))
         return;
+    // While a command runs (a pick may be adding rows) an edit is not recorded, and what was
+    // recorded before it can no longer be undone over it.
+    if (busy_) {
+        terminalEdits_->clear();
+        return;
+    }
     terminalEdits_->push(new GridEditCommand(terminalList_, std::move(before), std::move(after), [this] {
         stringGrid2_->refresh();
         updateHighlights();

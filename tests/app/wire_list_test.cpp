@@ -156,10 +156,21 @@ void WireListTest::headerClicksSortInNaturalOrderAndBack()
     QVERIFY(gridContent(list).sameRows(scanned));
     QCOMPARE(cellText(list, list.currentRow(), WireNumber), QStringLiteral("101"));
 
-    // Sorted, then scanned anew: the new scan's order is the list's own.
+    // Sorted, then scanned anew: the new scan's order is the list's own. A header click during
+    // the scan sorts nothing.
     clickHeader(grid, WireSheet);
+    f.window->host().setPumpInterval(0);
+    int sortedDuringScan = -2;
+    QObject::connect(f.child<QProgressBar>(QStringLiteral("ProgressBar1")), &QProgressBar::valueChanged, grid,
+                     [&](int value) {
+                         if (value == 0 || sortedDuringScan != -2)
+                             return;
+                         clickHeader(grid, WireNumber);
+                         sortedDuringScan = grid->sortColumn();
+                     });
     f.answerer.answers = {true};
     QTest::mouseClick(f.child<QAbstractButton>(QStringLiteral("Button1")), Qt::LeftButton);
+    QCOMPARE(sortedDuringScan, int(WireSheet));
     QCOMPARE(grid->sortColumn(), -1);
     QVERIFY(gridContent(list).sameRows(scanned));
 }
