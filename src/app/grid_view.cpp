@@ -1,11 +1,16 @@
 #include "app/grid_view.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <numeric>
+
+#include "app/list_order.h"
 
 namespace torvane::app {
 
@@ -156,6 +161,7 @@ void GridView::refresh()
     showCurrentAndTopRow();
     syncing_ = false;
     viewport()->update();
+    emit refreshed();
 }
 
 void GridView::applyColumnWidths()
@@ -219,12 +225,129 @@ std::pair<int, int> GridView::selectedRowRange() const
     return {first + 1, last + 1};
 }
 
+QString GridView::selectedText() const
+{
+    QModelIndexList selected = selectionModel()->selectedIndexes();
+    if (selected.isEmpty() && currentIndex().isValid())
+        selected << currentIndex();
+    if (selected.isEmpty())
+        return {};
+    int top = selected.front().row();
+    int bottom = top;
+    int left = selected.front().column();
+    int right = left;
+    for (const QModelIndex& index : selected) {
+        top = std::min(top, index.row());
+        bottom = std::max(bottom, index.row());
+        left = std::min(left, index.column());
+        right = std::max(right, index.column());
+    }
+    QString text;
+    for (int row = top; row <= bottom; ++row) {
+        QStringList cells;
+        for (int column = left; column <= right; ++column) {
+            if (isColumnHidden(column))
+                continue;
+            const QModelIndex index = model_->index(row, column);
+            cells << (selected.contains(index) ? index.data().toString() : QString());
+        }
+        text += cells.join(u'\t') + u'\n';
+    }
+    return text;
+}
+
+void GridView::setSortable(bool sortable)
+{
+    QHeaderView* header = horizontalHeader();
+    // A header click sorts: it neither selects the column nor moves the current row.
+    disconnect(header, SIGNAL(sectionPressed(int)), this, SLOT(selectColumn(int)));
+    disconnect(header, SIGNAL(sectionEntered(int)), this, SLOT(_q_selectColumn(int)));
+    disconnect(header, &QHeaderView::sectionClicked, this, &GridView::sortBySection);
+    if (sortable)
+        connect(header, &QHeaderView::sectionClicked, this, &GridView::sortBySection);
+    else
+        connect(header, SIGNAL(sectionPressed(int)), this, SLOT(selectColumn(int)));
+    takeOwnOrder();
+}
+
+void GridView::takeOwnOrder()
+{
+    const int rows = std::max(0, model_->grid().rowCount() - 1);
+    ownPlace_.resize(static_cast<std::size_t>(rows));
+    std::iota(ownPlace_.begin(), ownPlace_.end(), 0);
+    sortColumn_ = -1;
+    horizontalHeader()->setSortIndicatorShown(false);
+}
+
+void GridView::sortBySection(int section)
+{
+    if (section != sortColumn_)
+        sortRows(section, Qt::AscendingOrder);
+    else if (sortOrder_ == Qt::AscendingOrder)
+        sortRows(section, Qt::DescendingOrder);
+    else
+        sortRows(-1, Qt::AscendingOrder);
+}
+
+void GridView::sortRows(int column, Qt::SortOrder order)
+{
+    TextGrid& g = model_->grid();
+    // Rows a command added or removed since make the present order the own one.
+    if (static_cast<int>(ownPlace_.size()) != g.rowCount() - 1)
+        takeOwnOrder();
+    std::vector<int> rows(ownPlace_.size());
+    std::iota(rows.begin(), rows.end(), 1);
+    std::sort(rows.begin(), rows.end(), [&](int x, int y) { return ownPlace_[x - 1] < ownPlace_[y - 1]; });
+    if (column >= 0) {
+        std::stable_sort(rows.begin(), rows.end(), [&](int x, int y) {
+            const int c = compareNatural(g.cell(x, column), g.cell(y, column));
+            return order == Qt::DescendingOrder ? c > 0 : c < 0;
+        });
+    }
+    reorderRows(rows);
+    sortColumn_ = column;
+    sortOrder_ = order;
+    horizontalHeader()->setSortIndicatorShown(column >= 0);
+    if (column >= 0)
+        horizontalHeader()->setSortIndicator(column, order);
+    emit rowsSorted();
+}
+
+void GridView::reorderRows(const std::vector<int>& order)
+{
+    TextGrid& g = model_->grid();
+    if (order.empty())
+        return;
+    const int current = g.currentRow();
+    std::vector<int> places(order.size());
+    int newCurrent = current;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        places[k] = ownPlace_[static_cast<std::size_t>(order[k] - 1)];
+        if (order[k] == current)
+            newCurrent = static_cast<int>(k) + 1;
+    }
+    g.permuteRows(1, order);
+    ownPlace_ = std::move(places);
+    g.setCurrentRow(newCurrent);
+    refresh();
+}
+
 std::pair<int, int> GridView::cellAt(const QPoint& viewportPoint) const
 {
     const QModelIndex index = indexAt(viewportPoint);
     if (!index.isValid())
         return {-1, -1};
     return {index.row() + 1, index.column()};
+}
+
+void GridView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->matches(QKeySequence::Copy)) {
+        QGuiApplication::clipboard()->setText(selectedText());
+        event->accept();
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void GridView::mousePressEvent(QMouseEvent* event)
@@ -256,10 +379,15 @@ void GridView::mouseReleaseEvent(QMouseEvent* event)
     draggedRow_ = 0;
     viewport()->unsetCursor();
     const int to = cellAt(event->position().toPoint()).first;
-    if (to >= 1 && to != from)
-        moveRow(from, to);
-    TextGrid& g = model_->grid();
-    g.setCurrentRow(to >= 1 ? to : from);
+    auto drop = [&] {
+        if (to >= 1 && to != from)
+            moveRow(from, to);
+        model_->grid().setCurrentRow(to >= 1 ? to : from);
+    };
+    if (runOwnEdit_)
+        runOwnEdit_(drop);
+    else
+        drop();
     refresh();
 }
 

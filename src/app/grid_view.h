@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 #include "shell/text_grid.h"
 
@@ -80,14 +81,35 @@ public:
     std::pair<int, int> cellAt(const QPoint& viewportPoint) const;
     // Lets the user move a row whole by dragging its first ("No.") cell onto another row.
     void setRowsMovable(bool movable) noexcept { rowsMovable_ = movable; }
+    // The edits the view makes itself (a row dragged) run through this, to be recorded.
+    void setOwnEditRunner(std::function<void(const std::function<void()>&)> run) { runOwnEdit_ = std::move(run); }
+    // The selected cells of the visible columns as text: cells separated by tabs, rows by line
+    // ends. The current cell when nothing is selected.
+    QString selectedText() const;
+
+    // Sorting by a header click, in natural order: the first click sorts ascending, the second
+    // descending, the third brings back the list's own order (the order the list had when it
+    // was written, see takeOwnOrder). Rows move whole, hidden columns included, so what is
+    // written from the list afterwards is in the order shown.
+    void setSortable(bool sortable);
+    // The grid's present row order is the list's own order (a command wrote the list anew).
+    void takeOwnOrder();
+    // Sorts by the column (-1: the list's own order); the current row stays on its row.
+    void sortRows(int column, Qt::SortOrder order);
+    int sortColumn() const noexcept { return sortColumn_; }
 
 signals:
     // A mouse button went down on a data cell; grid row numbers (the header row is 0).
     void cellPressed(int row, int column, bool leftButton);
     // The current row changed by the user or by a command; grid row number.
     void currentRowChanged(int row);
+    // The rows were put into another order by a header click.
+    void rowsSorted();
+    // refresh() showed what the grid holds now.
+    void refreshed();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
@@ -101,11 +123,19 @@ private:
     void noteVisibleRows();
 
     void moveRow(int from, int to);
+    void sortBySection(int section);
+    // Puts the rows into this order (as TextGrid::permuteRows) and the own-order record with them.
+    void reorderRows(const std::vector<int>& order);
 
     TextGridModel* model_;
     bool syncing_ = false;
     bool rowsMovable_ = false;
     int draggedRow_ = 0;
+    // For each data row as it stands, its place in the list's own order (0-based).
+    std::vector<int> ownPlace_;
+    std::function<void(const std::function<void()>&)> runOwnEdit_;
+    int sortColumn_ = -1;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
 };
 
 // Paints the terminal-number cells of the terminal list: a check box for the row's mark, then

@@ -5,15 +5,18 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
+#include <QUndoStack>
 #include <algorithm>
 #include <exception>
 #include <numeric>
@@ -22,6 +25,8 @@
 #include "app/drawing_workspace.h"
 #include "app/findings_window.h"
 #include "app/grid_view.h"
+#include "app/list_history.h"
+#include "app/list_order.h"
 #include "app/settings_dialog.h"
 #include "app/small_widgets.h"
 #include "app/window_arrangement.h"
@@ -163,6 +168,9 @@ void MainWindow::loadSettingsFile()
 
 MainWindow::~MainWindow()
 {
+    // The recorded edits go first: the stack's last signals reach this window.
+    delete terminalEdits_;
+    terminalEdits_ = nullptr;
     if (!settingsSaved_)
         saveSettingsFile();
     app_.setPort(nullptr);
@@ -194,6 +202,15 @@ void MainWindow::connectControls()
         [this](const QString& why) { host_->answerer().showMessage(this, why); }, Qt::QueuedConnection);
     connect(stringGrid1_, &GridView::currentRowChanged, this, &MainWindow::resetEntrySpinners);
     connect(stringGrid1_, &GridView::currentRowChanged, this, &MainWindow::updateHighlights);
+    connect(stringGrid1_, &QAbstractItemView::activated, this, &MainWindow::showWire);
+    for (GridView* list : {stringGrid1_, stringGrid2_})
+        connect(list, &GridView::refreshed, this, &MainWindow::updateListActions);
+    connect(wireListSearch_, &QLineEdit::returnPressed, this, &MainWindow::findInWireList);
+    connect(findInWireList_, &QAction::triggered, this, [this] {
+        pageControl1_->setCurrentIndex(0);
+        wireListSearch_->setFocus(Qt::ShortcutFocusReason);
+        wireListSearch_->selectAll();
+    });
 
     connect(button4_, &QPushButton::clicked, this, &MainWindow::pickTerminals);
     connect(button5_, &QPushButton::clicked, this, &MainWindow::clearTerminalList);
@@ -209,9 +226,21 @@ void MainWindow::connectControls()
     connect(n8_, &QAction::triggered, this, &MainWindow::insertBlankTerminalRow);
     connect(n9_, &QAction::triggered, this, &MainWindow::deleteTerminalRow);
     connect(stringGrid2_, &GridView::cellPressed, this, [this](int row, int column, bool left) {
-        if (CommandRunner::toggleTerminalMark(terminalList_, row, column, left))
-            stringGrid2_->viewport()->update();
+        editTerminalList([&] {
+            if (CommandRunner::toggleTerminalMark(terminalList_, row, column, left))
+                stringGrid2_->viewport()->update();
+        });
     });
+    stringGrid2_->setOwnEditRunner([this](const std::function<void()>& edit) { editTerminalList(edit); });
+    terminalEdits_ = new QUndoStack(this);
+    connect(undoTerminalEdit_, &QAction::triggered, terminalEdits_, &QUndoStack::undo);
+    connect(redoTerminalEdit_, &QAction::triggered, terminalEdits_, &QUndoStack::redo);
+    connect(terminalEdits_, &QUndoStack::indexChanged, this, &MainWindow::updateEditActions);
+    connect(pageControl1_, &QTabWidget::currentChanged, this, &MainWindow::updateEditActions);
+    connect(pageControl1_, &QTabWidget::currentChanged, this,
+            [this](int page) { wireListSearch_->parentWidget()->setVisible(page == 0); });
+    updateEditActions();
+    updateListActions();
     connect(stringGrid2_, &QAbstractItemView::clicked, this,
             [this] { runReported([this] { runner_->showCurrentTerminalNumber(terminalList_); }); });
     connect(stringGrid2_, &QWidget::customContextMenuRequested, this,
@@ -283,7 +312,7 @@ void MainWindow::runLongCommand(const std::function<void()>& command, GridView* 
 
 void MainWindow::setStartButtonsEnabled(bool enabled)
 {
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{button1_, button4_, button6_, speedButton8_})
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{button1_, button4_, button6_})
         b->setEnabled(enabled);
     checkDrawings_->setEnabled(enabled);
     // The documents stay as they are while a command walks them.
@@ -292,6 +321,10 @@ void MainWindow::setStartButtonsEnabled(bool enabled)
     saveDrawingAs_->setEnabled(enabled);
     closeDrawing_->setEnabled(enabled);
     recentMenu_->setEnabled(enabled && !recentDrawings_.isEmpty());
+    // A header click reorders the wire list: not while a scan writes it.
+    stringGrid1_->horizontalHeader()->setSectionsClickable(enabled);
+    updateEditActions();
+    updateListActions();
 }
 
 void MainWindow::refreshLists()
@@ -330,6 +363,8 @@ void MainWindow::scanWireNumbers()
     drawings_->setHighlighted(DrawingView::Highlight::Net, {});
     netHighlightFor_ = {};
     runLongCommand([this] { runner_->scanWireNumbers(wireList_); }, stringGrid1_, QStringLiteral("線番取得中..."));
+    // The scan's order is the list's own order, to which a sorted list returns.
+    stringGrid1_->takeOwnOrder();
 }
 
 void MainWindow::stopCommand()
@@ -348,6 +383,10 @@ void MainWindow::tallyRelayContacts()
 
 void MainWindow::pickTerminals()
 {
+    if (busy_)
+        return;
+    // The edits before a pick are not undone into the list it adds to.
+    terminalEdits_->clear();
     runLongCommand([this] { runner_->pickTerminals(terminalList_); }, nullptr,
                    QStringLiteral("図面で端子を選択してください (Enter: 確定，Esc: 中止)"));
 }
@@ -435,44 +474,102 @@ void MainWindow::showWriteWarnings(const QString& file, const std::vector<std::s
 
 void MainWindow::moveMarkedTerminalsUp()
 {
-    runReported([this] { CommandRunner::moveTerminalRowsUp(terminalList_); });
+    editTerminalList([this] { CommandRunner::moveTerminalRowsUp(terminalList_); });
 }
 
 void MainWindow::moveMarkedTerminalsDown()
 {
-    runReported([this] { CommandRunner::moveTerminalRowsDown(terminalList_); });
+    editTerminalList([this] { CommandRunner::moveTerminalRowsDown(terminalList_); });
 }
 
 void MainWindow::clearTerminalMarks()
 {
-    runReported([this] { CommandRunner::clearTerminalMarks(terminalList_); });
+    editTerminalList([this] { CommandRunner::clearTerminalMarks(terminalList_); });
 }
 
 void MainWindow::moveInscriptionSplitLeft()
 {
     const auto [first, last] = stringGrid2_->selectedRowRange();
-    runReported([&] { CommandRunner::moveInscriptionSplitLeft(terminalList_, first, last); });
+    editTerminalList([&] { CommandRunner::moveInscriptionSplitLeft(terminalList_, first, last); });
 }
 
 void MainWindow::moveInscriptionSplitRight()
 {
     const auto [first, last] = stringGrid2_->selectedRowRange();
-    runReported([&] { CommandRunner::moveInscriptionSplitRight(terminalList_, first, last); });
+    editTerminalList([&] { CommandRunner::moveInscriptionSplitRight(terminalList_, first, last); });
 }
 
 void MainWindow::insertBlankTerminalRow()
 {
-    runReported([this] { runner_->insertBlankTerminalRow(terminalList_); });
+    editTerminalList([this] { runner_->insertBlankTerminalRow(terminalList_); });
 }
 
 void MainWindow::deleteTerminalRow()
 {
-    runReported([this] { runner_->deleteTerminalRow(terminalList_); });
+    editTerminalList([this] { runner_->deleteTerminalRow(terminalList_); });
 }
 
 void MainWindow::clearTerminalList()
 {
-    runReported([this] { runner_->clearTerminalList(terminalList_); });
+    editTerminalList([this] { runner_->clearTerminalList(terminalList_); });
+}
+
+void MainWindow::editTerminalList(const std::function<void()>& edit)
+{
+    GridContent before = gridContent(terminalList_);
+    runReported(edit);
+    GridContent after = gridContent(terminalList_);
+    if (after.sameRows(before))
+        return;
+    // While a command runs (a pick may be adding rows) an edit is not recorded, and what was
+    // recorded before it can no longer be undone over it.
+    if (busy_) {
+        terminalEdits_->clear();
+        return;
+    }
+    terminalEdits_->push(new GridEditCommand(terminalList_, std::move(before), std::move(after), [this] {
+        stringGrid2_->refresh();
+        updateHighlights();
+    }));
+}
+
+void MainWindow::updateEditActions()
+{
+    if (!terminalEdits_)
+        return;
+    const bool onTerminalList = pageControl1_->currentWidget() == stringGrid2_->parentWidget();
+    undoTerminalEdit_->setEnabled(!busy_ && onTerminalList && terminalEdits_->canUndo());
+    redoTerminalEdit_->setEnabled(!busy_ && onTerminalList && terminalEdits_->canRedo());
+    findInWireList_->setEnabled(!busy_);
+}
+
+void MainWindow::updateListActions()
+{
+    const QString why = QStringLiteral("一覧が2行以上のときに使えます");
+    const bool wires = wireList_.rowCount() > 2;
+    const bool terminals = terminalList_.rowCount() > 2;
+    csv1_->setEnabled(wires);
+    csv1_->setStatusTip(wires ? QString() : why);
+    speedButton14_->setEnabled(terminals);
+    speedButton8_->setEnabled(!busy_ && terminals);
+    for (QWidget* control : std::initializer_list<QWidget*>{speedButton14_, speedButton8_})
+        control->setToolTip(terminals ? QString() : why);
+}
+
+void MainWindow::findInWireList()
+{
+    const QString text = wireListSearch_->text().trimmed();
+    if (busy_ || text.isEmpty())
+        return;
+    const int row = findWireListRow(wireList_, text.toStdString(), wireList_.currentRow());
+    if (row == 0) {
+        statusBar()->showMessage(QStringLiteral("見つかりません: %1").arg(text), 5000);
+        return;
+    }
+    statusBar()->clearMessage();
+    wireList_.setCurrentRow(row);
+    stringGrid1_->refresh();
+    stringGrid1_->scrollTo(stringGrid1_->currentIndex());
 }
 
 void MainWindow::showSettingsDialog()
@@ -603,6 +700,7 @@ void MainWindow::reloadDrawings(std::vector<int> documents)
             continue;
         drawings_->removeDocument(index);
         CommandRunner::forgetDocument(wireList_, terminalList_, relayList_, index);
+        terminalEdits_->clear();
         if (findingsWindow_)
             findingsWindow_->forgetDocument(index);
         ++documentsChanged_;
@@ -689,6 +787,8 @@ bool MainWindow::closeDrawing(int documentIndex)
         return false;
     drawings_->removeDocument(documentIndex);
     CommandRunner::forgetDocument(wireList_, terminalList_, relayList_, documentIndex);
+    // The edits recorded name the drawings as they were open.
+    terminalEdits_->clear();
     if (findingsWindow_)
         findingsWindow_->forgetDocument(documentIndex);
     ++documentsChanged_;

@@ -27,6 +27,7 @@ class QProgressBar;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class QUndoStack;
 
 namespace torvane::app {
 
@@ -117,6 +118,11 @@ public slots:
     void showWireNumber();
     void showNextRow(bool showWire);
     void showPreviousRow(bool showWire);
+    // The search box of the wire list: selects the next row whose wire number, sheet or "No."
+    // is the text (see findWireListRow); the status bar says when none is.
+    void findInWireList();
+    // The edits of the terminal list, undone and redone with Ctrl+Z and Ctrl+Y.
+    QUndoStack& terminalEdits() noexcept { return *terminalEdits_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -146,6 +152,12 @@ private:
     // screen; the "*" of each changed drawing's tab.
     void showStatus(const QString& activity);
     void resetEntrySpinners();
+    // Runs an edit of the terminal list and records it for undo when it changed the list.
+    void editTerminalList(const std::function<void()>& edit);
+    // Undo and redo act on the terminal list while its page is on screen and no command runs.
+    void updateEditActions();
+    // The CSV files and the diagram are made of two rows or more: with fewer they are off and say so.
+    void updateListActions();
     void moveWireListRow(int row, bool showWire);
     void loadSettingsFile();
     // Writes the settings changed since the file was read or last written, and the recent list
@@ -245,6 +257,11 @@ private:
     QMenu* popupMenu1_ = nullptr;
     QAction* csv1_ = nullptr;
     QAction* checkDrawings_ = nullptr;
+    QAction* undoTerminalEdit_ = nullptr;
+    QAction* redoTerminalEdit_ = nullptr;
+    QAction* findInWireList_ = nullptr;
+    QLineEdit* wireListSearch_ = nullptr;
+    QUndoStack* terminalEdits_ = nullptr;
     QAction* n3_ = nullptr;
     QAction* n5_ = nullptr;
     QAction* n7_ = nullptr;

@@ -1,5 +1,6 @@
 // The main window's widgets: where each control sits, its caption, font and name.
 #include <QAction>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -78,6 +79,18 @@ void MainWindow::buildWindow()
     pageControl1_->addTab(buildTerminalListPage(), QStringLiteral("端子番号"));
     pageControl1_->addTab(buildRelayPage(), QStringLiteral("リレー接点"));
     pageControl1_->setCurrentIndex(0);
+    // The wire list's search box stands beside the tabs, shown with the wire list.
+    wireListSearch_ = lineEdit("WireListSearch");
+    wireListSearch_->setPlaceholderText(QStringLiteral("検索"));
+    wireListSearch_->setToolTip(QStringLiteral("線番・シート・No. を検索 (Ctrl+F)"));
+    wireListSearch_->setAccessibleName(QStringLiteral("検索"));
+    wireListSearch_->setClearButtonEnabled(true);
+    wireListSearch_->setFixedWidth(120);
+    auto* searchCorner = new QWidget;
+    auto* searchLayout = new QHBoxLayout(searchCorner);
+    searchLayout->setContentsMargins(0, 1, 4, 1);
+    searchLayout->addWidget(wireListSearch_);
+    pageControl1_->setCornerWidget(searchCorner, Qt::TopRightCorner);
     progressBar1_ = new QProgressBar;
     progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
     progressBar1_->setTextVisible(false);
@@ -132,6 +145,22 @@ QWidget* MainWindow::buildWireListPage()
     stringGrid1_->setObjectName(QStringLiteral("StringGrid1"));
     stringGrid1_->setFont(gothicFont(12));
     stringGrid1_->setAccessibleName(QStringLiteral("線番"));
+    stringGrid1_->setSortable(true);
+    // A double click or Enter shows the row in the drawing; typing or F2 edits a cell.
+    stringGrid1_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    // F8 and Shift+F8 step through the rows as ">" and "<" beside "配線" do, also from the drawing
+    // view, while the wire list is on screen.
+    auto rowKey = [page](const char* name, const QKeySequence& key, QToolButton* button) {
+        auto* a = new QAction(page);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setShortcut(key);
+        a->setShortcutContext(Qt::ApplicationShortcut);
+        page->addAction(a);
+        button->setToolTip(key.toString(QKeySequence::NativeText));
+        connect(a, &QAction::triggered, button, &QToolButton::click);
+    };
+    rowKey("NextWireListRow", QKeySequence(Qt::Key_F8), speedButton1_);
+    rowKey("PreviousWireListRow", QKeySequence(Qt::SHIFT | Qt::Key_F8), speedButton2_);
 
     page->place(button1_, 8, 0, 75, 25);
     page->place(button2_, 89, 0, 75, 25);
@@ -254,6 +283,16 @@ void MainWindow::buildMenus()
     checkDrawings_ = action(file, "CheckDrawings", QStringLiteral("図面チェック"));
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
     n3_ = action(file, "N3", QStringLiteral("終了"));
+    QMenu* edit = bar->addMenu(QStringLiteral("編集"));
+    edit->setObjectName(QStringLiteral("EditMenu"));
+    undoTerminalEdit_ = action(edit, "UndoTerminalEdit", QStringLiteral("元に戻す"));
+    undoTerminalEdit_->setShortcut(QKeySequence::Undo);
+    redoTerminalEdit_ = action(edit, "RedoTerminalEdit", QStringLiteral("やり直し"));
+    redoTerminalEdit_->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    edit->addSeparator();
+    findInWireList_ = action(edit, "FindInWireList", QStringLiteral("線番リストを検索"));
+    findInWireList_->setShortcut(QKeySequence::Find);
     QMenu* setup = bar->addMenu(QStringLiteral("設定"));
     setup->setObjectName(QStringLiteral("N4"));
     n5_ = action(setup, "N5", QStringLiteral("設定"));

@@ -50,6 +50,9 @@ private slots:
     void csvWarningsAreShownAfterTheWrite();
     void aScanShowsItsProgressAtABoundedRate();
     void stopEndsAScanOfALargeProjectPromptly();
+    void naturalOrder();
+    void headerClicksSortInNaturalOrderAndBack();
+    void copyFindAndShowFromTheKeyboard();
 };
 
 // Tab "端子番号": marks, UP/DOWN/FREE, the split moves, blank rows, delete, clear, the CSV.
@@ -59,6 +62,8 @@ private slots:
     void clickingTheTerminalNumberTogglesTheMark();
     void upDownAndFree();
     void draggingTheNumberMovesTheRow();
+    void everyEditIsUndoneAndRedone();
+    void csvAndDiagramNeedTwoRows();
     void splitMovesActOnTheSelection();
     void blankRowDeleteAndClearAsk();
     void terminalCsvAsksBeforeReplacing();

@@ -151,7 +151,7 @@ void LayoutTest::menus()
     QStringList menus;
     for (QAction* a : f.window->menuBar()->actions())
         menus << a->text();
-    QCOMPARE(menus, (QStringList{"ファイル", "設定", "表示", "ヘルプ"}));
+    QCOMPARE(menus, (QStringList{"ファイル", "編集", "設定", "表示", "ヘルプ"}));
     QVERIFY(f.child<QMenu>(QStringLiteral("PopupMenu1")));
 }
 

@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTest>
+#include <QUndoStack>
+#include <functional>
+#include <vector>
 
 #include "app/drawing_view.h"
 #include "app/drawing_workspace.h"
@@ -116,6 +119,127 @@ void TerminalListTest::draggingTheNumberMovesTheRow()
     QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(4));
     QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(1));
     QCOMPARE(column(f.window->terminalList(), 2), (QStringList{"T4", "T2", "T3", "T1"}));
+}
+
+// Ctrl+Z undoes each edit of the list, marks included, back to the list as it was; Ctrl+Y redoes
+// them. An edit answered No records nothing; a new pick clears what was recorded.
+void TerminalListTest::everyEditIsUndoneAndRedone()
+{
+    WindowFixture f;
+    f.window->show();
+    f.window->openDrawings(sampleDrawings());
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    auto* pages = f.child<QTabWidget>(QStringLiteral("PageControl1"));
+    pages->setCurrentIndex(1);
+    GridView* grid = fillTerminals(f, {"T1", "T2", "T3", "T4"});
+    const TextGrid& list = f.window->terminalList();
+    const auto state = [&] {
+        QStringList marks;
+        for (int row = 1; row < list.rowCount(); ++row)
+            marks << (CommandRunner::terminalRowMarked(list, row) ? "*" : "");
+        return QStringList{column(list, 2).join(u','), column(list, 3).join(u','), column(list, 4).join(u','),
+                           marks.join(u',')};
+    };
+    const auto centre = [grid](int row) { return grid->visualRect(grid->model()->index(row - 1, 0)).center(); };
+    std::vector<QStringList> states{state()};
+    const std::vector<std::function<void()>> edits = {
+        [&] { clickCell(grid, 2, 2); },
+        [&] { press(f, "SpeedButton9"); },
+        [&] { press(f, "SpeedButton11"); },
+        [&] {
+            clickCell(grid, 3, 1);
+            f.answerer.answers = {true};
+            press(f, "SpeedButton15");
+        },
+        [&] {
+            clickCell(grid, 1, 1);
+            f.answerer.answers = {true};
+            press(f, "SpeedButton16");
+        },
+        [&] {
+            clickCell(grid, 3, 3);
+            press(f, "SpeedButton13");
+        },
+        [&] {
+            QTest::mousePress(grid->viewport(), Qt::LeftButton, {}, centre(1));
+            QTest::mouseRelease(grid->viewport(), Qt::LeftButton, {}, centre(3));
+        },
+        [&] {
+            f.answerer.answers = {true};
+            press(f, "Button5");
+        },
+    };
+    for (const auto& edit : edits) {
+        edit();
+        QVERIFY(state() != states.back());
+        states.push_back(state());
+    }
+    QCOMPARE(f.window->terminalEdits().count(), int(edits.size()));
+    // A question answered No changes nothing and records nothing.
+    f.answerer.answers = {false};
+    press(f, "SpeedButton15");
+    QCOMPARE(f.window->terminalEdits().count(), int(edits.size()));
+
+    for (auto it = states.rbegin() + 1; it != states.rend(); ++it) {
+        QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(state(), *it);
+        QCOMPARE(grid->model()->rowCount(), list.rowCount() - 1);
+    }
+    QVERIFY(!f.child<QAction>(QStringLiteral("UndoTerminalEdit"))->isEnabled());
+    for (auto it = states.begin() + 1; it != states.end(); ++it) {
+        QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(state(), *it);
+    }
+    // Undo waits while another list is on screen.
+    QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+    pages->setCurrentIndex(0);
+    QTest::keyClick(f.window.get(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(state(), states[states.size() - 2]);
+    pages->setCurrentIndex(1);
+
+    // A pick, even one cancelled, starts a new history.
+    QObject::connect(
+        &f.window->drawings(), &DrawingWorkspace::interactionChanged, f.window.get(),
+        [&](bool interacting) {
+            if (interacting)
+                QTest::keyClick(grid, Qt::Key_Escape);
+        },
+        Qt::QueuedConnection);
+    press(f, "Button4");
+    QVERIFY(!f.window->busy());
+    QCOMPARE(f.window->terminalEdits().count(), 0);
+}
+
+// The CSV files and the diagram need two rows: with fewer their controls are off and say why.
+void TerminalListTest::csvAndDiagramNeedTwoRows()
+{
+    WindowFixture f;
+    f.window->show();
+    auto* wireCsv = f.child<QAction>(QStringLiteral("CSV1"));
+    auto* terminalCsv = f.child<QAbstractButton>(QStringLiteral("SpeedButton14"));
+    auto* diagram = f.child<QAbstractButton>(QStringLiteral("SpeedButton8"));
+    const QString why = QStringLiteral("一覧が2行以上のときに使えます");
+    QVERIFY(!wireCsv->isEnabled());
+    QCOMPARE(wireCsv->statusTip(), why);
+    for (QAbstractButton* button : {terminalCsv, diagram}) {
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(button->toolTip(), why);
+    }
+    GridView* grid = fillTerminals(f, {"T1", "T2"});
+    QVERIFY(terminalCsv->isEnabled());
+    QVERIFY(diagram->isEnabled());
+    QVERIFY(diagram->toolTip().isEmpty());
+    clickCell(grid, 1, 1);
+    f.answerer.answers = {true};
+    press(f, "SpeedButton16");
+    QVERIFY(!terminalCsv->isEnabled());
+    QVERIFY(!diagram->isEnabled());
+    // Undone, the two rows are back and so are the controls.
+    f.child<QTabWidget>(QStringLiteral("PageControl1"))->setCurrentIndex(1);
+    f.child<QAction>(QStringLiteral("UndoTerminalEdit"))->trigger();
+    QVERIFY(terminalCsv->isEnabled());
+    QVERIFY(!wireCsv->isEnabled());
 }
 
 void TerminalListTest::splitMovesActOnTheSelection()

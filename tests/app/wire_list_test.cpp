@@ -1,10 +1,15 @@
 #include <QAbstractButton>
 #include <QAction>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
 #include <fstream>
@@ -14,6 +19,8 @@
 #include "app/drawing_view.h"
 #include "app/drawing_workspace.h"
 #include "app/grid_view.h"
+#include "app/list_history.h"
+#include "app/list_order.h"
 #include "app/small_widgets.h"
 #include "app_test_support.h"
 #include "app_tests.h"
@@ -41,7 +48,199 @@ void scanSamples(WindowFixture& f)
     QTest::mouseClick(f.child<QAbstractButton>(QStringLiteral("Button1")), Qt::LeftButton);
 }
 
+QString cellText(const TextGrid& list, int row, int column)
+{
+    return QString::fromStdString(list.cell(row, column));
+}
+
+QPoint cellCenter(GridView* grid, int row, int column)
+{
+    return grid->visualRect(grid->model()->index(row - 1, column)).center();
+}
+
+void clickHeader(GridView* grid, int column)
+{
+    QHeaderView* header = grid->horizontalHeader();
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                      QPoint(header->sectionViewportPosition(column) + 5, header->height() / 2));
+}
+
+// The rows of a list as a sorted set of whole rows, hidden columns included: equal for two
+// orders of the same rows.
+std::multiset<std::vector<std::string>> rowSet(const TextGrid& list)
+{
+    std::multiset<std::vector<std::string>> rows;
+    for (int row = 1; row < list.rowCount(); ++row) {
+        std::vector<std::string> cells;
+        for (int column = 0; column < list.columnCount(); ++column)
+            cells.push_back(list.cell(row, column));
+        rows.insert(cells);
+    }
+    return rows;
+}
+
+// Whether the drawing view is centred on the start line of the current row's last net, as
+// "配線" shows it.
+bool currentRowShown(WindowFixture& f)
+{
+    const TextGrid& list = f.window->wireList();
+    const QStringList documents = cellText(list, list.currentRow(), WireDocIds).split(u',');
+    const QStringList objects = cellText(list, list.currentRow(), WireObjectIds).split(u',');
+    const int document = documents.back().toInt();
+    const dxf::LineData line = f.window->application().drawing(document).line(objects.back().toUInt(nullptr, 16) - 1);
+    const DrawingView* view = f.window->drawings().view(document);
+    return view->isVisible() && view->viewTransform().center.x == (line.start.x + line.end.x) / 2 &&
+           view->viewTransform().center.y == (line.start.y + line.end.y) / 2;
+}
+
 } // namespace
+
+void WireListTest::naturalOrder()
+{
+    struct Case {
+        const char* a;
+        const char* b;
+        int order;
+    };
+    const Case cases[] = {{"3", "5", -1},   {"5", "11", -1},       {"11", "100", -1}, {"100", "99", 1},
+                          {"A10", "a9", 1}, {"R1-2", "R1-10", -1}, {"", "1", -1},     {"X", "10", 1},
+                          {"007", "7", -1}, {"101", "101", 0},     {"2a", "2B", -1}};
+    for (const Case& c : cases) {
+        const int got = compareNatural(c.a, c.b);
+        QVERIFY2((got > 0) - (got < 0) == c.order, (std::string(c.a) + " vs " + c.b).c_str());
+        const int back = compareNatural(c.b, c.a);
+        QCOMPARE((back > 0) - (back < 0), -c.order);
+    }
+}
+
+// A click on the 線番 header sorts in natural order, the second click descending, the third
+// brings back the scan's order. Rows move whole and the current row stays on its net; the
+// tube-marker file is written in the order shown.
+void WireListTest::headerClicksSortInNaturalOrderAndBack()
+{
+    WindowFixture f;
+    f.window->show();
+    scanSamples(f);
+    auto* grid = f.child<GridView>(QStringLiteral("StringGrid1"));
+    TextGrid& list = f.window->wireList();
+    const GridContent scanned = gridContent(list);
+    const auto rows = rowSet(list);
+    QCOMPARE(cellText(list, 1, WireNumber), QStringLiteral("100"));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(grid, 2, WireNumber));
+    QCOMPARE(cellText(list, list.currentRow(), WireNumber), QStringLiteral("101"));
+
+    clickHeader(grid, WireNumber);
+    QCOMPARE(grid->sortColumn(), int(WireNumber));
+    for (int row = 2; row < list.rowCount(); ++row)
+        QVERIFY(compareNatural(list.cell(row - 1, WireNumber), list.cell(row, WireNumber)) <= 0);
+    QCOMPARE(cellText(list, 1, WireNumber), QStringLiteral("3"));
+    QCOMPARE(cellText(list, 5, WireNumber), QStringLiteral("11"));
+    QCOMPARE(rowSet(list), rows);
+    QCOMPARE(cellText(list, list.currentRow(), WireNumber), QStringLiteral("101"));
+    QCOMPARE(grid->currentIndex().row() + 1, list.currentRow());
+    QCOMPARE(grid->model()->index(4, WireNumber).data().toString(), QStringLiteral("11"));
+    saveScreenshot(*f.window, QStringLiteral("wire_list_sorted"));
+
+    f.answerer.saveChoices = {f.path(QStringLiteral("sorted.csv"))};
+    f.child<QAction>(QStringLiteral("CSV1"))->trigger();
+    const QByteArray firstLines = (cellText(list, 1, WireNumber) + ",,," + cellText(list, 1, WireLabelCount) + "\r\n" +
+                                   cellText(list, 2, WireNumber) + ",,," + cellText(list, 2, WireLabelCount) + "\r\n")
+                                      .toLatin1();
+    QVERIFY(fileBytes(f.path(QStringLiteral("sorted.csv"))).startsWith(firstLines));
+
+    clickHeader(grid, WireNumber);
+    for (int row = 2; row < list.rowCount(); ++row)
+        QVERIFY(compareNatural(list.cell(row - 1, WireNumber), list.cell(row, WireNumber)) >= 0);
+    clickHeader(grid, WireNumber);
+    QCOMPARE(grid->sortColumn(), -1);
+    QVERIFY(gridContent(list).sameRows(scanned));
+    QCOMPARE(cellText(list, list.currentRow(), WireNumber), QStringLiteral("101"));
+
+    // Sorted, then scanned anew: the new scan's order is the list's own. A header click during
+    // the scan sorts nothing.
+    clickHeader(grid, WireSheet);
+    f.window->host().setPumpInterval(0);
+    int sortedDuringScan = -2;
+    QObject::connect(f.child<QProgressBar>(QStringLiteral("ProgressBar1")), &QProgressBar::valueChanged, grid,
+                     [&](int value) {
+                         if (value == 0 || sortedDuringScan != -2)
+                             return;
+                         clickHeader(grid, WireNumber);
+                         sortedDuringScan = grid->sortColumn();
+                     });
+    f.answerer.answers = {true};
+    QTest::mouseClick(f.child<QAbstractButton>(QStringLiteral("Button1")), Qt::LeftButton);
+    QCOMPARE(sortedDuringScan, int(WireSheet));
+    QCOMPARE(grid->sortColumn(), -1);
+    QVERIFY(gridContent(list).sameRows(scanned));
+}
+
+// Ctrl+C copies the selected cells; Ctrl+F and the search box select a row by wire number,
+// sheet or "No."; Enter, a double click and F8 show the row in the drawing.
+void WireListTest::copyFindAndShowFromTheKeyboard()
+{
+    WindowFixture f;
+    f.window->show();
+    scanSamples(f);
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    auto* grid = f.child<GridView>(QStringLiteral("StringGrid1"));
+    TextGrid& list = f.window->wireList();
+
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(grid, 1, WireSheet));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cellCenter(grid, 2, WireLabelCount));
+    QTest::keyClick(grid, Qt::Key_C, Qt::ControlModifier);
+    QString expected;
+    for (int row = 1; row <= 2; ++row)
+        expected += QStringList{cellText(list, row, WireSheet), cellText(list, row, WireNumber),
+                                cellText(list, row, WireLabelCount)}
+                        .join(u'\t') +
+                    u'\n';
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+
+    auto* search = f.child<QLineEdit>(QStringLiteral("WireListSearch"));
+    QVERIFY(search->isVisible());
+    QTest::keyClick(f.window.get(), Qt::Key_F, Qt::ControlModifier);
+    QCOMPARE(QApplication::focusWidget(), search);
+    QTest::keyClicks(search, QStringLiteral("21"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(cellText(list, list.currentRow(), WireNumber), QStringLiteral("21"));
+    // A text no row holds leaves the row and says so.
+    const int found = list.currentRow();
+    search->setText(QStringLiteral("nowhere"));
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(list.currentRow(), found);
+    QCOMPARE(f.window->statusBar()->currentMessage(), QStringLiteral("見つかりません: nowhere"));
+    // "No." entries of merged rows are found too.
+    const QString number = cellText(list, 1, WireNo).split(u',').back();
+    search->setText(number);
+    QTest::keyClick(search, Qt::Key_Return);
+    QCOMPARE(list.currentRow(), 1);
+
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(list.currentRow(), 2);
+    QTest::keyClick(grid, Qt::Key_Return);
+    QVERIFY(currentRowShown(f));
+    // A double click on an editable cell shows its row too; it does not open an editor.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(grid, 3, WireLabelCount));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellCenter(grid, 3, WireLabelCount));
+    QCOMPARE(list.currentRow(), 3);
+    QCOMPARE(QApplication::focusWidget(), grid);
+    QVERIFY(currentRowShown(f));
+    QTest::keyClick(grid, Qt::Key_F8);
+    QCOMPARE(list.currentRow(), 4);
+    QVERIFY(currentRowShown(f));
+    QTest::keyClick(grid, Qt::Key_F8, Qt::ShiftModifier);
+    QCOMPARE(list.currentRow(), 3);
+    QVERIFY(currentRowShown(f));
+    // Typing still edits 作成数.
+    f.window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    QTest::keyClick(grid, Qt::Key_7);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTRY_COMPARE(cellText(list, 3, WireLabelCount), QStringLiteral("7"));
+}
 
 void WireListTest::scanThroughTheButton()
 {
@@ -234,6 +433,7 @@ void WireListTest::csvWarningsAreShownAfterTheWrite()
     wires.setCell(1, WireLabelCount, "2");
     wires.setCell(2, WireNumber, "B2");
     wires.setCell(2, WireLabelCount, "2");
+    f.child<GridView>(QStringLiteral("StringGrid1"))->refresh();
     const QString file = f.path(QStringLiteral("markers.csv"));
     f.answerer.saveChoices = {file};
     f.child<QAction>(QStringLiteral("CSV1"))->trigger();
