@@ -8,9 +8,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "commands/list_layouts.h"
 #include "dxf/drawing.h"
 #include "relays/relay_tally.h"
-#include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
 #include "support/relay_drawing.h"
 

@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "commands/list_layouts.h"
 #include "shell/atomic_file.h"
-#include "shell/grid_layouts.h"
 #include "shell/scripted_host.h"
 #include "terminals/terminal_csv.h"
 
