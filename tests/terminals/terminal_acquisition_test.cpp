@@ -6,7 +6,7 @@
 #include "cad/support/fake_cad.h"
 #include "commands/connection_prelude.h"
 #include "commands/list_layouts.h"
-#include "shell/scripted_host.h"
+#include "scripted/scripted_host.h"
 #include "support/cad_readback.h"
 #include "support/cad_under_test.h"
 #include "support/test_drawing.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/list_layouts.h"
-#include "shell/scripted_host.h"
+#include "scripted/scripted_host.h"
 #include "terminals/terminal_editing.h"
 
 using namespace torvane;

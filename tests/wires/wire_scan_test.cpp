@@ -8,7 +8,7 @@
 #include "cad/support/fake_cad.h"
 #include "commands/list_layouts.h"
 #include "net/trace_state.h"
-#include "shell/scripted_host.h"
+#include "scripted/scripted_host.h"
 #include "support/cad_under_test.h"
 #include "support/test_drawing.h"
 #include "wires/wire_scan.h"
