@@ -8,7 +8,8 @@
 //   mkdir -p build/fuzz/corpus
 //   clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Isrc \
 //       fuzz/dxf_reader_fuzz.cpp src/dxf/*.cpp src/geometry/*.cpp src/shell/*.cpp src/settings/*.cpp \
-//       src/cad/*.cpp src/engine/*.cpp src/net/*.cpp src/commands/*.cpp src/wires/*.cpp -o build/fuzz/dxf_reader_fuzz
+//       src/cad/*.cpp src/engine/*.cpp src/net/*.cpp src/wiring/*.cpp src/commands/*.cpp src/wires/*.cpp \
+//       src/scripted/*.cpp -o build/fuzz/dxf_reader_fuzz
 //   cp tests/fixtures/dxf/*.dxf build/fuzz/corpus/     # seeds: any small DXF files
 //   build/fuzz/dxf_reader_fuzz -max_total_time=60 -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
 //       -dict=fuzz/dxf.dict build/fuzz/corpus
@@ -21,12 +22,12 @@
 #include <string>
 
 #include "cad/connection.h"
+#include "commands/list_layouts.h"
 #include "dxf/drawing.h"
 #include "engine/engine.h"
+#include "scripted/scripted_host.h"
 #include "settings/settings.h"
 #include "shell/error.h"
-#include "shell/grid_layouts.h"
-#include "shell/scripted_host.h"
 #include "wires/wire_scan.h"
 
 namespace {

@@ -15,7 +15,8 @@ out=build/fuzz
 mkdir -p "$out/corpus"
 clang++-14 -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Isrc \
   fuzz/dxf_reader_fuzz.cpp src/dxf/*.cpp src/geometry/*.cpp src/shell/*.cpp src/shell/posix/*.cpp src/settings/*.cpp \
-  src/cad/*.cpp src/engine/*.cpp src/net/*.cpp src/commands/*.cpp src/wires/*.cpp -o "$out/dxf_reader_fuzz"
+  src/cad/*.cpp src/engine/*.cpp src/net/*.cpp src/wiring/*.cpp src/commands/*.cpp src/wires/*.cpp src/scripted/*.cpp \
+  -o "$out/dxf_reader_fuzz"
 cp tests/fixtures/dxf/*.dxf "$out/corpus/"
 "$out/dxf_reader_fuzz" -max_total_time="$seconds" -max_len=16384 -timeout=10 -rss_limit_mb=2048 \
   -dict=fuzz/dxf.dict -print_final_stats=1 "$out/corpus" 2>&1 | tail -n 12

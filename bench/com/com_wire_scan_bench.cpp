@@ -24,13 +24,13 @@
 #include "com/com_application.h"
 #include "com/snapshot.h"
 #include "com/support/server_process.h"
-#include "commands/drawing_items.h"
+#include "commands/list_layouts.h"
 #include "engine/engine.h"
+#include "scripted/scripted_host.h"
 #include "settings/settings.h"
-#include "shell/grid_layouts.h"
-#include "shell/scripted_host.h"
 #include "support/grid_rows.h"
 #include "wires/wire_scan.h"
+#include "wiring/drawing_items.h"
 
 namespace {
 

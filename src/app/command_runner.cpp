@@ -6,11 +6,10 @@
 #include <vector>
 
 #include "commands/connection_prelude.h"
-#include "commands/drawing_items.h"
 #include "commands/list_documents.h"
+#include "commands/list_layouts.h"
 #include "net/net_walk.h"
 #include "relays/relay_tally.h"
-#include "shell/grid_layouts.h"
 #include "terminals/arrangement_diagram.h"
 #include "terminals/terminal_acquisition.h"
 #include "terminals/terminal_csv.h"
@@ -18,6 +17,7 @@
 #include "terminals/terminal_list.h"
 #include "wires/tube_marker_csv.h"
 #include "wires/wire_scan.h"
+#include "wiring/drawing_items.h"
 
 #ifdef _WIN32
 #include "com/com_application.h"

@@ -31,13 +31,13 @@
 #include "app/small_widgets.h"
 #include "app/window_arrangement.h"
 #include "check/check_settings.h"
+#include "commands/list_layouts.h"
 #include "dxf/drawing.h"
 #include "engine/drawing_saves.h"
 #include "shell/atomic_file.h"
 #include "shell/csv_file.h"
 #include "shell/error.h"
 #include "shell/file_checks.h"
-#include "shell/grid_layouts.h"
 #include "wires/tube_marker_csv.h"
 
 namespace torvane::app {

@@ -7,11 +7,11 @@
 #include <numeric>
 #include <tuple>
 
-#include "commands/drawing_items.h"
 #include "geometry/geometry.h"
 #include "relays/contact_wire_numbers.h"
 #include "relays/mask_list.h"
 #include "relays/relay_tally.h"
+#include "wiring/drawing_items.h"
 
 namespace torvane::check {
 

@@ -7,10 +7,10 @@
 #include <unordered_set>
 
 #include "check/check_model.h"
-#include "commands/drawing_items.h"
 #include "shell/comma_text.h"
 #include "shell/text.h"
 #include "terminals/terminal_acquisition.h"
+#include "wiring/drawing_items.h"
 
 namespace torvane::check {
 namespace {

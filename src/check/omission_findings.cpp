@@ -5,9 +5,9 @@
 #include <unordered_set>
 
 #include "check/check_model.h"
-#include "commands/drawing_items.h"
 #include "relays/mask_list.h"
 #include "relays/relay_tally.h"
+#include "wiring/drawing_items.h"
 
 namespace torvane::check {
 namespace {

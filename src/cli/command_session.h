@@ -18,12 +18,12 @@
 #include "cli/grid_output.h"
 #include "commands/command_outcome.h"
 #include "commands/csv_export.h"
-#include "commands/drawing_items.h"
 #include "engine/drawing_saves.h"
 #include "engine/engine.h"
 #include "settings/settings.h"
 #include "shell/atomic_file.h"
 #include "shell/text_grid.h"
+#include "wiring/drawing_items.h"
 
 namespace CLI {
 class App;

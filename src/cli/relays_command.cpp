@@ -8,9 +8,9 @@
 #include "cli/command_session.h"
 #include "cli/grid_output.h"
 #include "cli/json_output.h"
+#include "commands/list_layouts.h"
 #include "dxf/drawing.h"
 #include "relays/relay_tally.h"
-#include "shell/grid_layouts.h"
 
 namespace torvane::cli {
 namespace {

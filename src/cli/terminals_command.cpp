@@ -13,13 +13,13 @@
 #include "cli/command_session.h"
 #include "cli/grid_output.h"
 #include "cli/json_output.h"
-#include "commands/drawing_items.h"
-#include "shell/grid_layouts.h"
+#include "commands/list_layouts.h"
 #include "terminals/arrangement_diagram.h"
 #include "terminals/terminal_acquisition.h"
 #include "terminals/terminal_csv.h"
 #include "terminals/terminal_editing.h"
 #include "terminals/terminal_list.h"
+#include "wiring/drawing_items.h"
 
 namespace torvane::cli {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "cli/entity_place.h"
 #include "cli/grid_output.h"
-#include "commands/drawing_items.h"
+#include "wiring/drawing_items.h"
 
 namespace torvane::cli {
 namespace {

@@ -6,7 +6,7 @@
 #include "cli/command_session.h"
 #include "cli/json_output.h"
 #include "cli/wire_explain.h"
-#include "shell/grid_layouts.h"
+#include "commands/list_layouts.h"
 #include "wires/tube_marker_csv.h"
 #include "wires/wire_scan.h"
 

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "cad/drawing_queries.h"
-#include "commands/drawing_items.h"
 #include "geometry/geometry.h"
 #include "shell/comma_text.h"
+#include "wiring/drawing_items.h"
 
 namespace torvane {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "commands/list_documents.h"
-#include "shell/grid_layouts.h"
+#include "commands/list_layouts.h"
 #include "shell/grid_sort.h"
 
 namespace torvane {

@@ -7,9 +7,9 @@
 
 #include "cad/drawing_queries.h"
 #include "commands/connection_prelude.h"
-#include "commands/drawing_items.h"
 #include "relays/contact_wire_numbers.h"
 #include "relays/mask_list.h"
+#include "wiring/drawing_items.h"
 
 namespace torvane {
 namespace {

@@ -1,7 +1,7 @@
 #include "terminals/arrangement_diagram.h"
 
 #include "commands/connection_prelude.h"
-#include "shell/grid_layouts.h"
+#include "commands/list_layouts.h"
 
 namespace torvane {
 

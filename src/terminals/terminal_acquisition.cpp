@@ -5,10 +5,10 @@
 
 #include "cad/drawing_queries.h"
 #include "commands/connection_prelude.h"
-#include "commands/drawing_items.h"
-#include "shell/grid_layouts.h"
+#include "commands/list_layouts.h"
 #include "shell/text.h"
 #include "terminals/terminal_list.h"
+#include "wiring/drawing_items.h"
 
 namespace torvane {
 

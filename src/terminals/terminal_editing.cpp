@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "shell/grid_layouts.h"
+#include "commands/list_layouts.h"
 #include "shell/text.h"
 
 namespace torvane {

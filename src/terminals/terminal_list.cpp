@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "shell/grid_layouts.h"
+#include "commands/list_layouts.h"
 #include "terminals/terminal_acquisition.h"
 #include "terminals/terminal_editing.h"
 

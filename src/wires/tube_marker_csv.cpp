@@ -1,6 +1,6 @@
 #include "wires/tube_marker_csv.h"
 
-#include "shell/grid_layouts.h"
+#include "commands/list_layouts.h"
 
 namespace torvane {
 

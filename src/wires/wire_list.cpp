@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "commands/list_documents.h"
+#include "commands/list_layouts.h"
 #include "shell/comma_text.h"
-#include "shell/grid_layouts.h"
 #include "shell/grid_sort.h"
 #include "shell/text.h"
 

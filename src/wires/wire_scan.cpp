@@ -4,9 +4,9 @@
 
 #include "cad/drawing_queries.h"
 #include "commands/connection_prelude.h"
-#include "commands/drawing_items.h"
 #include "net/net_walk.h"
 #include "settings/decimal_text.h"
+#include "wiring/drawing_items.h"
 
 namespace torvane {
 

@@ -13,8 +13,8 @@
 #include "app/drawing_workspace.h"
 #include "app_test_support.h"
 #include "app_tests.h"
+#include "commands/list_layouts.h"
 #include "dxf/drawing.h"
-#include "shell/grid_layouts.h"
 
 namespace torvane::app::testing {
 namespace {

@@ -12,8 +12,8 @@
 #include "app/grid_view.h"
 #include "app_test_support.h"
 #include "app_tests.h"
+#include "commands/list_layouts.h"
 #include "dxf/drawing.h"
-#include "shell/grid_layouts.h"
 #include "support/test_drawing.h"
 
 namespace torvane::app::testing {

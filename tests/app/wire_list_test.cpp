@@ -24,8 +24,8 @@
 #include "app/small_widgets.h"
 #include "app_test_support.h"
 #include "app_tests.h"
+#include "commands/list_layouts.h"
 #include "dxf/drawing.h"
-#include "shell/grid_layouts.h"
 #include "tools/schematic_generator.h"
 
 namespace torvane::app::testing {

@@ -13,7 +13,7 @@
 #include "cad/connection.h"
 #include "check/drawing_check.h"
 #include "dxf/drawing.h"
-#include "shell/scripted_host.h"
+#include "scripted/scripted_host.h"
 #include "support/test_drawing.h"
 
 namespace torvane {

@@ -9,7 +9,7 @@
 #include "cad/connection.h"
 #include "check/check_fixture.h"
 #include "engine/engine.h"
-#include "shell/scripted_host.h"
+#include "scripted/scripted_host.h"
 
 using namespace torvane;
 using namespace torvane::check_testing;

@@ -9,12 +9,12 @@
 
 #include "cad/drawing_queries.h"
 #include "check/check_model.h"
-#include "commands/drawing_items.h"
 #include "engine/engine.h"
 #include "geometry/geometry.h"
 #include "net/net_walk.h"
 #include "settings/settings.h"
 #include "support/test_drawing.h"
+#include "wiring/drawing_items.h"
 
 using namespace torvane;
 

@@ -16,10 +16,10 @@
 #include <limits>
 
 #include "cad/drawing_queries.h"
-#include "commands/drawing_items.h"
 #include "dxf/drawing.h"
 #include "engine/engine.h"
 #include "support/test_drawing.h"
+#include "wiring/drawing_items.h"
 
 using namespace torvane;
 using torvane::testing::TestDrawing;

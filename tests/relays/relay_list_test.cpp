@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "commands/list_layouts.h"
 #include "relays/relay_list.h"
-#include "shell/grid_layouts.h"
 
 namespace torvane {
 namespace {

@@ -8,10 +8,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "commands/list_layouts.h"
 #include "dxf/drawing.h"
 #include "relays/relay_tally.h"
-#include "shell/grid_layouts.h"
-#include "shell/scripted_host.h"
+#include "scripted/scripted_host.h"
 #include "support/relay_drawing.h"
 
 using namespace torvane;

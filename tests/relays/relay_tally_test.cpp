@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "cad/support/fake_cad.h"
+#include "commands/list_layouts.h"
 #include "dxf/drawing.h"
 #include "relays/mask_list.h"
 #include "relays/relay_tally.h"
-#include "shell/grid_layouts.h"
-#include "shell/scripted_host.h"
+#include "scripted/scripted_host.h"
 #include "support/cad_readback.h"
 #include "support/cad_under_test.h"
 #include "support/relay_drawing.h"

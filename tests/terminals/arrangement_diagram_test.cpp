@@ -9,10 +9,10 @@
 
 #include "cad/support/fake_cad.h"
 #include "commands/connection_prelude.h"
+#include "commands/list_layouts.h"
 #include "dxf/drawing.h"
+#include "scripted/scripted_host.h"
 #include "shell/atomic_file.h"
-#include "shell/grid_layouts.h"
-#include "shell/scripted_host.h"
 #include "support/cad_readback.h"
 #include "support/cad_under_test.h"
 #include "support/test_drawing.h"

@@ -5,8 +5,8 @@
 
 #include "cad/support/fake_cad.h"
 #include "commands/connection_prelude.h"
-#include "shell/grid_layouts.h"
-#include "shell/scripted_host.h"
+#include "commands/list_layouts.h"
+#include "scripted/scripted_host.h"
 #include "support/cad_readback.h"
 #include "support/cad_under_test.h"
 #include "support/test_drawing.h"

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
+#include "commands/list_layouts.h"
+#include "scripted/scripted_host.h"
 #include "shell/atomic_file.h"
-#include "shell/grid_layouts.h"
-#include "shell/scripted_host.h"
 #include "terminals/terminal_csv.h"
 
 using namespace torvane;

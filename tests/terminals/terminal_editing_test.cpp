@@ -2,8 +2,8 @@
 // rows, deleting and clearing. Lists are written as terminal numbers, "*" in front of a marked row.
 #include <gtest/gtest.h>
 
-#include "shell/grid_layouts.h"
-#include "shell/scripted_host.h"
+#include "commands/list_layouts.h"
+#include "scripted/scripted_host.h"
 #include "terminals/terminal_editing.h"
 
 using namespace torvane;

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/grid_layouts.h"
+#include "commands/list_layouts.h"
 #include "terminals/terminal_editing.h"
 #include "terminals/terminal_list.h"
 

@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
+#include "commands/list_layouts.h"
+#include "scripted/scripted_host.h"
 #include "shell/atomic_file.h"
 #include "shell/error.h"
-#include "shell/grid_layouts.h"
-#include "shell/scripted_host.h"
 #include "wires/tube_marker_csv.h"
 
 using namespace torvane;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <random>
 
-#include "shell/grid_layouts.h"
+#include "commands/list_layouts.h"
 #include "shell/grid_sort.h"
 #include "wires/wire_list.h"
 

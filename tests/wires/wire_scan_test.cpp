@@ -6,9 +6,9 @@
 #include <random>
 
 #include "cad/support/fake_cad.h"
+#include "commands/list_layouts.h"
 #include "net/trace_state.h"
-#include "shell/grid_layouts.h"
-#include "shell/scripted_host.h"
+#include "scripted/scripted_host.h"
 #include "support/cad_under_test.h"
 #include "support/test_drawing.h"
 #include "wires/wire_scan.h"

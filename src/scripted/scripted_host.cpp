@@ -1,4 +1,4 @@
-#include "shell/scripted_host.h"
+#include "scripted/scripted_host.h"
 
 namespace torvane {
 

@@ -1,4 +1,4 @@
-#include "shell/grid_layouts.h"
+#include "commands/list_layouts.h"
 
 #include <initializer_list>
 #include <utility>

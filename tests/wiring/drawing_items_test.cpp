@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "cad/support/fake_cad.h"
-#include "commands/drawing_items.h"
+#include "wiring/drawing_items.h"
 
 using namespace torvane;
 using torvane::fake::FakeAttribute;

@@ -1,4 +1,4 @@
-#include "commands/drawing_items.h"
+#include "wiring/drawing_items.h"
 
 #include <algorithm>
 #include <exception>
