@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "commands/list_layouts.h"
 #include "shell/comma_text.h"
-#include "shell/grid_layouts.h"
 #include "shell/text.h"
 
 namespace torvane::app {
