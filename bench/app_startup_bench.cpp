@@ -33,6 +33,7 @@
 #include "app/drawing_workspace.h"
 #include "app/main_window.h"
 #include "bench/bench_cases.h"
+#include "bench/offscreen_qt.h"
 #include "dxf/drawing.h"
 #include "engine/engine.h"
 #include "tools/schematic_generator.h"
@@ -156,15 +157,7 @@ void firstFrame(benchmark::State& state, const std::string& set)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform warns of each window call it cannot honour (raise, size hints);
-    // a desktop's platform says nothing there, so neither the time nor the lines are measured.
-    static const QtMessageHandler passOn = qInstallMessageHandler(nullptr);
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (!message.startsWith(QLatin1String("This plugin does not support")))
-            passOn(type, context, message);
-    });
+    torvane::bench::useQuietOffscreenPlatform();
     QApplication application(argc, argv);
     for (const char* set : setNames) {
         const std::string name(set);

@@ -29,6 +29,7 @@
 #include "app/main_window.h"
 #include "app/qt_host.h"
 #include "bench/bench_cases.h"
+#include "bench/offscreen_qt.h"
 #include "cad/connection.h"
 #include "cli/cli_host.h"
 #include "commands/list_layouts.h"
@@ -155,15 +156,7 @@ std::string caseName(const char* side, Command command, int sheets)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The offscreen platform warns of each window call it cannot honour (raise, size hints);
-    // a desktop's platform says nothing there, so neither the time nor the lines are measured.
-    static const QtMessageHandler passOn = qInstallMessageHandler(nullptr);
-    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-        if (!message.startsWith(QLatin1String("This plugin does not support")))
-            passOn(type, context, message);
-    });
+    torvane::bench::useQuietOffscreenPlatform();
     QApplication application(argc, argv);
     for (const Command command : {Command::Wires, Command::Relays}) {
         for (const int sheets : projectSizes) {
