@@ -251,18 +251,30 @@ std::vector<std::string> comparableFindings(const std::string& csv)
     return rows;
 }
 
+// The clean samples give no finding over automation either; the generated sheets, with the wire
+// numbers the generator puts on two nets, give the same findings both ways.
 TEST(ComServerProcess, DrawingCheckEqualsTheEngine)
 {
-    for (const Drawings& drawings : {sampleDrawings(), generatedSheets()}) {
+    const struct {
+        Drawings drawings;
+        bool faulty;
+    } sets[] = {{sampleDrawings(), false}, {generatedSheets(), true}};
+    for (const auto& [drawings, faulty] : sets) {
         SCOPED_TRACE(drawings.front().first);
         const DrawingCopies copies("check-" + drawings.front().first, drawings);
         const Outcome engine = runCli(L"check --format csv" + copies.arguments("engine"));
-        ASSERT_TRUE(engine.exitCode == 3u || engine.exitCode == 4u) << engine.exitCode << engine.err;
+        if (faulty) {
+            ASSERT_TRUE(engine.exitCode == 3u || engine.exitCode == 4u) << engine.exitCode << engine.err;
+        } else {
+            ASSERT_EQ(engine.exitCode, 0u) << engine.err;
+        }
         auto server = startServer(copies.arguments("server"));
         const Outcome automation = runCli(L"check --bricscad --format csv");
         EXPECT_EQ(automation.exitCode, engine.exitCode) << automation.err;
         EXPECT_EQ(comparableFindings(automation.out), comparableFindings(engine.out));
-        EXPECT_GT(comparableFindings(engine.out).size(), 1u) << "findings listed";
+        if (faulty) {
+            EXPECT_GT(comparableFindings(engine.out).size(), 1u) << "findings listed";
+        }
         EXPECT_EQ(automation.err, engine.err) << "the tally of errors and warnings";
     }
 }
