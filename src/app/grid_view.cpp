@@ -146,7 +146,7 @@ GridView::GridView(TextGrid& grid, int fixedColumns, bool editable, QWidget* par
     // A width the user gives a column is the grid's from then on, so that the next refresh keeps it.
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int width) {
         TextGrid& g = model_->grid();
-        if (width > 0 && column < g.columnCount() && !g.columnHidden(column))
+        if (width > 0 && column < g.columnCount() && !g.columnHidden(column) && g.columnWidth(column) != width)
             g.setColumnWidth(column, width);
     });
     applyColumnWidths();
