@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QTableView>
 #include <QTest>
 #include <fstream>
@@ -157,6 +158,19 @@ void saveScreenshot(QWidget& widget, const QString& name)
         return;
     QDir().mkpath(folder);
     widget.grab().save(QDir(folder).filePath(name + QStringLiteral(".png")));
+}
+
+QString CommandWatch::outsideDrawingShare(const Progress& p, int drawings)
+{
+    const QRegularExpressionMatch document =
+        QRegularExpression(QStringLiteral("^\\[ (\\d+) / %1 \\]").arg(drawings)).match(p.labels[0]);
+    if (!document.hasMatch())
+        return QStringLiteral("no drawing named in ") + p.labels[0];
+    const double share = static_cast<double>(p.value) / p.maximum;
+    const int i = document.captured(1).toInt();
+    if (share >= (i - 1) / static_cast<double>(drawings) && share <= i / static_cast<double>(drawings))
+        return {};
+    return QStringLiteral("%1 at %2").arg(share).arg(p.labels[0]);
 }
 
 } // namespace torvane::app::testing

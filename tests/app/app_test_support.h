@@ -80,6 +80,10 @@ public:
     int listResets = 0;
     std::vector<Progress> progress;
 
+    // Empty when the bar at `p` stands within the share of the drawing its first label names
+    // ("[ i / n ]": between (i - 1) / n and i / n of the whole); else what is wrong.
+    static QString outsideDrawingShare(const Progress& p, int drawings);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

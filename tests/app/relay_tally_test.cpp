@@ -5,7 +5,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -83,13 +82,8 @@ void RelayTallyTest::aTallyShowsItsProgressAtABoundedRate()
             continue;
         QVERIFY(p.value >= previous);
         previous = p.value;
-        const QRegularExpressionMatch document =
-            QRegularExpression(QStringLiteral("^\\[ (\\d+) / 10 \\]")).match(p.labels[0]);
-        QVERIFY2(document.hasMatch(), qPrintable(p.labels[0]));
-        const double share = static_cast<double>(p.value) / p.maximum;
-        const int i = document.captured(1).toInt();
-        QVERIFY2(share >= (i - 1) / 10.0 && share <= i / 10.0,
-                 qPrintable(QStringLiteral("%1 at %2").arg(share).arg(p.labels[0])));
+        const QString outside = CommandWatch::outsideDrawingShare(p, 10);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 }
 

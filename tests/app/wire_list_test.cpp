@@ -8,7 +8,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
@@ -484,13 +483,8 @@ void WireListTest::aScanShowsItsProgressAtABoundedRate()
         const CommandWatch::Progress& p = watch.progress[k];
         if (k > 0)
             QVERIFY(p.value >= watch.progress[k - 1].value);
-        const QRegularExpressionMatch document =
-            QRegularExpression(QStringLiteral("^\\[ (\\d+) / 10 \\]")).match(p.labels[0]);
-        QVERIFY2(document.hasMatch(), qPrintable(p.labels[0]));
-        const double share = static_cast<double>(p.value) / p.maximum;
-        const int i = document.captured(1).toInt();
-        QVERIFY2(share >= (i - 1) / 10.0 && share <= i / 10.0,
-                 qPrintable(QStringLiteral("%1 at %2").arg(share).arg(p.labels[0])));
+        const QString outside = CommandWatch::outsideDrawingShare(p, 10);
+        QVERIFY2(outside.isEmpty(), qPrintable(outside));
     }
 }
 
