@@ -127,8 +127,13 @@ void DrawingWorkspace::showModifiedMarks()
         bar->hide();
     for (const auto& [tab, label] : labels)
         tabs_->setTabText(tab, label);
-    if (batch)
+    if (batch) {
         bar->show();
+        // The tab widget places its bar when asked to lay out; a bar shown again by hand is not
+        // placed (it stays 0 x 0 and the tabs vanish) until then.
+        QEvent layout(QEvent::LayoutRequest);
+        QCoreApplication::sendEvent(tabs_, &layout);
+    }
 }
 
 void DrawingWorkspace::removeDocument(int documentIndex)

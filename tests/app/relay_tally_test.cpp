@@ -128,6 +128,9 @@ void RelayTallyTest::theStatusBarAndTheTabsSayWhatChanged()
         marked += modified ? 1 : 0;
     }
     QVERIFY(marked > 0);
+    // Labelled together, the tabs stay in sight with their bar laid out.
+    QVERIFY(tabs->tabBar()->isVisible());
+    QVERIFY(tabs->tabBar()->height() > 0 && tabs->tabBar()->width() > 0);
     QVERIFY(tabs->tabBar()->isVisible());
     QApplication::processEvents();
     saveScreenshot(f.window->drawings(), QStringLiteral("drawing_tabs_changed"));
