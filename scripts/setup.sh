@@ -11,12 +11,14 @@ preset="${1:-release}"
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 # The build (configuring any preset finds GoogleTest and Google Benchmark), the desktop program's
-# Japanese font, and what the installation and the package are made with.
+# translations (Qt's translation tools and Qt's own texts in every language) and Japanese font, and
+# what the installation and the package are made with.
 packages=(
   g++ cmake ninja-build pkgconf binutils
   libboost-dev libcli11-dev libfmt-dev nlohmann-json3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  python3 qt6-base-dev qt6-base-dev-tools libgl-dev fonts-noto-cjk
+  python3 qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-l10n-tools qt6-translations-l10n libgl-dev
+  fonts-noto-cjk
   librsvg2-bin gzip dpkg-dev file
 )
 

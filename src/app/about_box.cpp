@@ -14,7 +14,7 @@ namespace torvane::app {
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("AboutBox"));
-    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowTitle(tr("バージョン情報"));
     setFont(sansSerifFont(11));
     setFixedSize(230, 157);
 
@@ -38,7 +38,7 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent)
     product->setFont(sansSerifFont(19));
     product->adjustSize();
     placeLabel(panel, "Version", QStringLiteral("Ver.1.3"), 88, 46);
-    placeLabel(panel, "Copyright", QStringLiteral("Wire, terminal and relay lists"), 8, 71);
+    placeLabel(panel, "Copyright", tr("Wire, terminal and relay lists"), 8, 71);
     placeLabel(panel, "Comments", QStringLiteral("Qt %1").arg(QString::fromLatin1(qVersion())), 8, 90);
 
     auto* ok = new QPushButton(QStringLiteral("OK"), this);

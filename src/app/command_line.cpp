@@ -47,8 +47,8 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption languageOption(
         QStringLiteral("lang"),
-        QStringLiteral("Language of Qt's standard texts (buttons, file dialogs): ja or en. The program's own "
-                       "texts are Japanese."),
+        QStringLiteral("Language of the program's texts: ja or en (default: the system's language when it is "
+                       "Japanese, else English)."),
         QStringLiteral("ja|en"));
     parser.addOption(languageOption);
     parser.addPositionalArgument(QStringLiteral("drawings"), QStringLiteral("DXF drawings to open, each in a tab."),
@@ -86,18 +86,35 @@ ParsedCommandLine parseCommandLine(const QStringList& arguments)
     return parsed;
 }
 
-void installQtTranslations(const QString& language)
+QString chooseLanguage(const QString& requested, const QStringList& systemLanguages)
 {
-    if (language.isEmpty()) {
-        return;
+    if (!requested.isEmpty()) {
+        return requested;
     }
-    // Owned by the application, which outlives every window.
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    if (translator->load(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QCoreApplication::installTranslator(translator);
-    } else {
-        delete translator;
+    // The first language the user prefers that the program speaks; English for all the others.
+    for (const QString& preferred : systemLanguages) {
+        const QString code = preferred.section(QLatin1Char('-'), 0, 0).section(QLatin1Char('_'), 0, 0).toLower();
+        if (Languages.contains(code)) {
+            return code;
+        }
     }
+    return QStringLiteral("en");
+}
+
+void installTranslations(const QString& language)
+{
+    // Owned by the application, which outlives every window. Qt's own texts first, then the
+    // program's, which are asked first.
+    const auto install = [](const QString& name, const QString& folder) {
+        auto* translator = new QTranslator(QCoreApplication::instance());
+        if (translator->load(name, folder)) {
+            QCoreApplication::installTranslator(translator);
+        } else {
+            delete translator;
+        }
+    };
+    install(QStringLiteral("qtbase_") + language, QLibraryInfo::path(QLibraryInfo::TranslationsPath));
+    install(QStringLiteral("torvane_") + language, QStringLiteral(":/translations"));
 }
 
 } // namespace torvane::app

@@ -23,8 +23,12 @@ struct ParsedCommandLine {
 };
 ParsedCommandLine parseCommandLine(const QStringList& arguments);
 
-// Loads Qt's own translations (standard buttons, file dialogs) for the language, when given and
-// installed. The program's own texts are Japanese whatever the language.
-void installQtTranslations(const QString& language);
+// The language to show: the one asked for on the command line, else the first of the system's
+// languages (as QLocale::uiLanguages() gives them) that the program speaks, else English.
+QString chooseLanguage(const QString& requested, const QStringList& systemLanguages);
+
+// Installs the translations of the language ("ja" or "en"): the program's own texts, and Qt's
+// (standard buttons, file dialogs) when they are installed.
+void installTranslations(const QString& language);
 
 } // namespace torvane::app

@@ -86,7 +86,7 @@ void CommandRunner::tallyRelayContacts(TextGrid& relayList)
     const RelayTallyResult result = torvane::tallyRelayContacts(*connector_, settings_, host_, relayList);
     if (result.warnings.empty())
         return;
-    std::string text = "集計に入らなかったリレーがあります．";
+    std::string text = tr("集計に入らなかったリレーがあります．").toStdString();
     for (const std::string& warning : result.warnings)
         text += "\n・" + warning;
     host_.showMessage(text);

@@ -3,6 +3,7 @@
 // a change in a command's entry point is met in command_runner.cpp alone.
 #pragma once
 
+#include <QCoreApplication>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -22,6 +23,8 @@
 namespace torvane::app {
 
 class CommandRunner {
+    Q_DECLARE_TR_FUNCTIONS(CommandRunner)
+
 public:
     CommandRunner(cad::Application& app, const Settings& settings, Host& host);
 

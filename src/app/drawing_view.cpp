@@ -233,12 +233,12 @@ void DrawingView::paintPickState(QPainter& p) const
     }
     p.setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 10));
     const QString help = mode_ == Mode::Entities && !zoomBoxArmed_
-                             ? QStringLiteral("  (Enter / 右クリック: 終了, Esc: 取消)")
-                             : QStringLiteral("  (Esc: 取消)");
+                             ? tr("  (Enter / 右クリック: 終了, Esc: 取消)")
+                             : tr("  (Esc: 取消)");
     const QRect line(0, 0, width(), p.fontMetrics().height() + 8);
     p.fillRect(line, QColor(0, 0, 0, 200));
     p.setPen(Qt::white);
-    const QString prompt = zoomBoxArmed_ ? QStringLiteral("拡大する範囲をドラッグしてください") : prompt_;
+    const QString prompt = zoomBoxArmed_ ? tr("拡大する範囲をドラッグしてください") : prompt_;
     p.drawText(line.adjusted(8, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, prompt + help);
     p.restore();
 }

@@ -22,7 +22,7 @@ DrawingWorkspace::DrawingWorkspace(engine::EmbeddedApplication& app, QWidget* pa
     : QWidget(parent), app_(app), tabs_(new QTabWidget), splitter_(new QSplitter(Qt::Vertical))
 {
     setObjectName(QStringLiteral("DrawingWorkspace"));
-    setWindowTitle(QStringLiteral("Torvane - 図面"));
+    setWindowTitle(tr("Torvane - 図面"));
     tabs_->setObjectName(QStringLiteral("DrawingTabs"));
     tabs_->setDocumentMode(true);
     tabs_->setTabsClosable(true);
@@ -52,7 +52,7 @@ void DrawingWorkspace::addDocument(int documentIndex, dxf::LoadFindings findings
     views_[documentIndex] = {view, std::move(findings)};
     QString tip = QString::fromStdString(drawing.path().string());
     if (noted)
-        tip += QStringLiteral("\n読み込み時の注意: %1 件").arg(views_[documentIndex].findings.size());
+        tip += tr("\n読み込み時の注意: %1 件").arg(views_[documentIndex].findings.size());
     // The tab is made current only once its findings are known, so the list shows them.
     const bool blocked = tabs_->blockSignals(true);
     QString label = QString::fromStdString(drawing.fileName());
@@ -210,7 +210,7 @@ void DrawingWorkspace::makeFindingsPanel()
     panelLayout->setContentsMargins(4, 2, 4, 4);
     panelLayout->setSpacing(2);
     panelLayout->addWidget(
-        new QLabel(QStringLiteral("読み込み時の注意 (図面は読み込まれています．次のように扱いました)")));
+        new QLabel(tr("読み込み時の注意 (図面は読み込まれています．次のように扱いました)")));
     panelLayout->addWidget(findingsList_);
     splitter_->addWidget(findingsPanel_);
     splitter_->setStretchFactor(1, 0);
@@ -333,7 +333,7 @@ std::vector<cad::ObjectId> DrawingWorkspace::pickEntities(int documentIndex, con
     DrawingView* v = view(documentIndex);
     if (!v)
         return {};
-    v->beginEntityPick(QStringLiteral("オブジェクトを選択"));
+    v->beginEntityPick(tr("オブジェクトを選択"));
     if (!runPick(*v))
         return {};
     std::vector<cad::ObjectId> ids;

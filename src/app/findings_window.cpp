@@ -22,7 +22,7 @@ enum SeverityChoice { AnySeverity, ErrorsOnly, WarningsOnly };
 
 QString severityCaption(Severity severity)
 {
-    return severity == Severity::Error ? QStringLiteral("エラー") : QStringLiteral("警告");
+    return severity == Severity::Error ? FindingsWindow::tr("エラー") : FindingsWindow::tr("警告");
 }
 
 } // namespace
@@ -30,7 +30,7 @@ QString severityCaption(Severity severity)
 FindingsWindow::FindingsWindow(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("CheckFindings"));
-    setWindowTitle(QStringLiteral("図面チェック"));
+    setWindowTitle(tr("図面チェック"));
     summary_ = new QLabel;
     summary_->setObjectName(QStringLiteral("CheckSummary"));
     summary_->setWordWrap(true);
@@ -38,13 +38,13 @@ FindingsWindow::FindingsWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     kindFilter_->setObjectName(QStringLiteral("CheckKindFilter"));
     severityFilter_ = new QComboBox;
     severityFilter_->setObjectName(QStringLiteral("CheckSeverityFilter"));
-    severityFilter_->addItems({QStringLiteral("すべての重要度"), QStringLiteral("エラー"), QStringLiteral("警告")});
-    showAccepted_ = new QCheckBox(QStringLiteral("承認済みも表示"));
+    severityFilter_->addItems({tr("すべての重要度"), tr("エラー"), tr("警告")});
+    showAccepted_ = new QCheckBox(tr("承認済みも表示"));
     showAccepted_->setObjectName(QStringLiteral("CheckShowAccepted"));
     table_ = new QTableWidget(0, ColumnCount);
     table_->setObjectName(QStringLiteral("CheckFindingsTable"));
-    table_->setHorizontalHeaderLabels({QStringLiteral("重要度"), QStringLiteral("種類"), QStringLiteral("図面"),
-                                       QStringLiteral("内容"), QStringLiteral("承認理由")});
+    table_->setHorizontalHeaderLabels({tr("重要度"), tr("種類"), tr("図面"),
+                                       tr("内容"), tr("承認理由")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -64,8 +64,8 @@ FindingsWindow::FindingsWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     askReason = [this](const Finding& f) -> std::optional<QString> {
         bool ok = false;
         const QString reason =
-            QInputDialog::getText(this, QStringLiteral("指摘の承認"),
-                                  QStringLiteral("承認する理由（%1）:").arg(QString::fromUtf8(findingKindName(f.kind))),
+            QInputDialog::getText(this, tr("指摘の承認"),
+                                  tr("承認する理由（%1）:").arg(QString::fromUtf8(findingKindName(f.kind))),
                                   QLineEdit::Normal, QString(), &ok);
         if (!ok || reason.trimmed().isEmpty())
             return std::nullopt;
@@ -167,7 +167,7 @@ void FindingsWindow::forgetDocument(int closedIndex)
 QString FindingsWindow::acceptFinding(int index, const QString& reason)
 {
     if (index < 0 || index >= static_cast<int>(findings_.size()) || place_.file.empty())
-        return QStringLiteral("この指摘は承認できません．");
+        return tr("この指摘は承認できません．");
     const Finding& f = findings_[static_cast<std::size_t>(index)];
     std::vector<std::string> handles;
     for (cad::ObjectId id : f.entities)
@@ -193,7 +193,7 @@ void FindingsWindow::showContextMenu(const QPoint& at)
     if (index < 0)
         return;
     QMenu menu(this);
-    QAction* accept = menu.addAction(QStringLiteral("承認..."));
+    QAction* accept = menu.addAction(tr("承認..."));
     accept->setEnabled(!place_.file.empty() && !isAccepted(index) && acceptedProblem_.isEmpty());
     if (menu.exec(table_->viewport()->mapToGlobal(at)) != accept)
         return;
@@ -201,7 +201,7 @@ void FindingsWindow::showContextMenu(const QPoint& at)
     if (!reason)
         return;
     if (const QString problem = acceptFinding(index, *reason); !problem.isEmpty())
-        summary_->setText(summary_->text() + QStringLiteral(" 承認を保存できません: ") + problem);
+        summary_->setText(summary_->text() + tr(" 承認を保存できません: ") + problem);
 }
 
 void FindingsWindow::fillKindFilter()
@@ -209,7 +209,7 @@ void FindingsWindow::fillKindFilter()
     const QSignalBlocker blocker(kindFilter_);
     const QVariant chosen = kindFilter_->currentData();
     kindFilter_->clear();
-    kindFilter_->addItem(QStringLiteral("すべての種類"), QVariant());
+    kindFilter_->addItem(tr("すべての種類"), QVariant());
     for (FindingKind kind : allFindingKinds) {
         const auto count =
             std::count_if(findings_.begin(), findings_.end(), [&](const Finding& f) { return f.kind == kind; });
@@ -232,17 +232,17 @@ void FindingsWindow::fillTable()
     }
     QString text =
         findings_.empty()
-            ? QStringLiteral("図面 %1 枚を調べました．問題は見つかりませんでした．").arg(lastResult_.documentsChecked)
-            : QStringLiteral("図面 %1 枚を調べました．エラー %2 件，警告 %3 件．")
+            ? tr("図面 %1 枚を調べました．問題は見つかりませんでした．").arg(lastResult_.documentsChecked)
+            : tr("図面 %1 枚を調べました．エラー %2 件，警告 %3 件．")
                   .arg(lastResult_.documentsChecked)
                   .arg(errors)
                   .arg(warnings);
     if (accepted > 0)
-        text += QStringLiteral(" 承認済み %1 件．").arg(accepted);
+        text += tr(" 承認済み %1 件．").arg(accepted);
     if (lastResult_.end == CommandEnd::Stopped)
-        text += QStringLiteral(" 中止したため，残りの図面は調べていません．");
+        text += tr(" 中止したため，残りの図面は調べていません．");
     if (!acceptedProblem_.isEmpty())
-        text += QStringLiteral(" 承認済みの指摘を読めません: ") + acceptedProblem_;
+        text += tr(" 承認済みの指摘を読めません: ") + acceptedProblem_;
     summary_->setText(text);
 
     const QVariant kind = kindFilter_->currentData();

@@ -1,5 +1,6 @@
 // torvane: the desktop program. Arguments are drawings to open (torvane --help).
 #include <QApplication>
+#include <QLocale>
 #include <QStringList>
 
 #include "app/command_line.h"
@@ -21,7 +22,8 @@ int main(int argc, char* argv[])
     if (parsed.exitCode) {
         return *parsed.exitCode;
     }
-    torvane::app::installQtTranslations(parsed.commandLine.language);
+    torvane::app::installTranslations(
+        torvane::app::chooseLanguage(parsed.commandLine.language, QLocale::system().uiLanguages()));
 
     const std::filesystem::path executable(QCoreApplication::applicationFilePath().toStdU16String());
     torvane::app::MainWindow window(torvane::defaultSettingsPath(executable));

@@ -24,7 +24,7 @@ MessageListDialog::MessageListDialog(const QString& text, QWidget* parent) : QDi
     const QString first = lines.takeFirst();
     lines.removeAll(QString());
 
-    auto* heading = new QLabel(QStringLiteral("%1（%2 件）").arg(first).arg(lines.size()));
+    auto* heading = new QLabel(tr("%1（%2 件）").arg(first).arg(lines.size()));
     heading->setObjectName(QStringLiteral("MessageHeading"));
     heading->setWordWrap(true);
     heading->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -35,7 +35,7 @@ MessageListDialog::MessageListDialog(const QString& text, QWidget* parent) : QDi
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
-    QPushButton* copy = buttons->addButton(QStringLiteral("コピー"), QDialogButtonBox::ActionRole);
+    QPushButton* copy = buttons->addButton(tr("コピー"), QDialogButtonBox::ActionRole);
     copy->setObjectName(QStringLiteral("CopyMessage"));
     connect(copy, &QPushButton::clicked, this, [this] { QGuiApplication::clipboard()->setText(text_); });
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -54,8 +54,8 @@ SaveAnswer DialogAnswerer::askSaveChanges(QWidget* parent, const QString& text)
 ChangedFileAnswer DialogAnswerer::askChangedFile(QWidget* parent, const QString& text)
 {
     QMessageBox box(QMessageBox::Warning, QCoreApplication::applicationName(), text, QMessageBox::NoButton, parent);
-    QAbstractButton* reload = box.addButton(QStringLiteral("再読み込み"), QMessageBox::DestructiveRole);
-    QAbstractButton* overwrite = box.addButton(QStringLiteral("上書き"), QMessageBox::AcceptRole);
+    QAbstractButton* reload = box.addButton(tr("再読み込み"), QMessageBox::DestructiveRole);
+    QAbstractButton* overwrite = box.addButton(tr("上書き"), QMessageBox::AcceptRole);
     QAbstractButton* cancel = box.addButton(QMessageBox::Cancel);
     box.setDefaultButton(qobject_cast<QPushButton*>(cancel));
     box.setEscapeButton(cancel);

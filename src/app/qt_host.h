@@ -3,6 +3,7 @@
 // through an Answerer, which tests replace to answer without modal boxes.
 #pragma once
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
@@ -44,6 +45,8 @@ public:
 
 // Modal message boxes and the file dialog; a message of many lines goes into a MessageListDialog.
 class DialogAnswerer : public Answerer {
+    Q_DECLARE_TR_FUNCTIONS(DialogAnswerer)
+
 public:
     void showMessage(QWidget* parent, const QString& text) override;
     bool askYesNo(QWidget* parent, const QString& text) override;

@@ -26,12 +26,12 @@ QGroupBox* addGroup(QWidget* parent, const char* name, const QString& title, int
 QString numberFieldCaption(std::string_view dialogField)
 {
     if (dialogField == "Edit15")
-        return QStringLiteral("端子配列図の高さ");
+        return SettingsDialog::tr("端子配列図の高さ");
     if (dialogField == "Edit16")
-        return QStringLiteral("端子配列図の幅");
+        return SettingsDialog::tr("端子配列図の幅");
     if (dialogField == "Edit17")
-        return QStringLiteral("端子文字列の高さ");
-    return QStringLiteral("端子文字列の幅");
+        return SettingsDialog::tr("端子文字列の高さ");
+    return SettingsDialog::tr("端子文字列の幅");
 }
 
 } // namespace
@@ -39,7 +39,7 @@ QString numberFieldCaption(std::string_view dialogField)
 SettingsDialog::SettingsDialog(Answerer& answerer, QWidget* parent) : QDialog(parent), answerer_(answerer)
 {
     setObjectName(QStringLiteral("Form4"));
-    setWindowTitle(QStringLiteral("設定"));
+    setWindowTitle(tr("設定"));
     setFont(tahomaFont(11));
     setFixedSize(554, 486);
     fields_.resize(settingFields.size(), nullptr);
@@ -47,11 +47,11 @@ SettingsDialog::SettingsDialog(Answerer& answerer, QWidget* parent) : QDialog(pa
     buildDiagramGroup();
     buildRelayGroup();
 
-    auto* ok = new QPushButton(QStringLiteral("更新"), this);
+    auto* ok = new QPushButton(tr("更新"), this);
     ok->setObjectName(QStringLiteral("Button1"));
     ok->setGeometry(198, 445, 75, 25);
     ok->setDefault(true);
-    auto* cancel = new QPushButton(QStringLiteral("キャンセル"), this);
+    auto* cancel = new QPushButton(tr("キャンセル"), this);
     cancel->setObjectName(QStringLiteral("Button2"));
     cancel->setGeometry(279, 445, 75, 25);
     connect(ok, &QPushButton::clicked, this, &SettingsDialog::acceptIfValid);
@@ -84,8 +84,8 @@ QLineEdit* SettingsDialog::addEdit(QWidget* parent, const char* name, const QStr
 void SettingsDialog::buildNameGroup()
 {
     QGroupBox* g = addGroup(this, "GroupBox1", {}, 8, 8, 540, 167);
-    const QString headings[] = {QStringLiteral("画層名"), QStringLiteral("ブロック名"),
-                                QStringLiteral("図形色／属性名")};
+    const QString headings[] = {tr("画層名"), tr("ブロック名"),
+                                tr("図形色／属性名")};
     placeLabel(g, "Label5", headings[0], 110, 8);
     placeLabel(g, "Label7", headings[1], 211, 8);
     placeLabel(g, "Label6", headings[2], 312, 8);
@@ -96,17 +96,17 @@ void SettingsDialog::buildNameGroup()
         const char* edits[3];
     };
     const Row rows[] = {
-        {"Label1", "配線 (LINE)", 30, {"Edit1", nullptr, "Edit2"}},
-        {"Label2", "交点 (INSERT)", 57, {"Edit3", "Edit4", nullptr}},
-        {"Label3", "線番 (INSERT)", 84, {"Edit5", "Edit6", "Edit7"}},
-        {"Label4", "端子 (INSERT)", 111, {"Edit8", "Edit9", "Edit10"}},
-        {"Label8", "シートNo (INSERT)", 138, {"Edit12", "Edit13", "Edit14"}},
+        {"Label1", QT_TR_NOOP("配線 (LINE)"), 30, {"Edit1", nullptr, "Edit2"}},
+        {"Label2", QT_TR_NOOP("交点 (INSERT)"), 57, {"Edit3", "Edit4", nullptr}},
+        {"Label3", QT_TR_NOOP("線番 (INSERT)"), 84, {"Edit5", "Edit6", "Edit7"}},
+        {"Label4", QT_TR_NOOP("端子 (INSERT)"), 111, {"Edit8", "Edit9", "Edit10"}},
+        {"Label8", QT_TR_NOOP("シートNo (INSERT)"), 138, {"Edit12", "Edit13", "Edit14"}},
     };
     const int columns[] = {110, 211, 312};
     // The captions start nearer the edge than the other groups' do: the longest,
     // "シートNo (INSERT)", needs all the room up to the first column.
     for (const Row& row : rows) {
-        const QString caption = QString::fromUtf8(row.caption);
+        const QString caption = tr(row.caption);
         placeLabel(g, row.label, caption, 8, row.top);
         for (int c = 0; c < 3; ++c) {
             if (row.edits[c]) {
@@ -117,35 +117,35 @@ void SettingsDialog::buildNameGroup()
         }
     }
     placeLabel(g, "Label9", QStringLiteral("＋"), 413, 111);
-    addEdit(g, "Edit11", QStringLiteral("端子 (INSERT) 図形色／属性名 ＋"), 431, 108, 95, 21);
+    addEdit(g, "Edit11", tr("端子 (INSERT) 図形色／属性名 ＋"), 431, 108, 95, 21);
 }
 
 void SettingsDialog::buildDiagramGroup()
 {
     QGroupBox* g = addGroup(this, "GroupBox2", {}, 8, 181, 542, 64);
-    placeLabel(g, "Label10", QStringLiteral("端子配列図の高さ"), 16, 12);
-    addEdit(g, "Edit15", QStringLiteral("端子配列図の高さ"), 114, 9, 121, 21);
-    placeLabel(g, "Label11", QStringLiteral("端子配列図の幅"), 16, 39);
-    addEdit(g, "Edit16", QStringLiteral("端子配列図の幅"), 114, 36, 121, 21);
-    placeLabel(g, "Label12", QStringLiteral("端子文字列の高さ"), 257, 12);
-    addEdit(g, "Edit17", QStringLiteral("端子文字列の高さ"), 355, 9, 121, 21);
-    placeLabel(g, "Label13", QStringLiteral("端子文字列の幅"), 257, 39);
-    addEdit(g, "Edit18", QStringLiteral("端子文字列の幅"), 355, 36, 121, 21);
+    placeLabel(g, "Label10", tr("端子配列図の高さ"), 16, 12);
+    addEdit(g, "Edit15", tr("端子配列図の高さ"), 114, 9, 121, 21);
+    placeLabel(g, "Label11", tr("端子配列図の幅"), 16, 39);
+    addEdit(g, "Edit16", tr("端子配列図の幅"), 114, 36, 121, 21);
+    placeLabel(g, "Label12", tr("端子文字列の高さ"), 257, 12);
+    addEdit(g, "Edit17", tr("端子文字列の高さ"), 355, 9, 121, 21);
+    placeLabel(g, "Label13", tr("端子文字列の幅"), 257, 39);
+    addEdit(g, "Edit18", tr("端子文字列の幅"), 355, 36, 121, 21);
 }
 
 void SettingsDialog::buildRelayGroup()
 {
-    QGroupBox* g = addGroup(this, "GroupBox3", QStringLiteral("接点数集計"), 8, 251, 540, 174);
-    placeLabel(g, "Label14", QStringLiteral("コイル、接点(INSERT)：画層"), 16, 35);
-    addEdit(g, "Edit19", QStringLiteral("コイル、接点(INSERT)：画層"), 187, 32, 95, 22);
-    placeLabel(g, "Label16", QStringLiteral("コイル(INSERT)：ブロック名"), 16, 63);
-    addEdit(g, "Edit20", QStringLiteral("コイル(INSERT)：ブロック名"), 187, 60, 214, 21);
-    placeLabel(g, "Label17", QStringLiteral("A接点(INSERT)：ブロック名"), 16, 90);
-    addEdit(g, "Edit23", QStringLiteral("A接点(INSERT)：ブロック名"), 187, 87, 214, 21);
-    placeLabel(g, "Label18", QStringLiteral("B接点(INSERT)：ブロック名"), 16, 117);
-    addEdit(g, "Edit24", QStringLiteral("B接点(INSERT)：ブロック名"), 187, 114, 214, 21);
-    placeLabel(g, "Label20", QStringLiteral("コイル集計結果：属性名"), 16, 144);
-    addEdit(g, "Edit25", QStringLiteral("コイル集計結果：属性名"), 187, 141, 214, 21);
+    QGroupBox* g = addGroup(this, "GroupBox3", tr("接点数集計"), 8, 251, 540, 174);
+    placeLabel(g, "Label14", tr("コイル、接点(INSERT)：画層"), 16, 35);
+    addEdit(g, "Edit19", tr("コイル、接点(INSERT)：画層"), 187, 32, 95, 22);
+    placeLabel(g, "Label16", tr("コイル(INSERT)：ブロック名"), 16, 63);
+    addEdit(g, "Edit20", tr("コイル(INSERT)：ブロック名"), 187, 60, 214, 21);
+    placeLabel(g, "Label17", tr("A接点(INSERT)：ブロック名"), 16, 90);
+    addEdit(g, "Edit23", tr("A接点(INSERT)：ブロック名"), 187, 87, 214, 21);
+    placeLabel(g, "Label18", tr("B接点(INSERT)：ブロック名"), 16, 117);
+    addEdit(g, "Edit24", tr("B接点(INSERT)：ブロック名"), 187, 114, 214, 21);
+    placeLabel(g, "Label20", tr("コイル集計結果：属性名"), 16, 144);
+    addEdit(g, "Edit25", tr("コイル集計結果：属性名"), 187, 141, 214, 21);
 }
 
 void SettingsDialog::setFieldTexts(const std::vector<std::string>& texts)
@@ -179,9 +179,9 @@ void SettingsDialog::acceptIfValid()
         // The number fields are the diagram's sizes, held to the rule the diagram command checks.
         QString problem;
         if (!value)
-            problem = QStringLiteral("%1: '%2' は有効な数値ではありません");
+            problem = tr("%1: '%2' は有効な数値ではありません");
         else if (!isDiagramSize(*value))
-            problem = QStringLiteral("%1: '%2' は 0 より大きく %3 以下の数値にしてください")
+            problem = tr("%1: '%2' は 0 より大きく %3 以下の数値にしてください")
                           .arg(QStringLiteral("%1"), QStringLiteral("%2"), QString::number(maxDiagramSize));
         if (!problem.isEmpty()) {
             answerer_.showMessage(this, problem.arg(numberFieldCaption(settingFields[i].dialogField), text));

@@ -38,7 +38,7 @@ QSettings arrangementFile(const std::filesystem::path& file)
 
 WindowArrangement::WindowArrangement(QMainWindow& window, QWidget& drawings, std::vector<QHeaderView*> headers,
                                      std::filesystem::path file)
-    : QObject(&window), window_(window), drawingDock_(new QDockWidget(QStringLiteral("図面"), &window)),
+    : QObject(&window), window_(window), drawingDock_(new QDockWidget(tr("図面"), &window)),
       headers_(std::move(headers)), file_(std::move(file))
 {
     drawingDock_->setObjectName(QStringLiteral("DrawingDock"));
@@ -49,7 +49,7 @@ WindowArrangement::WindowArrangement(QMainWindow& window, QWidget& drawings, std
     window_.resize(FirstWindowSize);
     window_.resizeDocks({drawingDock_}, {FirstDrawingWidth}, Qt::Horizontal);
 
-    auto* view = new QMenu(QStringLiteral("表示"), &window_);
+    auto* view = new QMenu(tr("表示"), &window_);
     view->setObjectName(QStringLiteral("ViewMenu"));
     QAction* showDrawingsAction = drawingDock_->toggleViewAction();
     showDrawingsAction->setObjectName(QStringLiteral("ShowDrawings"));
