@@ -125,7 +125,7 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, QWidget* parent)
     buildWindow();
     arrangement_ = new WindowArrangement(
         *this, *drawings_,
-        {stringGrid1_->horizontalHeader(), stringGrid2_->horizontalHeader(), stringGrid3_->horizontalHeader()},
+        {wireGrid_->horizontalHeader(), terminalGrid_->horizontalHeader(), relayGrid_->horizontalHeader()},
         WindowArrangement::fileBeside(settingsFile_));
     host_ = std::make_unique<QtHost>(hostWidgets(), dialogAnswerer_);
     host_->setOnCadToFront([this] { drawings_->bringToFront(); });
@@ -134,10 +134,11 @@ MainWindow::MainWindow(std::filesystem::path settingsFile, QWidget* parent)
     runSettingsDialog_ = [](SettingsDialog& dialog) { return dialog.exec(); };
     connectControls();
 
-    button2_->setEnabled(false);
-    for (QLabel* l : {static_cast<QLabel*>(label1_), label2_, label3_, label4_, label5_, label6_, label7_})
+    stopButton_->setEnabled(false);
+    for (QLabel* l : {static_cast<QLabel*>(scanDocumentLabel_), scanProgressLabel_, terminalCountLabel_,
+                      selectionCountLabel_, relayCounterLabel_, relayDocumentLabel_, relayStageLabel_})
         l->clear();
-    edit3_->clear();
+    terminalNumberEdit_->clear();
     loadSettingsFile();
     loadRecentDrawings();
     showStatus({});
@@ -181,73 +182,73 @@ MainWindow::~MainWindow()
 
 void MainWindow::connectControls()
 {
-    connect(button1_, &QPushButton::clicked, this, &MainWindow::scanWireNumbers);
-    connect(button2_, &QPushButton::clicked, this, &MainWindow::stopCommand);
-    connect(speedButton1_, &QToolButton::clicked, this, [this] { showNextRow(true); });
-    connect(speedButton2_, &QToolButton::clicked, this, [this] { showPreviousRow(true); });
-    connect(speedButton5_, &QToolButton::clicked, this, &MainWindow::showWire);
-    connect(upDown1_, &UpDown::clicked, this, &MainWindow::showWire);
-    connect(speedButton3_, &QToolButton::clicked, this, [this] { showNextRow(false); });
-    connect(speedButton4_, &QToolButton::clicked, this, [this] { showPreviousRow(false); });
-    connect(speedButton6_, &QToolButton::clicked, this, &MainWindow::showWireNumber);
-    connect(upDown2_, &UpDown::clicked, this, &MainWindow::showWireNumber);
+    connect(scanButton_, &QPushButton::clicked, this, &MainWindow::scanWireNumbers);
+    connect(stopButton_, &QPushButton::clicked, this, &MainWindow::stopCommand);
+    connect(nextWireButton_, &QToolButton::clicked, this, [this] { showNextRow(true); });
+    connect(previousWireButton_, &QToolButton::clicked, this, [this] { showPreviousRow(true); });
+    connect(showWireButton_, &QToolButton::clicked, this, &MainWindow::showWire);
+    connect(wirePositionSpinner_, &UpDown::clicked, this, &MainWindow::showWire);
+    connect(nextWireNumberButton_, &QToolButton::clicked, this, [this] { showNextRow(false); });
+    connect(previousWireNumberButton_, &QToolButton::clicked, this, [this] { showPreviousRow(false); });
+    connect(showWireNumberButton_, &QToolButton::clicked, this, &MainWindow::showWireNumber);
+    connect(wireNumberPositionSpinner_, &UpDown::clicked, this, &MainWindow::showWireNumber);
     // 作成数 takes only what the tube-marker file can hold.
-    stringGrid1_->gridModel().setCellCheck([](int column, const QString& text) {
+    wireGrid_->gridModel().setCellCheck([](int column, const QString& text) {
         return column == WireLabelCount && !isMarkerCount(text.toStdString())
                    ? QStringLiteral("作成数: '%1' は 0 以上の整数にしてください").arg(text)
                    : QString();
     });
     connect(
-        &stringGrid1_->gridModel(), &TextGridModel::cellEditRefused, this,
+        &wireGrid_->gridModel(), &TextGridModel::cellEditRefused, this,
         [this](const QString& why) { host_->answerer().showMessage(this, why); }, Qt::QueuedConnection);
-    connect(stringGrid1_, &GridView::currentRowChanged, this, &MainWindow::resetEntrySpinners);
-    connect(stringGrid1_, &GridView::currentRowChanged, this, &MainWindow::updateHighlights);
-    connect(stringGrid1_, &QAbstractItemView::activated, this, &MainWindow::showWire);
-    for (GridView* list : {stringGrid1_, stringGrid2_})
+    connect(wireGrid_, &GridView::currentRowChanged, this, &MainWindow::resetEntrySpinners);
+    connect(wireGrid_, &GridView::currentRowChanged, this, &MainWindow::updateHighlights);
+    connect(wireGrid_, &QAbstractItemView::activated, this, &MainWindow::showWire);
+    for (GridView* list : {wireGrid_, terminalGrid_})
         connect(list, &GridView::refreshed, this, &MainWindow::updateListActions);
     connect(wireListSearch_, &QLineEdit::returnPressed, this, &MainWindow::findInWireList);
     connect(findInWireList_, &QAction::triggered, this, [this] {
-        pageControl1_->setCurrentIndex(0);
+        listTabs_->setCurrentIndex(0);
         wireListSearch_->setFocus(Qt::ShortcutFocusReason);
         wireListSearch_->selectAll();
     });
 
-    connect(button4_, &QPushButton::clicked, this, &MainWindow::pickTerminals);
-    connect(button5_, &QPushButton::clicked, this, &MainWindow::clearTerminalList);
-    connect(speedButton8_, &QToolButton::clicked, this, &MainWindow::drawTerminalDiagram);
-    connect(speedButton9_, &QToolButton::clicked, this, &MainWindow::moveMarkedTerminalsUp);
-    connect(speedButton10_, &QToolButton::clicked, this, &MainWindow::moveMarkedTerminalsDown);
-    connect(speedButton11_, &QToolButton::clicked, this, &MainWindow::clearTerminalMarks);
-    connect(speedButton12_, &QToolButton::clicked, this, &MainWindow::moveInscriptionSplitLeft);
-    connect(speedButton13_, &QToolButton::clicked, this, &MainWindow::moveInscriptionSplitRight);
-    connect(speedButton14_, &QToolButton::clicked, this, &MainWindow::saveTerminalCsv);
-    connect(speedButton15_, &QToolButton::clicked, this, &MainWindow::insertBlankTerminalRow);
-    connect(speedButton16_, &QToolButton::clicked, this, &MainWindow::deleteTerminalRow);
-    connect(n8_, &QAction::triggered, this, &MainWindow::insertBlankTerminalRow);
-    connect(n9_, &QAction::triggered, this, &MainWindow::deleteTerminalRow);
-    connect(stringGrid2_, &GridView::cellPressed, this, [this](int row, int column, bool left) {
+    connect(pickTerminalsButton_, &QPushButton::clicked, this, &MainWindow::pickTerminals);
+    connect(clearTerminalsButton_, &QPushButton::clicked, this, &MainWindow::clearTerminalList);
+    connect(terminalDiagramButton_, &QToolButton::clicked, this, &MainWindow::drawTerminalDiagram);
+    connect(moveTerminalsUpButton_, &QToolButton::clicked, this, &MainWindow::moveMarkedTerminalsUp);
+    connect(moveTerminalsDownButton_, &QToolButton::clicked, this, &MainWindow::moveMarkedTerminalsDown);
+    connect(clearMarksButton_, &QToolButton::clicked, this, &MainWindow::clearTerminalMarks);
+    connect(splitLeftButton_, &QToolButton::clicked, this, &MainWindow::moveInscriptionSplitLeft);
+    connect(splitRightButton_, &QToolButton::clicked, this, &MainWindow::moveInscriptionSplitRight);
+    connect(terminalCsvButton_, &QToolButton::clicked, this, &MainWindow::saveTerminalCsv);
+    connect(insertBlankRowButton_, &QToolButton::clicked, this, &MainWindow::insertBlankTerminalRow);
+    connect(deleteRowButton_, &QToolButton::clicked, this, &MainWindow::deleteTerminalRow);
+    connect(insertBlankRow_, &QAction::triggered, this, &MainWindow::insertBlankTerminalRow);
+    connect(deleteRow_, &QAction::triggered, this, &MainWindow::deleteTerminalRow);
+    connect(terminalGrid_, &GridView::cellPressed, this, [this](int row, int column, bool left) {
         editTerminalList([&] {
             if (CommandRunner::toggleTerminalMark(terminalList_, row, column, left))
-                stringGrid2_->viewport()->update();
+                terminalGrid_->viewport()->update();
         });
     });
-    stringGrid2_->setOwnEditRunner([this](const std::function<void()>& edit) { editTerminalList(edit); });
+    terminalGrid_->setOwnEditRunner([this](const std::function<void()>& edit) { editTerminalList(edit); });
     terminalEdits_ = new QUndoStack(this);
     connect(undoTerminalEdit_, &QAction::triggered, terminalEdits_, &QUndoStack::undo);
     connect(redoTerminalEdit_, &QAction::triggered, terminalEdits_, &QUndoStack::redo);
     connect(terminalEdits_, &QUndoStack::indexChanged, this, &MainWindow::updateEditActions);
-    connect(pageControl1_, &QTabWidget::currentChanged, this, &MainWindow::updateEditActions);
-    connect(pageControl1_, &QTabWidget::currentChanged, this,
+    connect(listTabs_, &QTabWidget::currentChanged, this, &MainWindow::updateEditActions);
+    connect(listTabs_, &QTabWidget::currentChanged, this,
             [this](int page) { wireListSearch_->parentWidget()->setVisible(page == 0); });
     updateEditActions();
     updateListActions();
-    connect(stringGrid2_, &QAbstractItemView::clicked, this,
+    connect(terminalGrid_, &QAbstractItemView::clicked, this,
             [this] { runReported([this] { runner_->showCurrentTerminalNumber(terminalList_); }); });
-    connect(stringGrid2_, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { popupMenu1_->popup(stringGrid2_->viewport()->mapToGlobal(at)); });
+    connect(terminalGrid_, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { terminalRowMenu_->popup(terminalGrid_->viewport()->mapToGlobal(at)); });
 
-    connect(button6_, &QPushButton::clicked, this, &MainWindow::tallyRelayContacts);
-    connect(pageControl1_, &QTabWidget::currentChanged, this, [this] { showStatus(statusActivity_->text()); });
+    connect(tallyButton_, &QPushButton::clicked, this, &MainWindow::tallyRelayContacts);
+    connect(listTabs_, &QTabWidget::currentChanged, this, [this] { showStatus(statusActivity_->text()); });
 
     connect(openDrawing_, &QAction::triggered, this, &MainWindow::chooseDrawingsToOpen);
     connect(saveDrawings_, &QAction::triggered, this, &MainWindow::saveChangedDrawings);
@@ -257,11 +258,11 @@ void MainWindow::connectControls()
     connect(drawings_.get(), &DrawingWorkspace::pickCancelledBySwitch, this, [this] {
         host_->answerer().showMessage(this, QStringLiteral("別の図面が表示されたため，図面での選択を中止しました．"));
     });
-    connect(csv1_, &QAction::triggered, this, &MainWindow::saveTubeMarkerCsv);
+    connect(saveTubeMarkerCsv_, &QAction::triggered, this, &MainWindow::saveTubeMarkerCsv);
     connect(checkDrawings_, &QAction::triggered, this, &MainWindow::checkDrawings);
-    connect(n3_, &QAction::triggered, this, &QWidget::close);
-    connect(n5_, &QAction::triggered, this, &MainWindow::showSettingsDialog);
-    connect(n7_, &QAction::triggered, this, &MainWindow::showAboutBox);
+    connect(quit_, &QAction::triggered, this, &QWidget::close);
+    connect(showSettings_, &QAction::triggered, this, &MainWindow::showSettingsDialog);
+    connect(showAbout_, &QAction::triggered, this, &MainWindow::showAboutBox);
 }
 
 bool MainWindow::runReported(const std::function<void()>& command)
@@ -304,7 +305,7 @@ void MainWindow::runLongCommand(const std::function<void()>& command, GridView* 
     showStatus({});
     drawings_->showModifiedMarks();
     setStartButtonsEnabled(true);
-    button2_->setEnabled(false);
+    stopButton_->setEnabled(false);
     updateHighlights();
     if (closeWhenIdle_)
         close();
@@ -312,7 +313,7 @@ void MainWindow::runLongCommand(const std::function<void()>& command, GridView* 
 
 void MainWindow::setStartButtonsEnabled(bool enabled)
 {
-    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{button1_, button4_, button6_})
+    for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{scanButton_, pickTerminalsButton_, tallyButton_})
         b->setEnabled(enabled);
     checkDrawings_->setEnabled(enabled);
     // The documents stay as they are while a command walks them.
@@ -322,14 +323,14 @@ void MainWindow::setStartButtonsEnabled(bool enabled)
     closeDrawing_->setEnabled(enabled);
     recentMenu_->setEnabled(enabled && !recentDrawings_.isEmpty());
     // A header click reorders the wire list: not while a scan writes it.
-    stringGrid1_->horizontalHeader()->setSectionsClickable(enabled);
+    wireGrid_->horizontalHeader()->setSectionsClickable(enabled);
     updateEditActions();
     updateListActions();
 }
 
 void MainWindow::refreshLists()
 {
-    for (GridView* grid : {stringGrid1_, stringGrid2_, stringGrid3_})
+    for (GridView* grid : {wireGrid_, terminalGrid_, relayGrid_})
         grid->refresh();
 }
 
@@ -337,7 +338,7 @@ void MainWindow::showStatus(const QString& activity)
 {
     statusActivity_->setText(activity);
     const TextGrid* lists[] = {&wireList_, &terminalList_, &relayList_};
-    const int page = pageControl1_->currentIndex();
+    const int page = listTabs_->currentIndex();
     if (page < 0 || page >= static_cast<int>(std::size(lists))) {
         statusCounts_->clear();
         return;
@@ -352,7 +353,7 @@ void MainWindow::showStatus(const QString& activity)
             }
         }
     }
-    statusCounts_->setText(QStringLiteral("%1 %2 件").arg(pageControl1_->tabText(page)).arg(rows));
+    statusCounts_->setText(QStringLiteral("%1 %2 件").arg(listTabs_->tabText(page)).arg(rows));
 }
 
 void MainWindow::scanWireNumbers()
@@ -362,9 +363,9 @@ void MainWindow::scanWireNumbers()
     // The net lit belongs to the list the scan replaces; the list the scan ends with lights its own.
     drawings_->setHighlighted(DrawingView::Highlight::Net, {});
     netHighlightFor_ = {};
-    runLongCommand([this] { runner_->scanWireNumbers(wireList_); }, stringGrid1_, QStringLiteral("線番取得中..."));
+    runLongCommand([this] { runner_->scanWireNumbers(wireList_); }, wireGrid_, QStringLiteral("線番取得中..."));
     // The scan's order is the list's own order, to which a sorted list returns.
-    stringGrid1_->takeOwnOrder();
+    wireGrid_->takeOwnOrder();
 }
 
 void MainWindow::stopCommand()
@@ -376,7 +377,7 @@ void MainWindow::stopCommand()
 
 void MainWindow::tallyRelayContacts()
 {
-    runLongCommand([this] { runner_->tallyRelayContacts(relayList_); }, stringGrid3_,
+    runLongCommand([this] { runner_->tallyRelayContacts(relayList_); }, relayGrid_,
                    QStringLiteral("リレー接点を集計中..."));
     drawings_->refreshViews();
 }
@@ -420,7 +421,7 @@ void MainWindow::checkDrawings()
     runLongCommand([this] {
         const CheckSettings checkSettings = loadCheckSettings(settingsFile_, SettingsFileRule::MayBeAbsent);
         // The check reports no controls of its own: the stop button is held on here.
-        button2_->setEnabled(true);
+        stopButton_->setEnabled(true);
         const DrawingCheckResult result = runner_->checkDrawings(checkSettings);
         if (result.end == CommandEnd::NotConnected)
             return;
@@ -489,13 +490,13 @@ void MainWindow::clearTerminalMarks()
 
 void MainWindow::moveInscriptionSplitLeft()
 {
-    const auto [first, last] = stringGrid2_->selectedRowRange();
+    const auto [first, last] = terminalGrid_->selectedRowRange();
     editTerminalList([&] { CommandRunner::moveInscriptionSplitLeft(terminalList_, first, last); });
 }
 
 void MainWindow::moveInscriptionSplitRight()
 {
-    const auto [first, last] = stringGrid2_->selectedRowRange();
+    const auto [first, last] = terminalGrid_->selectedRowRange();
     editTerminalList([&] { CommandRunner::moveInscriptionSplitRight(terminalList_, first, last); });
 }
 
@@ -528,7 +529,7 @@ void MainWindow::editTerminalList(const std::function<void()>& edit)
         return;
     }
     terminalEdits_->push(new GridEditCommand(terminalList_, std::move(before), std::move(after), [this] {
-        stringGrid2_->refresh();
+        terminalGrid_->refresh();
         updateHighlights();
     }));
 }
@@ -537,7 +538,7 @@ void MainWindow::updateEditActions()
 {
     if (!terminalEdits_)
         return;
-    const bool onTerminalList = pageControl1_->currentWidget() == stringGrid2_->parentWidget();
+    const bool onTerminalList = listTabs_->currentWidget() == terminalGrid_->parentWidget();
     undoTerminalEdit_->setEnabled(!busy_ && onTerminalList && terminalEdits_->canUndo());
     redoTerminalEdit_->setEnabled(!busy_ && onTerminalList && terminalEdits_->canRedo());
     findInWireList_->setEnabled(!busy_);
@@ -548,11 +549,11 @@ void MainWindow::updateListActions()
     const QString why = QStringLiteral("一覧が2行以上のときに使えます");
     const bool wires = wireList_.rowCount() > 2;
     const bool terminals = terminalList_.rowCount() > 2;
-    csv1_->setEnabled(wires);
-    csv1_->setStatusTip(wires ? QString() : why);
-    speedButton14_->setEnabled(terminals);
-    speedButton8_->setEnabled(!busy_ && terminals);
-    for (QWidget* control : std::initializer_list<QWidget*>{speedButton14_, speedButton8_})
+    saveTubeMarkerCsv_->setEnabled(wires);
+    saveTubeMarkerCsv_->setStatusTip(wires ? QString() : why);
+    terminalCsvButton_->setEnabled(terminals);
+    terminalDiagramButton_->setEnabled(!busy_ && terminals);
+    for (QWidget* control : std::initializer_list<QWidget*>{terminalCsvButton_, terminalDiagramButton_})
         control->setToolTip(terminals ? QString() : why);
 }
 
@@ -568,8 +569,8 @@ void MainWindow::findInWireList()
     }
     statusBar()->clearMessage();
     wireList_.setCurrentRow(row);
-    stringGrid1_->refresh();
-    stringGrid1_->scrollTo(stringGrid1_->currentIndex());
+    wireGrid_->refresh();
+    wireGrid_->scrollTo(wireGrid_->currentIndex());
 }
 
 void MainWindow::showSettingsDialog()
@@ -937,27 +938,33 @@ void MainWindow::resetEntrySpinners()
 {
     const int wires = CommandRunner::wireListEntryCount(wireList_, false);
     const int numbers = CommandRunner::wireListEntryCount(wireList_, true);
-    upDown1_->setRange(1, wires);
-    upDown1_->setPosition(wires);
-    upDown2_->setRange(1, numbers);
-    upDown2_->setPosition(numbers);
+    wirePositionSpinner_->setRange(1, wires);
+    wirePositionSpinner_->setPosition(wires);
+    wireNumberPositionSpinner_->setRange(1, numbers);
+    wireNumberPositionSpinner_->setPosition(numbers);
 }
 
 void MainWindow::showWire()
 {
-    runReported([this] { runner_->showWireListEntry(wireList_, true, upDown1_->position(), upDown2_->position()); });
+    runReported([this] {
+        runner_->showWireListEntry(wireList_, true, wirePositionSpinner_->position(),
+                                   wireNumberPositionSpinner_->position());
+    });
 }
 
 void MainWindow::showWireNumber()
 {
-    runReported([this] { runner_->showWireListEntry(wireList_, false, upDown1_->position(), upDown2_->position()); });
+    runReported([this] {
+        runner_->showWireListEntry(wireList_, false, wirePositionSpinner_->position(),
+                                   wireNumberPositionSpinner_->position());
+    });
 }
 
 void MainWindow::moveWireListRow(int row, bool showWire)
 {
     if (row != wireList_.currentRow()) {
         wireList_.setCurrentRow(row);
-        stringGrid1_->refresh();
+        wireGrid_->refresh();
     }
     if (showWire)
         this->showWire();

@@ -73,12 +73,12 @@ void MainWindow::buildWindow()
     setAcceptDrops(true);
 
     auto* client = new AnchoredPage(ClientSize);
-    pageControl1_ = new QTabWidget;
-    pageControl1_->setObjectName(QStringLiteral("PageControl1"));
-    pageControl1_->addTab(buildWireListPage(), QStringLiteral("線番"));
-    pageControl1_->addTab(buildTerminalListPage(), QStringLiteral("端子番号"));
-    pageControl1_->addTab(buildRelayPage(), QStringLiteral("リレー接点"));
-    pageControl1_->setCurrentIndex(0);
+    listTabs_ = new QTabWidget;
+    listTabs_->setObjectName(QStringLiteral("PageControl1"));
+    listTabs_->addTab(buildWireListPage(), QStringLiteral("線番"));
+    listTabs_->addTab(buildTerminalListPage(), QStringLiteral("端子番号"));
+    listTabs_->addTab(buildRelayPage(), QStringLiteral("リレー接点"));
+    listTabs_->setCurrentIndex(0);
     // The wire list's search box stands beside the tabs, shown with the wire list.
     wireListSearch_ = lineEdit("WireListSearch");
     wireListSearch_->setPlaceholderText(QStringLiteral("検索"));
@@ -90,14 +90,14 @@ void MainWindow::buildWindow()
     auto* searchLayout = new QHBoxLayout(searchCorner);
     searchLayout->setContentsMargins(0, 1, 4, 1);
     searchLayout->addWidget(wireListSearch_);
-    pageControl1_->setCornerWidget(searchCorner, Qt::TopRightCorner);
-    progressBar1_ = new QProgressBar;
-    progressBar1_->setObjectName(QStringLiteral("ProgressBar1"));
-    progressBar1_->setTextVisible(false);
-    progressBar1_->setRange(0, 100);
-    progressBar1_->setValue(0);
-    client->place(pageControl1_, 0, 0, 520, 167, AnchorAll);
-    client->place(progressBar1_, 0, ClientSize.height() - 12, ClientSize.width(), 12,
+    listTabs_->setCornerWidget(searchCorner, Qt::TopRightCorner);
+    progressBar_ = new QProgressBar;
+    progressBar_->setObjectName(QStringLiteral("ProgressBar1"));
+    progressBar_->setTextVisible(false);
+    progressBar_->setRange(0, 100);
+    progressBar_->setValue(0);
+    client->place(listTabs_, 0, 0, 520, 167, AnchorAll);
+    client->place(progressBar_, 0, ClientSize.height() - 12, ClientSize.width(), 12,
                   AnchorLeft | AnchorRight | AnchorBottom);
     setCentralWidget(client);
     buildMenus();
@@ -117,37 +117,37 @@ QWidget* MainWindow::buildWireListPage()
 {
     auto* page = new AnchoredPage(PageSize);
     page->setObjectName(QStringLiteral("TabSheet1"));
-    button1_ = pushButton("Button1", QStringLiteral("線番取得"));
-    button2_ = pushButton("Button2", QStringLiteral("中止"));
-    speedButton2_ = speedButton("SpeedButton2", QStringLiteral("<"));
-    speedButton5_ = speedButton("SpeedButton5", QStringLiteral("配線"));
-    speedButton1_ = speedButton("SpeedButton1", QStringLiteral(">"));
-    edit1_ = lineEdit("Edit1", QStringLiteral("1"));
-    upDown1_ = new UpDown(edit1_);
-    upDown1_->setObjectName(QStringLiteral("UpDown1"));
-    speedButton4_ = speedButton("SpeedButton4", QStringLiteral("<"));
-    speedButton6_ = speedButton("SpeedButton6", QStringLiteral("線番"));
-    speedButton3_ = speedButton("SpeedButton3", QStringLiteral(">"));
-    edit2_ = lineEdit("Edit2", QStringLiteral("1"));
-    upDown2_ = new UpDown(edit2_);
-    upDown2_->setObjectName(QStringLiteral("UpDown2"));
-    for (QLineEdit* e : {edit1_, edit2_})
+    scanButton_ = pushButton("Button1", QStringLiteral("線番取得"));
+    stopButton_ = pushButton("Button2", QStringLiteral("中止"));
+    previousWireButton_ = speedButton("SpeedButton2", QStringLiteral("<"));
+    showWireButton_ = speedButton("SpeedButton5", QStringLiteral("配線"));
+    nextWireButton_ = speedButton("SpeedButton1", QStringLiteral(">"));
+    wirePositionEdit_ = lineEdit("Edit1", QStringLiteral("1"));
+    wirePositionSpinner_ = new UpDown(wirePositionEdit_);
+    wirePositionSpinner_->setObjectName(QStringLiteral("UpDown1"));
+    previousWireNumberButton_ = speedButton("SpeedButton4", QStringLiteral("<"));
+    showWireNumberButton_ = speedButton("SpeedButton6", QStringLiteral("線番"));
+    nextWireNumberButton_ = speedButton("SpeedButton3", QStringLiteral(">"));
+    wireNumberPositionEdit_ = lineEdit("Edit2", QStringLiteral("1"));
+    wireNumberPositionSpinner_ = new UpDown(wireNumberPositionEdit_);
+    wireNumberPositionSpinner_->setObjectName(QStringLiteral("UpDown2"));
+    for (QLineEdit* e : {wirePositionEdit_, wireNumberPositionEdit_})
         e->setFont(tahomaFont(12));
-    edit1_->setAccessibleName(QStringLiteral("配線"));
-    edit2_->setAccessibleName(QStringLiteral("線番"));
-    upDown1_->setAccessibleName(QStringLiteral("配線"));
-    upDown2_->setAccessibleName(QStringLiteral("線番"));
-    label1_ = label<PathLabel>("Label1");
-    label2_ = label("Label2", Qt::AlignRight | Qt::AlignVCenter);
-    for (QLabel* l : {static_cast<QLabel*>(label1_), label2_})
+    wirePositionEdit_->setAccessibleName(QStringLiteral("配線"));
+    wireNumberPositionEdit_->setAccessibleName(QStringLiteral("線番"));
+    wirePositionSpinner_->setAccessibleName(QStringLiteral("配線"));
+    wireNumberPositionSpinner_->setAccessibleName(QStringLiteral("線番"));
+    scanDocumentLabel_ = label<PathLabel>("Label1");
+    scanProgressLabel_ = label("Label2", Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel* l : {static_cast<QLabel*>(scanDocumentLabel_), scanProgressLabel_})
         l->setFont(gothicFont(12));
-    stringGrid1_ = new GridView(wireList_, 2, true);
-    stringGrid1_->setObjectName(QStringLiteral("StringGrid1"));
-    stringGrid1_->setFont(gothicFont(12));
-    stringGrid1_->setAccessibleName(QStringLiteral("線番"));
-    stringGrid1_->setSortable(true);
+    wireGrid_ = new GridView(wireList_, 2, true);
+    wireGrid_->setObjectName(QStringLiteral("StringGrid1"));
+    wireGrid_->setFont(gothicFont(12));
+    wireGrid_->setAccessibleName(QStringLiteral("線番"));
+    wireGrid_->setSortable(true);
     // A double click or Enter shows the row in the drawing; typing or F2 edits a cell.
-    stringGrid1_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
+    wireGrid_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     // F8 and Shift+F8 step through the rows as ">" and "<" beside "配線" do, also from the drawing
     // view, while the wire list is on screen.
     auto rowKey = [page](const char* name, const QKeySequence& key, QToolButton* button) {
@@ -159,24 +159,24 @@ QWidget* MainWindow::buildWireListPage()
         button->setToolTip(key.toString(QKeySequence::NativeText));
         connect(a, &QAction::triggered, button, &QToolButton::click);
     };
-    rowKey("NextWireListRow", QKeySequence(Qt::Key_F8), speedButton1_);
-    rowKey("PreviousWireListRow", QKeySequence(Qt::SHIFT | Qt::Key_F8), speedButton2_);
+    rowKey("NextWireListRow", QKeySequence(Qt::Key_F8), nextWireButton_);
+    rowKey("PreviousWireListRow", QKeySequence(Qt::SHIFT | Qt::Key_F8), previousWireButton_);
 
-    page->place(button1_, 8, 0, 75, 25);
-    page->place(button2_, 89, 0, 75, 25);
-    page->place(speedButton2_, 192, 2, 24, 22);
-    page->place(speedButton5_, 215, 2, 32, 22);
-    page->place(speedButton1_, 246, 2, 24, 22);
-    page->place(edit1_, 276, 3, 33, 22);
-    page->place(upDown1_, 309, 3, 16, 22);
-    page->place(speedButton4_, 339, 2, 24, 22);
-    page->place(speedButton6_, 362, 2, 32, 22);
-    page->place(speedButton3_, 393, 2, 24, 22);
-    page->place(edit2_, 421, 3, 33, 22);
-    page->place(upDown2_, 454, 3, 16, 22);
-    page->place(label1_, 8, 33, 431, 15);
-    page->place(label2_, 443, 33, 61, 15);
-    page->place(stringGrid1_, 3, 50, 501, 86, AnchorAll);
+    page->place(scanButton_, 8, 0, 75, 25);
+    page->place(stopButton_, 89, 0, 75, 25);
+    page->place(previousWireButton_, 192, 2, 24, 22);
+    page->place(showWireButton_, 215, 2, 32, 22);
+    page->place(nextWireButton_, 246, 2, 24, 22);
+    page->place(wirePositionEdit_, 276, 3, 33, 22);
+    page->place(wirePositionSpinner_, 309, 3, 16, 22);
+    page->place(previousWireNumberButton_, 339, 2, 24, 22);
+    page->place(showWireNumberButton_, 362, 2, 32, 22);
+    page->place(nextWireNumberButton_, 393, 2, 24, 22);
+    page->place(wireNumberPositionEdit_, 421, 3, 33, 22);
+    page->place(wireNumberPositionSpinner_, 454, 3, 16, 22);
+    page->place(scanDocumentLabel_, 8, 33, 431, 15);
+    page->place(scanProgressLabel_, 443, 33, 61, 15);
+    page->place(wireGrid_, 3, 50, 501, 86, AnchorAll);
     return page;
 }
 
@@ -184,52 +184,52 @@ QWidget* MainWindow::buildTerminalListPage()
 {
     auto* page = new AnchoredPage(PageSize);
     page->setObjectName(QStringLiteral("TabSheet2"));
-    button4_ = pushButton("Button4", QStringLiteral("追加選択"));
-    button5_ = pushButton("Button5", QStringLiteral("クリア"));
+    pickTerminalsButton_ = pushButton("Button4", QStringLiteral("追加選択"));
+    clearTerminalsButton_ = pushButton("Button5", QStringLiteral("クリア"));
     // Kept for their names only: never shown, no behaviour.
-    QPushButton* button3 = pushButton("Button3", QStringLiteral("端子取得"));
-    QToolButton* speedButton7 = speedButton("SpeedButton7", QStringLiteral("シート順ソート"));
-    speedButton12_ = speedButton("SpeedButton12", QStringLiteral("<"));
-    speedButton13_ = speedButton("SpeedButton13", QStringLiteral(">"));
-    edit3_ = lineEdit("Edit3");
-    speedButton14_ = speedButton("SpeedButton14", QStringLiteral("CSV作成"));
-    speedButton8_ = speedButton("SpeedButton8", QStringLiteral("配列図作成"));
-    speedButton9_ = speedButton("SpeedButton9", QStringLiteral("▲    UP   "));
-    speedButton10_ = speedButton("SpeedButton10", QStringLiteral("▼ DOWN"));
-    speedButton11_ = speedButton("SpeedButton11", QStringLiteral("■  FREE "));
-    speedButton15_ = speedButton("SpeedButton15", QStringLiteral("SPACE"));
-    speedButton16_ = speedButton("SpeedButton16", QStringLiteral("DELETE"));
-    label3_ = label("Label3");
-    label4_ = label("Label4");
-    stringGrid2_ = new GridView(terminalList_, 1, false);
-    stringGrid2_->setObjectName(QStringLiteral("StringGrid2"));
-    stringGrid2_->setRowsMovable(true);
-    stringGrid2_->setItemDelegateForColumn(
+    QPushButton* terminalScanButton = pushButton("Button3", QStringLiteral("端子取得"));
+    QToolButton* sheetSortButton = speedButton("SpeedButton7", QStringLiteral("シート順ソート"));
+    splitLeftButton_ = speedButton("SpeedButton12", QStringLiteral("<"));
+    splitRightButton_ = speedButton("SpeedButton13", QStringLiteral(">"));
+    terminalNumberEdit_ = lineEdit("Edit3");
+    terminalCsvButton_ = speedButton("SpeedButton14", QStringLiteral("CSV作成"));
+    terminalDiagramButton_ = speedButton("SpeedButton8", QStringLiteral("配列図作成"));
+    moveTerminalsUpButton_ = speedButton("SpeedButton9", QStringLiteral("▲    UP   "));
+    moveTerminalsDownButton_ = speedButton("SpeedButton10", QStringLiteral("▼ DOWN"));
+    clearMarksButton_ = speedButton("SpeedButton11", QStringLiteral("■  FREE "));
+    insertBlankRowButton_ = speedButton("SpeedButton15", QStringLiteral("SPACE"));
+    deleteRowButton_ = speedButton("SpeedButton16", QStringLiteral("DELETE"));
+    terminalCountLabel_ = label("Label3");
+    selectionCountLabel_ = label("Label4");
+    terminalGrid_ = new GridView(terminalList_, 1, false);
+    terminalGrid_->setObjectName(QStringLiteral("StringGrid2"));
+    terminalGrid_->setRowsMovable(true);
+    terminalGrid_->setItemDelegateForColumn(
         2, new TerminalNumberDelegate([this](int row) { return CommandRunner::terminalRowMarked(terminalList_, row); },
-                                      stringGrid2_));
-    stringGrid2_->setContextMenuPolicy(Qt::CustomContextMenu);
-    stringGrid2_->setAccessibleName(QStringLiteral("端子番号"));
-    edit3_->setAccessibleName(QStringLiteral("端子番号"));
+                                      terminalGrid_));
+    terminalGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    terminalGrid_->setAccessibleName(QStringLiteral("端子番号"));
+    terminalNumberEdit_->setAccessibleName(QStringLiteral("端子番号"));
 
-    page->place(button4_, 3, 0, 78, 25);
-    page->place(button5_, 87, 0, 75, 25);
-    page->place(button3, 168, 0, 75, 25);
-    page->place(speedButton7, 168, 31, 49, 25);
-    button3->hide();
-    speedButton7->hide();
-    page->place(speedButton12_, 233, 31, 27, 22);
-    page->place(speedButton13_, 266, 31, 27, 22);
-    page->place(edit3_, 299, 32, 43, 21);
-    page->place(speedButton14_, 313, 0, 73, 25);
-    page->place(speedButton8_, 392, 0, 81, 25);
-    page->place(speedButton9_, 454, 47, 53, 22, AnchorTopRight);
-    page->place(speedButton10_, 454, 72, 53, 22, AnchorTopRight);
-    page->place(speedButton11_, 454, 97, 53, 22, AnchorTopRight);
-    page->place(speedButton15_, 454, 132, 55, 22, AnchorTopRight);
-    page->place(speedButton16_, 454, 160, 55, 22, AnchorTopRight);
-    page->place(label3_, 3, 40, 62, 13);
-    page->place(label4_, 66, 40, 160, 13);
-    page->place(stringGrid2_, 3, 58, 445, 78, AnchorAll);
+    page->place(pickTerminalsButton_, 3, 0, 78, 25);
+    page->place(clearTerminalsButton_, 87, 0, 75, 25);
+    page->place(terminalScanButton, 168, 0, 75, 25);
+    page->place(sheetSortButton, 168, 31, 49, 25);
+    terminalScanButton->hide();
+    sheetSortButton->hide();
+    page->place(splitLeftButton_, 233, 31, 27, 22);
+    page->place(splitRightButton_, 266, 31, 27, 22);
+    page->place(terminalNumberEdit_, 299, 32, 43, 21);
+    page->place(terminalCsvButton_, 313, 0, 73, 25);
+    page->place(terminalDiagramButton_, 392, 0, 81, 25);
+    page->place(moveTerminalsUpButton_, 454, 47, 53, 22, AnchorTopRight);
+    page->place(moveTerminalsDownButton_, 454, 72, 53, 22, AnchorTopRight);
+    page->place(clearMarksButton_, 454, 97, 53, 22, AnchorTopRight);
+    page->place(insertBlankRowButton_, 454, 132, 55, 22, AnchorTopRight);
+    page->place(deleteRowButton_, 454, 160, 55, 22, AnchorTopRight);
+    page->place(terminalCountLabel_, 3, 40, 62, 13);
+    page->place(selectionCountLabel_, 66, 40, 160, 13);
+    page->place(terminalGrid_, 3, 58, 445, 78, AnchorAll);
     return page;
 }
 
@@ -237,23 +237,23 @@ QWidget* MainWindow::buildRelayPage()
 {
     auto* page = new AnchoredPage(PageSize);
     page->setObjectName(QStringLiteral("TabSheet3"));
-    button6_ = pushButton("Button6", QStringLiteral("集計"));
-    QPushButton* button7 = pushButton("Button7", QStringLiteral("Button7"));
-    label6_ = label("Label6");
-    label7_ = label("Label7");
-    label5_ = label("Label5", Qt::AlignRight | Qt::AlignVCenter);
-    label5_->setFont(tahomaFont(11));
-    stringGrid3_ = new GridView(relayList_, 1, false);
-    stringGrid3_->setObjectName(QStringLiteral("StringGrid3"));
-    stringGrid3_->setAccessibleName(QStringLiteral("リレー接点"));
+    tallyButton_ = pushButton("Button6", QStringLiteral("集計"));
+    QPushButton* spareRelayButton = pushButton("Button7", QStringLiteral("Button7"));
+    relayDocumentLabel_ = label("Label6");
+    relayStageLabel_ = label("Label7");
+    relayCounterLabel_ = label("Label5", Qt::AlignRight | Qt::AlignVCenter);
+    relayCounterLabel_->setFont(tahomaFont(11));
+    relayGrid_ = new GridView(relayList_, 1, false);
+    relayGrid_->setObjectName(QStringLiteral("StringGrid3"));
+    relayGrid_->setAccessibleName(QStringLiteral("リレー接点"));
 
-    page->place(button6_, 3, 0, 75, 25);
-    page->place(button7, 202, 0, 75, 25);
-    button7->hide();
-    page->place(label6_, 84, -1, 300, 15);
-    page->place(label7_, 84, 15, 300, 15);
-    page->place(label5_, 396, 15, 111, 15);
-    page->place(stringGrid3_, 3, 31, 506, 105, AnchorAll);
+    page->place(tallyButton_, 3, 0, 75, 25);
+    page->place(spareRelayButton, 202, 0, 75, 25);
+    spareRelayButton->hide();
+    page->place(relayDocumentLabel_, 84, -1, 300, 15);
+    page->place(relayStageLabel_, 84, 15, 300, 15);
+    page->place(relayCounterLabel_, 396, 15, 111, 15);
+    page->place(relayGrid_, 3, 31, 506, 105, AnchorAll);
     return page;
 }
 
@@ -279,10 +279,10 @@ void MainWindow::buildMenus()
     recentMenu_ = file->addMenu(QStringLiteral("最近使った図面"));
     recentMenu_->setObjectName(QStringLiteral("RecentDrawings"));
     file->addSeparator();
-    csv1_ = action(file, "CSV1", QStringLiteral("Mk2500PC用CSV保存"));
+    saveTubeMarkerCsv_ = action(file, "CSV1", QStringLiteral("Mk2500PC用CSV保存"));
     checkDrawings_ = action(file, "CheckDrawings", QStringLiteral("図面チェック"));
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
-    n3_ = action(file, "N3", QStringLiteral("終了"));
+    quit_ = action(file, "N3", QStringLiteral("終了"));
     QMenu* edit = bar->addMenu(QStringLiteral("編集"));
     edit->setObjectName(QStringLiteral("EditMenu"));
     undoTerminalEdit_ = action(edit, "UndoTerminalEdit", QStringLiteral("元に戻す"));
@@ -295,28 +295,29 @@ void MainWindow::buildMenus()
     findInWireList_->setShortcut(QKeySequence::Find);
     QMenu* setup = bar->addMenu(QStringLiteral("設定"));
     setup->setObjectName(QStringLiteral("N4"));
-    n5_ = action(setup, "N5", QStringLiteral("設定"));
+    showSettings_ = action(setup, "N5", QStringLiteral("設定"));
     QMenu* help = bar->addMenu(QStringLiteral("ヘルプ"));
     help->setObjectName(QStringLiteral("N6"));
-    n7_ = action(help, "N7", QStringLiteral("バージョン情報"));
+    showAbout_ = action(help, "N7", QStringLiteral("バージョン情報"));
 
-    popupMenu1_ = new QMenu(this);
-    popupMenu1_->setObjectName(QStringLiteral("PopupMenu1"));
-    n8_ = action(popupMenu1_, "N8", QStringLiteral("空白行挿入"));
-    n9_ = action(popupMenu1_, "N9", QStringLiteral("現在行削除"));
+    terminalRowMenu_ = new QMenu(this);
+    terminalRowMenu_->setObjectName(QStringLiteral("PopupMenu1"));
+    insertBlankRow_ = action(terminalRowMenu_, "N8", QStringLiteral("空白行挿入"));
+    deleteRow_ = action(terminalRowMenu_, "N9", QStringLiteral("現在行削除"));
 }
 
 HostWidgets MainWindow::hostWidgets()
 {
     HostWidgets w;
     w.window = this;
-    w.progress = progressBar1_;
-    w.labels = {{HostLabel::WireScanDocument, label1_}, {HostLabel::WireScanProgress, label2_},
-                {HostLabel::TerminalCount, label3_},    {HostLabel::TerminalSelectionCount, label4_},
-                {HostLabel::RelayItemCounter, label5_}, {HostLabel::RelayScanDocument, label6_},
-                {HostLabel::RelayStage, label7_},       {HostLabel::CurrentTerminalNumber, edit3_}};
-    w.commandButtons = {{LongCommand::WireScan, button1_}, {LongCommand::RelayTally, button6_}};
-    w.stopButton = button2_;
+    w.progress = progressBar_;
+    w.labels = {
+        {HostLabel::WireScanDocument, scanDocumentLabel_}, {HostLabel::WireScanProgress, scanProgressLabel_},
+        {HostLabel::TerminalCount, terminalCountLabel_},   {HostLabel::TerminalSelectionCount, selectionCountLabel_},
+        {HostLabel::RelayItemCounter, relayCounterLabel_}, {HostLabel::RelayScanDocument, relayDocumentLabel_},
+        {HostLabel::RelayStage, relayStageLabel_},         {HostLabel::CurrentTerminalNumber, terminalNumberEdit_}};
+    w.commandButtons = {{LongCommand::WireScan, scanButton_}, {LongCommand::RelayTally, tallyButton_}};
+    w.stopButton = stopButton_;
     return w;
 }
 
