@@ -232,9 +232,8 @@ void DrawingView::paintPickState(QPainter& p) const
         p.drawRect(QRectF(*dragFrom_, dragTo_).normalized());
     }
     p.setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 10));
-    const QString help = mode_ == Mode::Entities && !zoomBoxArmed_
-                             ? tr("  (Enter / 右クリック: 終了, Esc: 取消)")
-                             : tr("  (Esc: 取消)");
+    const QString help =
+        mode_ == Mode::Entities && !zoomBoxArmed_ ? tr("  (Enter / 右クリック: 終了, Esc: 取消)") : tr("  (Esc: 取消)");
     const QRect line(0, 0, width(), p.fontMetrics().height() + 8);
     p.fillRect(line, QColor(0, 0, 0, 200));
     p.setPen(Qt::white);

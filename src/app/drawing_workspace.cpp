@@ -209,8 +209,7 @@ void DrawingWorkspace::makeFindingsPanel()
     auto* panelLayout = new QVBoxLayout(findingsPanel_);
     panelLayout->setContentsMargins(4, 2, 4, 4);
     panelLayout->setSpacing(2);
-    panelLayout->addWidget(
-        new QLabel(tr("読み込み時の注意 (図面は読み込まれています．次のように扱いました)")));
+    panelLayout->addWidget(new QLabel(tr("読み込み時の注意 (図面は読み込まれています．次のように扱いました)")));
     panelLayout->addWidget(findingsList_);
     splitter_->addWidget(findingsPanel_);
     splitter_->setStretchFactor(1, 0);

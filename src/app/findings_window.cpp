@@ -43,8 +43,7 @@ FindingsWindow::FindingsWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     showAccepted_->setObjectName(QStringLiteral("CheckShowAccepted"));
     table_ = new QTableWidget(0, ColumnCount);
     table_->setObjectName(QStringLiteral("CheckFindingsTable"));
-    table_->setHorizontalHeaderLabels({tr("重要度"), tr("種類"), tr("図面"),
-                                       tr("内容"), tr("承認理由")});
+    table_->setHorizontalHeaderLabels({tr("重要度"), tr("種類"), tr("図面"), tr("内容"), tr("承認理由")});
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -63,10 +62,9 @@ FindingsWindow::FindingsWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     resize(720, 320);
     askReason = [this](const Finding& f) -> std::optional<QString> {
         bool ok = false;
-        const QString reason =
-            QInputDialog::getText(this, tr("指摘の承認"),
-                                  tr("承認する理由（%1）:").arg(QString::fromUtf8(findingKindName(f.kind))),
-                                  QLineEdit::Normal, QString(), &ok);
+        const QString reason = QInputDialog::getText(
+            this, tr("指摘の承認"), tr("承認する理由（%1）:").arg(QString::fromUtf8(findingKindName(f.kind))),
+            QLineEdit::Normal, QString(), &ok);
         if (!ok || reason.trimmed().isEmpty())
             return std::nullopt;
         return reason.trimmed();
@@ -230,13 +228,12 @@ void FindingsWindow::fillTable()
         else
             ++(findings_[k].severity == Severity::Error ? errors : warnings);
     }
-    QString text =
-        findings_.empty()
-            ? tr("図面 %1 枚を調べました．問題は見つかりませんでした．").arg(lastResult_.documentsChecked)
-            : tr("図面 %1 枚を調べました．エラー %2 件，警告 %3 件．")
-                  .arg(lastResult_.documentsChecked)
-                  .arg(errors)
-                  .arg(warnings);
+    QString text = findings_.empty()
+                       ? tr("図面 %1 枚を調べました．問題は見つかりませんでした．").arg(lastResult_.documentsChecked)
+                       : tr("図面 %1 枚を調べました．エラー %2 件，警告 %3 件．")
+                             .arg(lastResult_.documentsChecked)
+                             .arg(errors)
+                             .arg(warnings);
     if (accepted > 0)
         text += tr(" 承認済み %1 件．").arg(accepted);
     if (lastResult_.end == CommandEnd::Stopped)

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <numeric>
 
+#include "app/core_texts.h"
 #include "app/list_order.h"
 
 namespace torvane::app {
@@ -53,7 +54,7 @@ QVariant TextGridModel::headerData(int section, Qt::Orientation orientation, int
     if (orientation != Qt::Horizontal || section >= grid_.columnCount())
         return {};
     if (role == Qt::DisplayRole || role == Qt::AccessibleTextRole)
-        return QString::fromStdString(grid_.header(section));
+        return coreText(grid_.header(section));
     return {};
 }
 

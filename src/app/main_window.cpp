@@ -53,7 +53,7 @@ QString displayName(const dxf::Drawing& drawing)
 
 QString saveChangesQuestion(const dxf::Drawing& drawing)
 {
-    return QStringLiteral("図面 %1 は変更されています．保存しますか？").arg(displayName(drawing));
+    return MainWindow::tr("図面 %1 は変更されています．保存しますか？").arg(displayName(drawing));
 }
 
 // The entity indexes of the engine's object ids, by document (of the documents open).
@@ -83,13 +83,14 @@ QString nativeFileName(const std::string& file)
 QString partialSaveReport(const engine::EmbeddedApplication& app, const engine::DrawingSaveReport& saves)
 {
     const auto fileName = [&app](int document) { return nativeFileName(pathToUtf8(app.drawing(document).path())); };
-    QString report = QStringLiteral("\n\n保存した図面:");
+    QString report = QStringLiteral("\n\n") + MainWindow::tr("保存した図面:");
     for (const engine::SavedDrawing& written : saves.written)
-        report += QStringLiteral("\n  %1 (元の図面は %2 に残しました)")
-                      .arg(fileName(written.document), nativeFileName(pathToUtf8(written.backup)));
+        report +=
+            QStringLiteral("\n  ") + MainWindow::tr("%1 (元の図面は %2 に残しました)")
+                                         .arg(fileName(written.document), nativeFileName(pathToUtf8(written.backup)));
     if (saves.written.empty())
-        report += QStringLiteral(" なし");
-    report += QStringLiteral("\n保存していない図面:");
+        report += QStringLiteral(" ") + MainWindow::tr("なし");
+    report += QStringLiteral("\n") + MainWindow::tr("保存していない図面:");
     for (const int document : saves.notWritten)
         report += QStringLiteral("\n  ") + fileName(document);
     return report;
@@ -100,7 +101,7 @@ QString partialSaveReport(const engine::EmbeddedApplication& app, const engine::
 QString unreadableSettingsMessage(const std::filesystem::path& file, const LoadedSettings& loaded,
                                   const Settings& inForce)
 {
-    QString text = QStringLiteral("設定ファイル %1 の次の値は数値として読めないため，既定値を使います．\n"
+    QString text = MainWindow::tr("設定ファイル %1 の次の値は数値として読めないため，既定値を使います．\n"
                                   "ファイルの値は「設定」で変更するまでそのまま残します．\n")
                        .arg(QDir::toNativeSeparators(QString::fromStdU16String(file.u16string())));
     const std::vector<std::string> texts = settingsFieldTexts(inForce);
@@ -195,7 +196,7 @@ void MainWindow::connectControls()
     // 作成数 takes only what the tube-marker file can hold.
     wireGrid_->gridModel().setCellCheck([](int column, const QString& text) {
         return column == WireLabelCount && !isMarkerCount(text.toStdString())
-                   ? QStringLiteral("作成数: '%1' は 0 以上の整数にしてください").arg(text)
+                   ? tr("作成数: '%1' は 0 以上の整数にしてください").arg(text)
                    : QString();
     });
     connect(
@@ -256,7 +257,7 @@ void MainWindow::connectControls()
     connect(closeDrawing_, &QAction::triggered, this, &MainWindow::closeCurrentDrawing);
     connect(drawings_.get(), &DrawingWorkspace::closeRequested, this, &MainWindow::closeDrawing);
     connect(drawings_.get(), &DrawingWorkspace::pickCancelledBySwitch, this, [this] {
-        host_->answerer().showMessage(this, QStringLiteral("別の図面が表示されたため，図面での選択を中止しました．"));
+        host_->answerer().showMessage(this, tr("別の図面が表示されたため，図面での選択を中止しました．"));
     });
     connect(saveTubeMarkerCsv_, &QAction::triggered, this, &MainWindow::saveTubeMarkerCsv);
     connect(checkDrawings_, &QAction::triggered, this, &MainWindow::checkDrawings);
@@ -353,7 +354,7 @@ void MainWindow::showStatus(const QString& activity)
             }
         }
     }
-    statusCounts_->setText(QStringLiteral("%1 %2 件").arg(listTabs_->tabText(page)).arg(rows));
+    statusCounts_->setText(tr("%1 %2 件").arg(listTabs_->tabText(page)).arg(rows));
 }
 
 void MainWindow::scanWireNumbers()
@@ -363,7 +364,7 @@ void MainWindow::scanWireNumbers()
     // The net lit belongs to the list the scan replaces; the list the scan ends with lights its own.
     drawings_->setHighlighted(DrawingView::Highlight::Net, {});
     netHighlightFor_ = {};
-    runLongCommand([this] { runner_->scanWireNumbers(wireList_); }, wireGrid_, QStringLiteral("線番取得中..."));
+    runLongCommand([this] { runner_->scanWireNumbers(wireList_); }, wireGrid_, tr("線番取得中..."));
     // The scan's order is the list's own order, to which a sorted list returns.
     wireGrid_->takeOwnOrder();
 }
@@ -377,8 +378,7 @@ void MainWindow::stopCommand()
 
 void MainWindow::tallyRelayContacts()
 {
-    runLongCommand([this] { runner_->tallyRelayContacts(relayList_); }, relayGrid_,
-                   QStringLiteral("リレー接点を集計中..."));
+    runLongCommand([this] { runner_->tallyRelayContacts(relayList_); }, relayGrid_, tr("リレー接点を集計中..."));
     drawings_->refreshViews();
 }
 
@@ -389,13 +389,13 @@ void MainWindow::pickTerminals()
     // The edits before a pick are not undone into the list it adds to.
     terminalEdits_->clear();
     runLongCommand([this] { runner_->pickTerminals(terminalList_); }, nullptr,
-                   QStringLiteral("図面で端子を選択してください (Enter: 確定，Esc: 中止)"));
+                   tr("図面で端子を選択してください (Enter: 確定，Esc: 中止)"));
 }
 
 void MainWindow::drawTerminalDiagram()
 {
     runLongCommand([this] { runner_->drawTerminalDiagram(terminalList_); }, nullptr,
-                   QStringLiteral("配列図を描く位置を図面でクリックしてください (Esc: 中止)"));
+                   tr("配列図を描く位置を図面でクリックしてください (Esc: 中止)"));
     drawings_->refreshViews();
 }
 
@@ -466,8 +466,7 @@ void MainWindow::showWriteWarnings(const QString& file, const std::vector<std::s
 {
     if (warnings.empty())
         return;
-    QString text =
-        QStringLiteral("%1 を保存しました．次の点に注意してください．\n").arg(QDir::toNativeSeparators(file));
+    QString text = tr("%1 を保存しました．次の点に注意してください．\n").arg(QDir::toNativeSeparators(file));
     for (const std::string& warning : warnings)
         text += QStringLiteral("\n・") + QString::fromStdString(warning);
     host_->answerer().showMessage(this, text);
@@ -546,7 +545,7 @@ void MainWindow::updateEditActions()
 
 void MainWindow::updateListActions()
 {
-    const QString why = QStringLiteral("一覧が2行以上のときに使えます");
+    const QString why = tr("一覧が2行以上のときに使えます");
     const bool wires = wireList_.rowCount() > 2;
     const bool terminals = terminalList_.rowCount() > 2;
     saveTubeMarkerCsv_->setEnabled(wires);
@@ -564,7 +563,7 @@ void MainWindow::findInWireList()
         return;
     const int row = findWireListRow(wireList_, text.toStdString(), wireList_.currentRow());
     if (row == 0) {
-        statusBar()->showMessage(QStringLiteral("見つかりません: %1").arg(text), 5000);
+        statusBar()->showMessage(tr("見つかりません: %1").arg(text), 5000);
         return;
     }
     statusBar()->clearMessage();
@@ -592,8 +591,8 @@ void MainWindow::showAboutBox()
 
 void MainWindow::chooseDrawingsToOpen()
 {
-    const QStringList files = QFileDialog::getOpenFileNames(this, QStringLiteral("図面を開く"), QString(),
-                                                            QStringLiteral("DXF (*.dxf *.DXF)"));
+    const QStringList files =
+        QFileDialog::getOpenFileNames(this, tr("図面を開く"), QString(), QStringLiteral("DXF (*.dxf *.DXF)"));
     openDrawings(files);
 }
 
@@ -636,7 +635,7 @@ bool MainWindow::saveDrawings(const std::vector<int>& documents)
                 onlyReadOnly = false;
             }
             if (onlyReadOnly) {
-                QString question = QStringLiteral("次の図面は読み取り専用です．上書きして保存しますか？\n");
+                QString question = tr("次の図面は読み取り専用です．上書きして保存しますか？\n");
                 for (const std::string& file : readOnly)
                     question += QStringLiteral("\n  ") + nativeFileName(file);
                 if (!host_->answerer().askYesNo(this, question))
@@ -725,8 +724,8 @@ void MainWindow::saveCurrentDrawingAs()
     const std::optional<FileIdentity> identity = fileIdentity(pathToUtf8(path));
     for (int index = 0; identity && index < app_.documentCount(); ++index) {
         if (index != current && fileIdentity(pathToUtf8(app_.drawing(index).path())) == identity) {
-            host_->answerer().showMessage(
-                this, QStringLiteral("図面はすでに開いています: %1").arg(QDir::toNativeSeparators(*chosen)));
+            host_->answerer().showMessage(this,
+                                          tr("図面はすでに開いています: %1").arg(QDir::toNativeSeparators(*chosen)));
             return;
         }
     }
@@ -836,8 +835,8 @@ void MainWindow::openDrawings(const QStringList& files)
             const auto already = identity ? std::find(openFiles.begin(), openFiles.end(), identity) : openFiles.end();
             if (already != openFiles.end()) {
                 // Two documents of one file would overwrite each other's changes when saved.
-                host_->answerer().showMessage(
-                    this, QStringLiteral("図面はすでに開いています: %1").arg(QDir::toNativeSeparators(file)));
+                host_->answerer().showMessage(this,
+                                              tr("図面はすでに開いています: %1").arg(QDir::toNativeSeparators(file)));
                 drawings_->documentActivated(static_cast<int>(already - openFiles.begin()));
                 continue;
             }
@@ -923,9 +922,9 @@ void MainWindow::openRecentDrawing(const QString& file)
     if (busy_)
         return;
     if (!QFileInfo(file).isFile()) {
-        host_->answerer().showMessage(this,
-                                      QStringLiteral("図面が見つかりません: %1\n最近使った図面の一覧から外しました．")
-                                          .arg(QDir::toNativeSeparators(file)));
+        host_->answerer().showMessage(
+            this,
+            tr("図面が見つかりません: %1\n最近使った図面の一覧から外しました．").arg(QDir::toNativeSeparators(file)));
         recentDrawings_.removeAll(file);
         recentDrawingsChanged_ = true;
         rebuildRecentMenu();

@@ -75,15 +75,15 @@ void MainWindow::buildWindow()
     auto* client = new AnchoredPage(ClientSize);
     listTabs_ = new QTabWidget;
     listTabs_->setObjectName(QStringLiteral("PageControl1"));
-    listTabs_->addTab(buildWireListPage(), QStringLiteral("線番"));
-    listTabs_->addTab(buildTerminalListPage(), QStringLiteral("端子番号"));
-    listTabs_->addTab(buildRelayPage(), QStringLiteral("リレー接点"));
+    listTabs_->addTab(buildWireListPage(), tr("線番"));
+    listTabs_->addTab(buildTerminalListPage(), tr("端子番号"));
+    listTabs_->addTab(buildRelayPage(), tr("リレー接点"));
     listTabs_->setCurrentIndex(0);
     // The wire list's search box stands beside the tabs, shown with the wire list.
     wireListSearch_ = lineEdit("WireListSearch");
-    wireListSearch_->setPlaceholderText(QStringLiteral("検索"));
-    wireListSearch_->setToolTip(QStringLiteral("線番・シート・No. を検索 (Ctrl+F)"));
-    wireListSearch_->setAccessibleName(QStringLiteral("検索"));
+    wireListSearch_->setPlaceholderText(tr("検索"));
+    wireListSearch_->setToolTip(tr("線番・シート・No. を検索 (Ctrl+F)"));
+    wireListSearch_->setAccessibleName(tr("検索"));
     wireListSearch_->setClearButtonEnabled(true);
     wireListSearch_->setFixedWidth(120);
     auto* searchCorner = new QWidget;
@@ -117,26 +117,26 @@ QWidget* MainWindow::buildWireListPage()
 {
     auto* page = new AnchoredPage(PageSize);
     page->setObjectName(QStringLiteral("TabSheet1"));
-    scanButton_ = pushButton("Button1", QStringLiteral("線番取得"));
-    stopButton_ = pushButton("Button2", QStringLiteral("中止"));
+    scanButton_ = pushButton("Button1", tr("線番取得"));
+    stopButton_ = pushButton("Button2", tr("中止"));
     previousWireButton_ = speedButton("SpeedButton2", QStringLiteral("<"));
-    showWireButton_ = speedButton("SpeedButton5", QStringLiteral("配線"));
+    showWireButton_ = speedButton("SpeedButton5", tr("配線"));
     nextWireButton_ = speedButton("SpeedButton1", QStringLiteral(">"));
     wirePositionEdit_ = lineEdit("Edit1", QStringLiteral("1"));
     wirePositionSpinner_ = new UpDown(wirePositionEdit_);
     wirePositionSpinner_->setObjectName(QStringLiteral("UpDown1"));
     previousWireNumberButton_ = speedButton("SpeedButton4", QStringLiteral("<"));
-    showWireNumberButton_ = speedButton("SpeedButton6", QStringLiteral("線番"));
+    showWireNumberButton_ = speedButton("SpeedButton6", tr("線番"));
     nextWireNumberButton_ = speedButton("SpeedButton3", QStringLiteral(">"));
     wireNumberPositionEdit_ = lineEdit("Edit2", QStringLiteral("1"));
     wireNumberPositionSpinner_ = new UpDown(wireNumberPositionEdit_);
     wireNumberPositionSpinner_->setObjectName(QStringLiteral("UpDown2"));
     for (QLineEdit* e : {wirePositionEdit_, wireNumberPositionEdit_})
         e->setFont(tahomaFont(12));
-    wirePositionEdit_->setAccessibleName(QStringLiteral("配線"));
-    wireNumberPositionEdit_->setAccessibleName(QStringLiteral("線番"));
-    wirePositionSpinner_->setAccessibleName(QStringLiteral("配線"));
-    wireNumberPositionSpinner_->setAccessibleName(QStringLiteral("線番"));
+    wirePositionEdit_->setAccessibleName(tr("配線"));
+    wireNumberPositionEdit_->setAccessibleName(tr("線番"));
+    wirePositionSpinner_->setAccessibleName(tr("配線"));
+    wireNumberPositionSpinner_->setAccessibleName(tr("線番"));
     scanDocumentLabel_ = label<PathLabel>("Label1");
     scanProgressLabel_ = label("Label2", Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* l : {static_cast<QLabel*>(scanDocumentLabel_), scanProgressLabel_})
@@ -144,7 +144,7 @@ QWidget* MainWindow::buildWireListPage()
     wireGrid_ = new GridView(wireList_, 2, true);
     wireGrid_->setObjectName(QStringLiteral("StringGrid1"));
     wireGrid_->setFont(gothicFont(12));
-    wireGrid_->setAccessibleName(QStringLiteral("線番"));
+    wireGrid_->setAccessibleName(tr("線番"));
     wireGrid_->setSortable(true);
     // A double click or Enter shows the row in the drawing; typing or F2 edits a cell.
     wireGrid_->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
@@ -184,16 +184,16 @@ QWidget* MainWindow::buildTerminalListPage()
 {
     auto* page = new AnchoredPage(PageSize);
     page->setObjectName(QStringLiteral("TabSheet2"));
-    pickTerminalsButton_ = pushButton("Button4", QStringLiteral("追加選択"));
-    clearTerminalsButton_ = pushButton("Button5", QStringLiteral("クリア"));
+    pickTerminalsButton_ = pushButton("Button4", tr("追加選択"));
+    clearTerminalsButton_ = pushButton("Button5", tr("クリア"));
     // Kept for their names only: never shown, no behaviour.
-    QPushButton* terminalScanButton = pushButton("Button3", QStringLiteral("端子取得"));
-    QToolButton* sheetSortButton = speedButton("SpeedButton7", QStringLiteral("シート順ソート"));
+    QPushButton* terminalScanButton = pushButton("Button3", tr("端子取得"));
+    QToolButton* sheetSortButton = speedButton("SpeedButton7", tr("シート順ソート"));
     splitLeftButton_ = speedButton("SpeedButton12", QStringLiteral("<"));
     splitRightButton_ = speedButton("SpeedButton13", QStringLiteral(">"));
     terminalNumberEdit_ = lineEdit("Edit3");
-    terminalCsvButton_ = speedButton("SpeedButton14", QStringLiteral("CSV作成"));
-    terminalDiagramButton_ = speedButton("SpeedButton8", QStringLiteral("配列図作成"));
+    terminalCsvButton_ = speedButton("SpeedButton14", tr("CSV作成"));
+    terminalDiagramButton_ = speedButton("SpeedButton8", tr("配列図作成"));
     moveTerminalsUpButton_ = speedButton("SpeedButton9", QStringLiteral("▲    UP   "));
     moveTerminalsDownButton_ = speedButton("SpeedButton10", QStringLiteral("▼ DOWN"));
     clearMarksButton_ = speedButton("SpeedButton11", QStringLiteral("■  FREE "));
@@ -208,8 +208,8 @@ QWidget* MainWindow::buildTerminalListPage()
         2, new TerminalNumberDelegate([this](int row) { return CommandRunner::terminalRowMarked(terminalList_, row); },
                                       terminalGrid_));
     terminalGrid_->setContextMenuPolicy(Qt::CustomContextMenu);
-    terminalGrid_->setAccessibleName(QStringLiteral("端子番号"));
-    terminalNumberEdit_->setAccessibleName(QStringLiteral("端子番号"));
+    terminalGrid_->setAccessibleName(tr("端子番号"));
+    terminalNumberEdit_->setAccessibleName(tr("端子番号"));
 
     page->place(pickTerminalsButton_, 3, 0, 78, 25);
     page->place(clearTerminalsButton_, 87, 0, 75, 25);
@@ -237,7 +237,7 @@ QWidget* MainWindow::buildRelayPage()
 {
     auto* page = new AnchoredPage(PageSize);
     page->setObjectName(QStringLiteral("TabSheet3"));
-    tallyButton_ = pushButton("Button6", QStringLiteral("集計"));
+    tallyButton_ = pushButton("Button6", tr("集計"));
     QPushButton* spareRelayButton = pushButton("Button7", QStringLiteral("Button7"));
     relayDocumentLabel_ = label("Label6");
     relayStageLabel_ = label("Label7");
@@ -245,7 +245,7 @@ QWidget* MainWindow::buildRelayPage()
     relayCounterLabel_->setFont(tahomaFont(11));
     relayGrid_ = new GridView(relayList_, 1, false);
     relayGrid_->setObjectName(QStringLiteral("StringGrid3"));
-    relayGrid_->setAccessibleName(QStringLiteral("リレー接点"));
+    relayGrid_->setAccessibleName(tr("リレー接点"));
 
     page->place(tallyButton_, 3, 0, 75, 25);
     page->place(spareRelayButton, 202, 0, 75, 25);
@@ -266,44 +266,44 @@ void MainWindow::buildMenus()
         a->setObjectName(QString::fromLatin1(name));
         return a;
     };
-    QMenu* file = bar->addMenu(QStringLiteral("ファイル"));
+    QMenu* file = bar->addMenu(tr("ファイル"));
     file->setObjectName(QStringLiteral("N1"));
-    openDrawing_ = action(file, "OpenDrawing", QStringLiteral("図面を開く..."));
+    openDrawing_ = action(file, "OpenDrawing", tr("図面を開く..."));
     openDrawing_->setShortcut(QKeySequence::Open);
-    saveDrawings_ = action(file, "SaveDrawings", QStringLiteral("図面を保存"));
+    saveDrawings_ = action(file, "SaveDrawings", tr("図面を保存"));
     saveDrawings_->setShortcut(QKeySequence::Save);
-    saveDrawingAs_ = action(file, "SaveDrawingAs", QStringLiteral("名前を付けて保存..."));
+    saveDrawingAs_ = action(file, "SaveDrawingAs", tr("名前を付けて保存..."));
     saveDrawingAs_->setShortcut(QKeySequence::SaveAs);
-    closeDrawing_ = action(file, "CloseDrawing", QStringLiteral("図面を閉じる"));
+    closeDrawing_ = action(file, "CloseDrawing", tr("図面を閉じる"));
     closeDrawing_->setShortcut(QKeySequence::Close);
-    recentMenu_ = file->addMenu(QStringLiteral("最近使った図面"));
+    recentMenu_ = file->addMenu(tr("最近使った図面"));
     recentMenu_->setObjectName(QStringLiteral("RecentDrawings"));
     file->addSeparator();
-    saveTubeMarkerCsv_ = action(file, "CSV1", QStringLiteral("Mk2500PC用CSV保存"));
-    checkDrawings_ = action(file, "CheckDrawings", QStringLiteral("図面チェック"));
+    saveTubeMarkerCsv_ = action(file, "CSV1", tr("Mk2500PC用CSV保存"));
+    checkDrawings_ = action(file, "CheckDrawings", tr("図面チェック"));
     file->addSeparator()->setObjectName(QStringLiteral("N2"));
-    quit_ = action(file, "N3", QStringLiteral("終了"));
-    QMenu* edit = bar->addMenu(QStringLiteral("編集"));
+    quit_ = action(file, "N3", tr("終了"));
+    QMenu* edit = bar->addMenu(tr("編集"));
     edit->setObjectName(QStringLiteral("EditMenu"));
-    undoTerminalEdit_ = action(edit, "UndoTerminalEdit", QStringLiteral("元に戻す"));
+    undoTerminalEdit_ = action(edit, "UndoTerminalEdit", tr("元に戻す"));
     undoTerminalEdit_->setShortcut(QKeySequence::Undo);
-    redoTerminalEdit_ = action(edit, "RedoTerminalEdit", QStringLiteral("やり直し"));
+    redoTerminalEdit_ = action(edit, "RedoTerminalEdit", tr("やり直し"));
     redoTerminalEdit_->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     edit->addSeparator();
-    findInWireList_ = action(edit, "FindInWireList", QStringLiteral("線番リストを検索"));
+    findInWireList_ = action(edit, "FindInWireList", tr("線番リストを検索"));
     findInWireList_->setShortcut(QKeySequence::Find);
-    QMenu* setup = bar->addMenu(QStringLiteral("設定"));
+    QMenu* setup = bar->addMenu(tr("設定"));
     setup->setObjectName(QStringLiteral("N4"));
-    showSettings_ = action(setup, "N5", QStringLiteral("設定"));
-    QMenu* help = bar->addMenu(QStringLiteral("ヘルプ"));
+    showSettings_ = action(setup, "N5", tr("設定"));
+    QMenu* help = bar->addMenu(tr("ヘルプ"));
     help->setObjectName(QStringLiteral("N6"));
-    showAbout_ = action(help, "N7", QStringLiteral("バージョン情報"));
+    showAbout_ = action(help, "N7", tr("バージョン情報"));
 
     terminalRowMenu_ = new QMenu(this);
     terminalRowMenu_->setObjectName(QStringLiteral("PopupMenu1"));
-    insertBlankRow_ = action(terminalRowMenu_, "N8", QStringLiteral("空白行挿入"));
-    deleteRow_ = action(terminalRowMenu_, "N9", QStringLiteral("現在行削除"));
+    insertBlankRow_ = action(terminalRowMenu_, "N8", tr("空白行挿入"));
+    deleteRow_ = action(terminalRowMenu_, "N9", tr("現在行削除"));
 }
 
 HostWidgets MainWindow::hostWidgets()

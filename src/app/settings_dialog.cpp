@@ -84,8 +84,7 @@ QLineEdit* SettingsDialog::addEdit(QWidget* parent, const char* name, const QStr
 void SettingsDialog::buildNameGroup()
 {
     QGroupBox* g = addGroup(this, "GroupBox1", {}, 8, 8, 540, 167);
-    const QString headings[] = {tr("画層名"), tr("ブロック名"),
-                                tr("図形色／属性名")};
+    const QString headings[] = {tr("画層名"), tr("ブロック名"), tr("図形色／属性名")};
     placeLabel(g, "Label5", headings[0], 110, 8);
     placeLabel(g, "Label7", headings[1], 211, 8);
     placeLabel(g, "Label6", headings[2], 312, 8);
@@ -116,7 +115,7 @@ void SettingsDialog::buildNameGroup()
             }
         }
     }
-    placeLabel(g, "Label9", QStringLiteral("＋"), 413, 111);
+    placeLabel(g, "Label9", tr("＋"), 413, 111);
     addEdit(g, "Edit11", tr("端子 (INSERT) 図形色／属性名 ＋"), 431, 108, 95, 21);
 }
 

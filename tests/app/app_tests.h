@@ -137,4 +137,16 @@ private slots:
     void longListsScrollInADialogOfBoundedSize();
 };
 
+// The program in the user's language: chosen from the system or --lang; in English no Japanese
+// text, in Japanese no English word, Qt's own buttons included; no caption cut off in either.
+class LanguageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void theLanguageFollowsTheSystemOrTheCommandLine_data();
+    void theLanguageFollowsTheSystemOrTheCommandLine();
+    void inEnglishNoJapaneseIsShown();
+    void inJapaneseNoEnglishIsShown();
+    void standardButtonsSpeakTheLanguage();
+};
+
 } // namespace torvane::app::testing

@@ -7,12 +7,15 @@
 #include <memory>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app_tests.h"
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Torvane"));
+    // The tests read the program as a Japanese user does, whatever the machine's language.
+    torvane::app::installTranslations(QStringLiteral("ja"));
     using Factory = std::function<std::unique_ptr<QObject>()>;
     const std::vector<std::pair<const char*, Factory>> classes = {
         {"LayoutTest", [] { return std::make_unique<torvane::app::testing::LayoutTest>(); }},
@@ -24,6 +27,7 @@ int main(int argc, char* argv[])
         {"DrawingViewTest", [] { return std::make_unique<torvane::app::testing::DrawingViewTest>(); }},
         {"DrawingCheckTest", [] { return std::make_unique<torvane::app::testing::DrawingCheckTest>(); }},
         {"MessageTest", [] { return std::make_unique<torvane::app::testing::MessageTest>(); }},
+        {"LanguageTest", [] { return std::make_unique<torvane::app::testing::LanguageTest>(); }},
     };
     const char* only = argc > 1 ? argv[1] : nullptr;
     int failed = 0;
