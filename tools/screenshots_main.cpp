@@ -1,17 +1,20 @@
 // torvane-screenshots: pictures of the desktop program's panes, made offscreen, for looking at
 // its layout without starting it by hand.
 //
-//   torvane-screenshots [--out DIR] [DRAWING...]
+//   torvane-screenshots [--out DIR] [--lang ja|en] [DRAWING...]
 //
 // Opens the drawings (the project's sample sheets when none are given) in a main window over a
 // settings file of its own in a temporary folder, answers every question with yes, and saves
 // into DIR (./screenshots by default): the three list tabs before anything ran, the wire list
-// after a scan, the relay list after a tally, the drawing view at its extents and zoomed in,
-// and the about box. The drawings are only read: nothing the commands change is saved.
+// after a scan, the relay list after a tally, the drawing view at its extents and zoomed in, the
+// drawing check's findings, the settings dialog and the about box, in the language given (else the
+// system's, as the program chooses it). The drawings are only read: nothing the commands change
+// is saved.
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QLocale>
 #include <QSaveFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -21,11 +24,14 @@
 #include <optional>
 
 #include "app/about_box.h"
+#include "app/command_line.h"
 #include "app/drawing_painter.h"
 #include "app/drawing_view.h"
 #include "app/drawing_workspace.h"
+#include "app/findings_window.h"
 #include "app/main_window.h"
 #include "app/qt_host.h"
+#include "app/settings_dialog.h"
 
 namespace {
 
@@ -88,12 +94,16 @@ int main(int argc, char** argv)
     QApplication application(argc, argv);
     QString folder = QStringLiteral("screenshots");
     QStringList drawings;
+    QString language;
     const QStringList arguments = QApplication::arguments();
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         if (arguments[i] == QStringLiteral("--out") && i + 1 < arguments.size()) {
             folder = arguments[++i];
+        } else if (arguments[i] == QStringLiteral("--lang") && i + 1 < arguments.size() &&
+                   (arguments[i + 1] == QStringLiteral("ja") || arguments[i + 1] == QStringLiteral("en"))) {
+            language = arguments[++i];
         } else if (arguments[i].startsWith(QStringLiteral("-"))) {
-            std::fprintf(stderr, "usage: torvane-screenshots [--out DIR] [DRAWING...]\n");
+            std::fprintf(stderr, "usage: torvane-screenshots [--out DIR] [--lang ja|en] [DRAWING...]\n");
             return 2;
         } else {
             drawings << arguments[i];
@@ -104,6 +114,7 @@ int main(int argc, char** argv)
         drawings = {samples + QStringLiteral("sheet1.dxf"), samples + QStringLiteral("sheet2.dxf"),
                     samples + QStringLiteral("sheet3.dxf")};
     }
+    installTranslations(chooseLanguage(language, QLocale::system().uiLanguages()));
     if (!QDir().mkpath(folder)) {
         std::fprintf(stderr, "torvane-screenshots: cannot make the folder %s\n", qPrintable(folder));
         return 1;
@@ -148,6 +159,19 @@ int main(int argc, char** argv)
                      extents.min.y + (extents.max.y - extents.min.y) * 0.6, (extents.max.y - extents.min.y) / 4);
         pictures.save(workspace, QStringLiteral("drawing_view_zoomed"));
     }
+
+    window.checkDrawings();
+    if (FindingsWindow* findings = window.checkFindings()) {
+        QApplication::processEvents();
+        pictures.save(*findings, QStringLiteral("drawing_check"));
+        findings->close();
+    }
+
+    SettingsDialog settings(answerer, &window);
+    settings.show();
+    QApplication::processEvents();
+    pictures.save(settings, QStringLiteral("settings_dialog"));
+    settings.close();
 
     AboutBox about(&window);
     about.show();

@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="en">
 <context>
     <name>CommandRunner</name>
@@ -184,8 +183,8 @@ The file keeps its values until they are changed in Settings.
 </translation>
     </message>
     <message>
-        <source>作成数: &apos;%1&apos; は 0 以上の整数にしてください</source>
-        <translation>Copies: &apos;%1&apos; must be a whole number of 0 or more</translation>
+        <source>作成数: '%1' は 0 以上の整数にしてください</source>
+        <translation>Copies: '%1' must be a whole number of 0 or more</translation>
     </message>
     <message>
         <source>別の図面が表示されたため，図面での選択を中止しました．</source>
@@ -272,10 +271,6 @@ It was removed from the recent drawings.</translation>
     <message>
         <source>中止</source>
         <translation>Stop</translation>
-    </message>
-    <message>
-        <source>配線</source>
-        <translation>Wire</translation>
     </message>
     <message>
         <source>追加選択</source>
@@ -376,6 +371,24 @@ It was removed from the recent drawings.</translation>
     <message>
         <source>現在行削除</source>
         <translation>Delete Row</translation>
+    </message>
+    <message>
+        <source>配線</source>
+        <comment>button stepping through the wiring lines</comment>
+        <translation>Wire</translation>
+    </message>
+    <message>
+        <source>線番</source>
+        <comment>button stepping through the wire numbers</comment>
+        <translation>No.</translation>
+    </message>
+    <message>
+        <source>配線の位置</source>
+        <translation>Wiring line position</translation>
+    </message>
+    <message>
+        <source>線番の位置</source>
+        <translation>Wire number position</translation>
     </message>
 </context>
 <context>
@@ -480,12 +493,12 @@ It was removed from the recent drawings.</translation>
         <translation>Coil tally result: attribute</translation>
     </message>
     <message>
-        <source>%1: &apos;%2&apos; は有効な数値ではありません</source>
-        <translation>%1: &apos;%2&apos; is not a valid number</translation>
+        <source>%1: '%2' は有効な数値ではありません</source>
+        <translation>%1: '%2' is not a valid number</translation>
     </message>
     <message>
-        <source>%1: &apos;%2&apos; は 0 より大きく %3 以下の数値にしてください</source>
-        <translation>%1: &apos;%2&apos; must be a number greater than 0 and at most %3</translation>
+        <source>%1: '%2' は 0 より大きく %3 以下の数値にしてください</source>
+        <translation>%1: '%2' must be a number greater than 0 and at most %3</translation>
     </message>
     <message>
         <source>＋</source>

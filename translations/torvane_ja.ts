@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="ja">
 <context>
     <name>CommandRunner</name>
@@ -184,8 +183,8 @@
 </translation>
     </message>
     <message>
-        <source>作成数: &apos;%1&apos; は 0 以上の整数にしてください</source>
-        <translation>作成数: &apos;%1&apos; は 0 以上の整数にしてください</translation>
+        <source>作成数: '%1' は 0 以上の整数にしてください</source>
+        <translation>作成数: '%1' は 0 以上の整数にしてください</translation>
     </message>
     <message>
         <source>別の図面が表示されたため，図面での選択を中止しました．</source>
@@ -272,10 +271,6 @@
     <message>
         <source>中止</source>
         <translation>中止</translation>
-    </message>
-    <message>
-        <source>配線</source>
-        <translation>配線</translation>
     </message>
     <message>
         <source>追加選択</source>
@@ -376,6 +371,24 @@
     <message>
         <source>現在行削除</source>
         <translation>現在行削除</translation>
+    </message>
+    <message>
+        <source>配線</source>
+        <comment>button stepping through the wiring lines</comment>
+        <translation type="unfinished">配線</translation>
+    </message>
+    <message>
+        <source>線番</source>
+        <comment>button stepping through the wire numbers</comment>
+        <translation type="unfinished">線番</translation>
+    </message>
+    <message>
+        <source>配線の位置</source>
+        <translation>配線の位置</translation>
+    </message>
+    <message>
+        <source>線番の位置</source>
+        <translation>線番の位置</translation>
     </message>
 </context>
 <context>
@@ -480,12 +493,12 @@
         <translation>コイル集計結果：属性名</translation>
     </message>
     <message>
-        <source>%1: &apos;%2&apos; は有効な数値ではありません</source>
-        <translation>%1: &apos;%2&apos; は有効な数値ではありません</translation>
+        <source>%1: '%2' は有効な数値ではありません</source>
+        <translation>%1: '%2' は有効な数値ではありません</translation>
     </message>
     <message>
-        <source>%1: &apos;%2&apos; は 0 より大きく %3 以下の数値にしてください</source>
-        <translation>%1: &apos;%2&apos; は 0 より大きく %3 以下の数値にしてください</translation>
+        <source>%1: '%2' は 0 より大きく %3 以下の数値にしてください</source>
+        <translation>%1: '%2' は 0 より大きく %3 以下の数値にしてください</translation>
     </message>
     <message>
         <source>＋</source>

@@ -120,23 +120,23 @@ QWidget* MainWindow::buildWireListPage()
     scanButton_ = pushButton("Button1", tr("線番取得"));
     stopButton_ = pushButton("Button2", tr("中止"));
     previousWireButton_ = speedButton("SpeedButton2", QStringLiteral("<"));
-    showWireButton_ = speedButton("SpeedButton5", tr("配線"));
+    showWireButton_ = speedButton("SpeedButton5", tr("配線", "button stepping through the wiring lines"));
     nextWireButton_ = speedButton("SpeedButton1", QStringLiteral(">"));
     wirePositionEdit_ = lineEdit("Edit1", QStringLiteral("1"));
     wirePositionSpinner_ = new UpDown(wirePositionEdit_);
     wirePositionSpinner_->setObjectName(QStringLiteral("UpDown1"));
     previousWireNumberButton_ = speedButton("SpeedButton4", QStringLiteral("<"));
-    showWireNumberButton_ = speedButton("SpeedButton6", tr("線番"));
+    showWireNumberButton_ = speedButton("SpeedButton6", tr("線番", "button stepping through the wire numbers"));
     nextWireNumberButton_ = speedButton("SpeedButton3", QStringLiteral(">"));
     wireNumberPositionEdit_ = lineEdit("Edit2", QStringLiteral("1"));
     wireNumberPositionSpinner_ = new UpDown(wireNumberPositionEdit_);
     wireNumberPositionSpinner_->setObjectName(QStringLiteral("UpDown2"));
     for (QLineEdit* e : {wirePositionEdit_, wireNumberPositionEdit_})
         e->setFont(tahomaFont(12));
-    wirePositionEdit_->setAccessibleName(tr("配線"));
-    wireNumberPositionEdit_->setAccessibleName(tr("線番"));
-    wirePositionSpinner_->setAccessibleName(tr("配線"));
-    wireNumberPositionSpinner_->setAccessibleName(tr("線番"));
+    wirePositionEdit_->setAccessibleName(tr("配線の位置"));
+    wireNumberPositionEdit_->setAccessibleName(tr("線番の位置"));
+    wirePositionSpinner_->setAccessibleName(tr("配線の位置"));
+    wireNumberPositionSpinner_->setAccessibleName(tr("線番の位置"));
     scanDocumentLabel_ = label<PathLabel>("Label1");
     scanProgressLabel_ = label("Label2", Qt::AlignRight | Qt::AlignVCenter);
     for (QLabel* l : {static_cast<QLabel*>(scanDocumentLabel_), scanProgressLabel_})

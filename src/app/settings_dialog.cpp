@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <algorithm>
 
 #include "app/qt_host.h"
 #include "app/small_widgets.h"
@@ -65,6 +66,50 @@ SettingsDialog::SettingsDialog(Answerer& answerer, QWidget* parent) : QDialog(pa
     setTabOrder(previous, ok);
     setTabOrder(ok, cancel);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    makeRoomForCaptions();
+}
+
+void SettingsDialog::makeRoomForCaptions()
+{
+    // The places above are those of the Japanese captions. A longer caption (another language's)
+    // pushes the control it runs into, and every control of the group at or right of it, further
+    // right; the groups and the dialog grow by the most any group moved.
+    const auto children = [](QWidget* group) { return group->findChildren<QWidget*>(Qt::FindDirectChildrenOnly); };
+    int grown = 0;
+    for (QGroupBox* group : findChildren<QGroupBox*>()) {
+        int moved = 0;
+        for (bool again = true; again;) {
+            again = false;
+            for (QLabel* label : group->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+                const int end = label->x() + label->sizeHint().width() + 4;
+                for (QWidget* control : children(group)) {
+                    const bool besideIt = control->x() > label->x() && control->x() < end &&
+                                          control->y() < label->geometry().bottom() &&
+                                          control->geometry().bottom() > label->y();
+                    if (control == label || !besideIt)
+                        continue;
+                    const int from = control->x();
+                    const int shift = end - from;
+                    for (QWidget* other : children(group))
+                        if (other->x() >= from)
+                            other->move(other->x() + shift, other->y());
+                    moved += shift;
+                    again = true;
+                    break;
+                }
+                if (again)
+                    break;
+            }
+        }
+        grown = std::max(grown, moved);
+    }
+    if (grown == 0)
+        return;
+    for (QGroupBox* group : findChildren<QGroupBox*>())
+        group->resize(group->width() + grown, group->height());
+    for (QPushButton* button : findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+        button->move(button->x() + grown / 2, button->y());
+    setFixedSize(width() + grown, height());
 }
 
 QLineEdit* SettingsDialog::addEdit(QWidget* parent, const char* name, const QString& accessibleName, int left, int top,

@@ -30,6 +30,7 @@ public slots:
     void acceptIfValid();
 
 private:
+    void makeRoomForCaptions();
     void buildNameGroup();
     void buildDiagramGroup();
     void buildRelayGroup();

@@ -200,15 +200,23 @@ QStringList clippedCaptions(QWidget& window)
                            .arg(needed)
                            .arg(button->width());
     }
+    // A label runs into the control beside it, or past its own end.
     for (QLabel* label : window.findChildren<QLabel*>()) {
         if (!label->isVisibleTo(&window) || label->text().isEmpty() || label->wordWrap())
             continue;
         const int needed = label->fontMetrics().horizontalAdvance(label->text().section(QLatin1Char('\n'), 0, 0));
-        if (needed > label->contentsRect().width() + 1)
-            clipped << QStringLiteral("%1 '%2' (%3 of %4 px)")
+        const QRect textRect(label->geometry().topLeft() + label->contentsRect().topLeft(),
+                             QSize(needed, label->contentsRect().height()));
+        const QWidget* hit = nullptr;
+        for (QWidget* sibling : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (sibling != label && sibling->isVisibleTo(&window) && sibling->geometry().intersects(textRect))
+                hit = sibling;
+        if (hit || needed > label->contentsRect().width() + 1)
+            clipped << QStringLiteral("%1 '%2' (%3 of %4 px%5)")
                            .arg(label->objectName(), label->text())
                            .arg(needed)
-                           .arg(label->contentsRect().width());
+                           .arg(label->contentsRect().width())
+                           .arg(hit ? QStringLiteral(", under ") + hit->objectName() : QString());
     }
     return clipped;
 }
@@ -250,8 +258,7 @@ void LanguageTest::inEnglishNoJapaneseIsShown()
         clipped << clippedCaptions(window);
         saveScreenshot(window, QStringLiteral("en_") + window.metaObject()->className());
     });
-    QVERIFY2(japanese.isEmpty(), qPrintable(japanese.join(QLatin1Char('\n'))));
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    QVERIFY2(japanese.isEmpty() && clipped.isEmpty(), qPrintable((japanese + clipped).join(QLatin1Char('\n'))));
 }
 
 void LanguageTest::inJapaneseNoEnglishIsShown()
@@ -264,8 +271,7 @@ void LanguageTest::inJapaneseNoEnglishIsShown()
                 english << shown.where + QStringLiteral(": ") + shown.text;
         clipped << clippedCaptions(window);
     });
-    QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
-    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    QVERIFY2(english.isEmpty() && clipped.isEmpty(), qPrintable((english + clipped).join(QLatin1Char('\n'))));
 }
 
 void LanguageTest::standardButtonsSpeakTheLanguage()
