@@ -5,6 +5,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
 
 #include "app/qt_host.h"
 #include "app/small_widgets.h"
@@ -23,14 +26,47 @@ QGroupBox* addGroup(QWidget* parent, const char* name, const QString& title, int
     return g;
 }
 
-// The caption of the label that names a number field, for the message about its text.
-QString numberFieldCaption(std::string_view dialogField)
+// The dialog's edit box of each setting, by the setting's INI key, in the settings table's order.
+struct DialogField {
+    std::string_view key;
+    const char* edit;
+};
+
+constexpr std::array<DialogField, settingFields.size()> dialogFields{{
+    {"WILAY", "Edit1"},   {"WICO", "Edit2"},    {"KPLAY", "Edit3"},   {"KPNAME", "Edit4"}, {"SBALY", "Edit5"},
+    {"SBNAME", "Edit6"},  {"SBATT", "Edit7"},   {"TBLAY", "Edit8"},   {"TBNAME", "Edit9"}, {"TBATT", "Edit10"},
+    {"TBATT1", "Edit11"}, {"SHLAY", "Edit12"},  {"SHNAME", "Edit13"}, {"SHATT", "Edit14"}, {"TBBOXH", "Edit15"},
+    {"TBBOXW", "Edit16"}, {"TBTXTH", "Edit17"}, {"TBTXTW", "Edit18"}, {"RYLAY", "Edit19"}, {"RYCOIL", "Edit20"},
+    {"RYACON", "Edit23"}, {"RYBCON", "Edit24"}, {"RYSPEC", "Edit25"},
+}};
+
+constexpr bool inSettingsTableOrder()
 {
-    if (dialogField == "Edit15")
+    for (std::size_t i = 0; i < dialogFields.size(); ++i)
+        if (dialogFields[i].key != settingFields[i].key)
+            return false;
+    return true;
+}
+static_assert(inSettingsTableOrder(), "the dialog's fields follow the settings table");
+
+// The index in the settings table of the setting an edit box shows; nullopt for none.
+std::optional<std::size_t> settingIndexOfEdit(std::string_view edit)
+{
+    const auto field =
+        std::find_if(dialogFields.begin(), dialogFields.end(), [edit](const DialogField& f) { return f.edit == edit; });
+    if (field == dialogFields.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(field - dialogFields.begin());
+}
+
+// The caption of the label that names a number setting, for the message about its text.
+QString numberFieldCaption(std::string_view key)
+{
+    if (key == "TBBOXH")
         return SettingsDialog::tr("端子配列図の高さ");
-    if (dialogField == "Edit16")
+    if (key == "TBBOXW")
         return SettingsDialog::tr("端子配列図の幅");
-    if (dialogField == "Edit17")
+    if (key == "TBTXTH")
         return SettingsDialog::tr("端子文字列の高さ");
     return SettingsDialog::tr("端子文字列の幅");
 }
@@ -119,10 +155,8 @@ QLineEdit* SettingsDialog::addEdit(QWidget* parent, const char* name, const QStr
     e->setObjectName(QString::fromLatin1(name));
     e->setAccessibleName(accessibleName);
     e->setGeometry(left, top, width, height);
-    for (std::size_t i = 0; i < settingFields.size(); ++i) {
-        if (settingFields[i].dialogField == name)
-            fields_[i] = e;
-    }
+    if (const std::optional<std::size_t> index = settingIndexOfEdit(name))
+        fields_[*index] = e;
     return e;
 }
 
@@ -228,7 +262,7 @@ void SettingsDialog::acceptIfValid()
             problem = tr("%1: '%2' は 0 より大きく %3 以下の数値にしてください")
                           .arg(QStringLiteral("%1"), QStringLiteral("%2"), QString::number(maxDiagramSize));
         if (!problem.isEmpty()) {
-            answerer_.showMessage(this, problem.arg(numberFieldCaption(settingFields[i].dialogField), text));
+            answerer_.showMessage(this, problem.arg(numberFieldCaption(settingFields[i].key), text));
             fields_[i]->setFocus();
             fields_[i]->selectAll();
             return;

@@ -234,9 +234,9 @@ void CheckedDocument::traceFrom(const std::vector<cad::ObjectId>& startLines, bo
 // relay name as the tally reads it, and a contact's connection points.
 std::vector<RelayBlock> CheckedDocument::relayBlocks()
 {
-    const MaskList coils(settings_.RYCOIL, "RYCOIL");
-    const MaskList aContacts(settings_.RYACON, "RYACON");
-    const MaskList bContacts(settings_.RYBCON, "RYBCON");
+    const MaskList coils(settings_.coilBlocks, "RYCOIL");
+    const MaskList aContacts(settings_.aContactBlocks, "RYACON");
+    const MaskList bContacts(settings_.bContactBlocks, "RYBCON");
     std::vector<RelayBlock> blocks;
     ContactMarkers markers;
     set_->clear();

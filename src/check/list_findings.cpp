@@ -78,16 +78,17 @@ void CheckedDocument::judgeWireNumbers(FindingList& out)
             // A tag that differs in letter case only is read as no tag at all.
             std::string tag;
             for (const auto& attribute : block.attributes())
-                if (sameIgnoringAsciiCase(attribute->tag(), settings_.SBATT) && !attribute->text().empty())
+                if (sameIgnoringAsciiCase(attribute->tag(), settings_.wireNumberTag) && !attribute->text().empty())
                     tag = attribute->tag();
             if (!tag.empty()) {
                 noteLookAlikeNumber(at);
                 out.add(finding(FindingKind::LooksLikeWiring, Severity::Error, at, {id},
-                                "wire-number block's attribute tag \"" + tag + "\" is not " + settings_.SBATT +
+                                "wire-number block's attribute tag \"" + tag + "\" is not " + settings_.wireNumberTag +
                                     " (the letter case differs): the lookup reads no number from it"));
             } else
-                out.add(finding(FindingKind::NumberOnNoNet, Severity::Warning, at, {id},
-                                "wire-number block without a " + settings_.SBATT + " text: the lookup skips it"));
+                out.add(
+                    finding(FindingKind::NumberOnNoNet, Severity::Warning, at, {id},
+                            "wire-number block without a " + settings_.wireNumberTag + " text: the lookup skips it"));
             continue;
         }
         // Why the lookup missed it: its insertion point off every wire, or its drawing away from

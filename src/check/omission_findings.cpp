@@ -75,12 +75,12 @@ void CheckedDocument::judgeLookAlikes(FindingList& out)
         lookAlikeEnds_.insert({at.x, at.y});
         out.add(finding(FindingKind::LooksLikeWiring, Severity::Error, at, {id},
                         "line meets the wiring but is no wiring line: " +
-                            whatDiffers(entity->layer(), settings_.WILAY, settings_.WICO) +
+                            whatDiffers(entity->layer(), settings_.wiringLayers, settings_.wiringColour) +
                             ", so the trace does not follow it"));
     }
     // Wire-number blocks the lookup does not see: by name, on any layer.
     const std::unordered_set<cad::ObjectId> seen(numberBlocks_.begin(), numberBlocks_.end());
-    for (cad::ObjectId id : selectAll(cad::Filter().add(0, "INSERT").add(2, settings_.SBNAME))) {
+    for (cad::ObjectId id : selectAll(cad::Filter().add(0, "INSERT").add(2, settings_.wireNumberBlocks))) {
         if (seen.contains(id))
             continue;
         std::unique_ptr<cad::Entity> entity = document_.objectById(id);
@@ -90,20 +90,20 @@ void CheckedDocument::judgeLookAlikes(FindingList& out)
         noteLookAlikeNumber(block.insertionPoint());
         out.add(finding(FindingKind::LooksLikeWiring, Severity::Error, block.insertionPoint(), {id},
                         "wire-number block \"" + readWireNumberText(block, settings_) + "\" is not read: its layer \"" +
-                            entity->layer() + "\" is not " + settings_.SBALY));
+                            entity->layer() + "\" is not " + settings_.wireNumberLayers));
     }
 }
 
 void CheckedDocument::judgeUntalliedContacts(const std::vector<RelayBlock>& tallied, FindingList& out)
 {
-    const MaskList aContacts(settings_.RYACON, "RYACON");
-    const MaskList bContacts(settings_.RYBCON, "RYBCON");
+    const MaskList aContacts(settings_.aContactBlocks, "RYACON");
+    const MaskList bContacts(settings_.bContactBlocks, "RYBCON");
     std::unordered_set<cad::ObjectId> counted;
     for (const RelayBlock& r : tallied)
         counted.insert(r.id);
     // The contacts by name, on any layer and in any colour; the masks decide as the tally does.
     for (cad::ObjectId id :
-         selectAll(cad::Filter().add(0, "INSERT").add(2, settings_.RYACON + "," + settings_.RYBCON))) {
+         selectAll(cad::Filter().add(0, "INSERT").add(2, settings_.aContactBlocks + "," + settings_.bContactBlocks))) {
         if (counted.contains(id))
             continue;
         std::unique_ptr<cad::Entity> entity = document_.objectById(id);
@@ -113,9 +113,9 @@ void CheckedDocument::judgeUntalliedContacts(const std::vector<RelayBlock>& tall
             continue;
         const std::string relay = readTerminalText(block, settings_);
         std::string why;
-        if (!geom::WildcardPattern(settings_.RYLAY).matches(entity->layer()) ||
+        if (!geom::WildcardPattern(settings_.relayLayers).matches(entity->layer()) ||
             inside(entity->extents(), limMin_, limMax_))
-            why = whatDiffers(entity->layer(), settings_.RYLAY, settings_.WICO);
+            why = whatDiffers(entity->layer(), settings_.relayLayers, settings_.wiringColour);
         else
             why = "it is not drawn wholly inside the drawing limits";
         out.add(finding(FindingKind::ContactNotTallied, Severity::Error, block.insertionPoint(), {id},

@@ -128,7 +128,7 @@ std::vector<cad::ObjectId> scriptedPick(engine::EmbeddedApplication& app, const 
             throw Error(o.file + ": no entity with handle " + handle);
         if (!terminals.count(*id))
             std::cerr << "handle " << terminalText(handle) << " is not a terminal block (layer "
-                      << terminalText(settings.TBLAY) << ", block " << terminalText(settings.TBNAME)
+                      << terminalText(settings.terminalLayers) << ", block " << terminalText(settings.terminalBlocks)
                       << "): not picked\n";
         ids.push_back(*id);
     }

@@ -64,8 +64,8 @@ bool shareWireNumber(const RelayContact& a, const RelayContact& b)
 class RelayTally {
 public:
     RelayTally(cad::Application& app, const Settings& settings, Host& host, bool writeCoils)
-        : app_(app), settings_(settings), host_(host), writeCoils_(writeCoils), coils_(settings.RYCOIL, "RYCOIL"),
-          aContacts_(settings.RYACON, "RYACON"), bContacts_(settings.RYBCON, "RYBCON")
+        : app_(app), settings_(settings), host_(host), writeCoils_(writeCoils), coils_(settings.coilBlocks, "RYCOIL"),
+          aContacts_(settings.aContactBlocks, "RYACON"), bContacts_(settings.bContactBlocks, "RYBCON")
     {
     }
     RelayTally(const RelayTally&) = delete;
@@ -268,7 +268,7 @@ private:
                 continue;
             for (const std::unique_ptr<cad::AttributeRef>& attribute : coil.attributes()) {
                 const std::string tag = attribute->tag();
-                if (tag == settings_.RYSPEC && !stopped) {
+                if (tag == settings_.coilTallyTag && !stopped) {
                     const std::string value = "(" + entry.breakdown + ")";
                     std::string old = attribute->text();
                     // An unchanged value is left alone, so the drawing stays unmodified.
@@ -309,10 +309,10 @@ private:
 cad::Filter relayBlockFilter(const Settings& settings)
 {
     cad::Filter filter;
-    filter.add(8, settings.RYLAY)
+    filter.add(8, settings.relayLayers)
         .add(0, "INSERT")
-        .add(62, settings.WICO)
-        .add(2, settings.RYCOIL + "," + settings.RYACON + "," + settings.RYBCON);
+        .add(62, settings.wiringColour)
+        .add(2, settings.coilBlocks + "," + settings.aContactBlocks + "," + settings.bContactBlocks);
     return filter;
 }
 

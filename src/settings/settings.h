@@ -17,61 +17,70 @@
 
 namespace torvane {
 
+// Each member is named by what it holds; its INI key is in settingFields. Layer and block-name
+// texts are selection patterns ("*" any run of characters, "," between alternatives).
 struct Settings {
-    std::string WILAY = "WIRE";
-    std::string WICO = "256";
-    std::string KPLAY = "WIRE";
-    std::string KPNAME = "CMARK";
-    std::string SBALY = "*SENBAN*";
-    std::string SBNAME = "*SENBAN*";
-    std::string SBATT = "SENBAN";
-    std::string TBLAY = "*WIRE*";
-    std::string TBNAME = "INCIR*,OUTCIR*";
-    std::string TBATT = "NAME";
-    std::string TBATT1 = "NAME1";
-    std::string SHLAY = "TITLE";
-    std::string SHNAME = "TITLE";
-    std::string SHATT = "ZSHEET";
-    double TBBOXH = 5.0;
-    double TBBOXW = 15.0;
-    double TBTXTH = 2.5;
-    double TBTXTW = 0.8;
-    std::string RYLAY = "WIRE";
-    std::string RYCOIL = "COIL*,CR2*,THR2*";
-    std::string RYACON = "ACON*,THRA*,TMRA*";
-    std::string RYBCON = "BCON*,THRB*,TMRB*";
-    std::string RYSPEC = "SPEC";
+    // The wiring lines: their layers and colour number (256: by layer).
+    std::string wiringLayers = "WIRE";
+    std::string wiringColour = "256";
+    // The junction marks: their layers and block names.
+    std::string junctionMarkLayers = "WIRE";
+    std::string junctionMarkBlocks = "CMARK";
+    // The wire-number blocks: their layers, block names and the tag of the wire number.
+    std::string wireNumberLayers = "*SENBAN*";
+    std::string wireNumberBlocks = "*SENBAN*";
+    std::string wireNumberTag = "SENBAN";
+    // The terminal blocks: their layers, block names, the tag of the terminal text and the tag
+    // of the text appended to it.
+    std::string terminalLayers = "*WIRE*";
+    std::string terminalBlocks = "INCIR*,OUTCIR*";
+    std::string terminalTag = "NAME";
+    std::string terminalSuffixTag = "NAME1";
+    // The title block: its layers, its block name and the tag of the sheet number.
+    std::string titleBlockLayers = "TITLE";
+    std::string titleBlockName = "TITLE";
+    std::string sheetNumberTag = "ZSHEET";
+    // The terminal arrangement diagram: the size of a terminal's box and of its text.
+    double diagramBoxHeight = 5.0;
+    double diagramBoxWidth = 15.0;
+    double diagramTextHeight = 2.5;
+    double diagramTextWidth = 0.8;
+    // The relay tally: the layers of coils and contacts, the block names of coils, of A (make)
+    // and B (break) contacts, and the coil's tag that receives the tally.
+    std::string relayLayers = "WIRE";
+    std::string coilBlocks = "COIL*,CR2*,THR2*";
+    std::string aContactBlocks = "ACON*,THRA*,TMRA*";
+    std::string bContactBlocks = "BCON*,THRB*,TMRB*";
+    std::string coilTallyTag = "SPEC";
 
     friend bool operator==(const Settings&, const Settings&) = default;
 };
 
-// One setting as the file and the dialog know it: its INI key, the member that holds it (a text
-// or a number) and the dialog's edit box.
+// One setting as the file knows it: its INI key and the member that holds it (a text or a number).
 struct SettingField {
     using TextMember = std::string Settings::*;
     using NumberMember = double Settings::*;
 
     std::string_view key;
     std::variant<TextMember, NumberMember> member;
-    std::string_view dialogField;
 
     bool isNumber() const noexcept { return std::holds_alternative<NumberMember>(member); }
 };
 
 // The settings in the order in which they are read, written, shown in and copied from the dialog.
 inline constexpr std::array<SettingField, 23> settingFields{{
-    {"WILAY", &Settings::WILAY, "Edit1"},    {"WICO", &Settings::WICO, "Edit2"},
-    {"KPLAY", &Settings::KPLAY, "Edit3"},    {"KPNAME", &Settings::KPNAME, "Edit4"},
-    {"SBALY", &Settings::SBALY, "Edit5"},    {"SBNAME", &Settings::SBNAME, "Edit6"},
-    {"SBATT", &Settings::SBATT, "Edit7"},    {"TBLAY", &Settings::TBLAY, "Edit8"},
-    {"TBNAME", &Settings::TBNAME, "Edit9"},  {"TBATT", &Settings::TBATT, "Edit10"},
-    {"TBATT1", &Settings::TBATT1, "Edit11"}, {"SHLAY", &Settings::SHLAY, "Edit12"},
-    {"SHNAME", &Settings::SHNAME, "Edit13"}, {"SHATT", &Settings::SHATT, "Edit14"},
-    {"TBBOXH", &Settings::TBBOXH, "Edit15"}, {"TBBOXW", &Settings::TBBOXW, "Edit16"},
-    {"TBTXTH", &Settings::TBTXTH, "Edit17"}, {"TBTXTW", &Settings::TBTXTW, "Edit18"},
-    {"RYLAY", &Settings::RYLAY, "Edit19"},   {"RYCOIL", &Settings::RYCOIL, "Edit20"},
-    {"RYACON", &Settings::RYACON, "Edit23"}, {"RYBCON", &Settings::RYBCON, "Edit24"},
-    {"RYSPEC", &Settings::RYSPEC, "Edit25"},
+    {"WILAY", &Settings::wiringLayers},       {"WICO", &Settings::wiringColour},
+    {"KPLAY", &Settings::junctionMarkLayers}, {"KPNAME", &Settings::junctionMarkBlocks},
+    {"SBALY", &Settings::wireNumberLayers},   {"SBNAME", &Settings::wireNumberBlocks},
+    {"SBATT", &Settings::wireNumberTag},      {"TBLAY", &Settings::terminalLayers},
+    {"TBNAME", &Settings::terminalBlocks},    {"TBATT", &Settings::terminalTag},
+    {"TBATT1", &Settings::terminalSuffixTag}, {"SHLAY", &Settings::titleBlockLayers},
+    {"SHNAME", &Settings::titleBlockName},    {"SHATT", &Settings::sheetNumberTag},
+    {"TBBOXH", &Settings::diagramBoxHeight},  {"TBBOXW", &Settings::diagramBoxWidth},
+    {"TBTXTH", &Settings::diagramTextHeight}, {"TBTXTW", &Settings::diagramTextWidth},
+    {"RYLAY", &Settings::relayLayers},        {"RYCOIL", &Settings::coilBlocks},
+    {"RYACON", &Settings::aContactBlocks},    {"RYBCON", &Settings::bContactBlocks},
+    {"RYSPEC", &Settings::coilTallyTag},
 }};
 
 inline constexpr std::string_view settingsSection = "Settei";

@@ -8,7 +8,8 @@ namespace torvane {
 DiagramSizes diagramSizes(const Settings& settings, double dimScale)
 {
     const double scale = dimScale == 0.0 ? 1.0 : dimScale;
-    return {settings.TBBOXH * scale, settings.TBBOXW * scale, settings.TBTXTH * scale, settings.TBTXTW};
+    return {settings.diagramBoxHeight * scale, settings.diagramBoxWidth * scale, settings.diagramTextHeight * scale,
+            settings.diagramTextWidth};
 }
 
 DiagramPlan planArrangementDiagram(const DiagramSizes& sizes, const cad::Point& p, const TextGrid& grid)

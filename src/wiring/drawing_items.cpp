@@ -86,23 +86,23 @@ std::optional<LayerLockRestorer> unlockTitleLayer(cad::Document& document)
 cad::Filter wiringLineFilter(const Settings& s)
 {
     cad::Filter f;
-    f.add(8, s.WILAY).add(0, "LINE").add(62, s.WICO);
+    f.add(8, s.wiringLayers).add(0, "LINE").add(62, s.wiringColour);
     return f;
 }
 
 cad::Filter junctionMarkFilter(const Settings& s)
 {
-    return insertFilter(s.KPLAY, s.KPNAME);
+    return insertFilter(s.junctionMarkLayers, s.junctionMarkBlocks);
 }
 
 cad::Filter wireNumberFilter(const Settings& s)
 {
-    return insertFilter(s.SBALY, s.SBNAME);
+    return insertFilter(s.wireNumberLayers, s.wireNumberBlocks);
 }
 
 cad::Filter terminalFilter(const Settings& s)
 {
-    return insertFilter(s.TBLAY, s.TBNAME);
+    return insertFilter(s.terminalLayers, s.terminalBlocks);
 }
 
 std::string readSheetNumber(cad::Document& document, const Settings& settings)
@@ -111,12 +111,13 @@ std::string readSheetNumber(cad::Document& document, const Settings& settings)
     std::optional<LayerLockRestorer> titleLock = unlockTitleLayer(document);
 
     SelectionSetGuard set(emptySelectionSet(document, "SSSHEET"));
-    set->select(cad::SelectMode::All, std::nullopt, std::nullopt, insertFilter(settings.SHLAY, settings.SHNAME));
+    set->select(cad::SelectMode::All, std::nullopt, std::nullopt,
+                insertFilter(settings.titleBlockLayers, settings.titleBlockName));
     if (set->count() > 0) {
         std::unique_ptr<cad::Entity> member = set->item(0);
         cad::BlockRef& block = cad::requireBlockRef(*member);
-        if (block.name() == settings.SHNAME)
-            result = attributeText(block, settings.SHATT);
+        if (block.name() == settings.titleBlockName)
+            result = attributeText(block, settings.sheetNumberTag);
     }
     set.erase();
 
@@ -132,9 +133,9 @@ std::string readTerminalText(cad::BlockRef& block, const Settings& settings)
         return result;
     for (const auto& attribute : block.attributes()) {
         const std::string tag = attribute->tag();
-        if (tag == settings.TBATT) {
+        if (tag == settings.terminalTag) {
             result = attribute->text();
-        } else if (tag == settings.TBATT1) {
+        } else if (tag == settings.terminalSuffixTag) {
             result += attribute->text();
             break;
         }
@@ -144,7 +145,7 @@ std::string readTerminalText(cad::BlockRef& block, const Settings& settings)
 
 std::string readWireNumberText(cad::BlockRef& block, const Settings& settings)
 {
-    return attributeText(block, settings.SBATT);
+    return attributeText(block, settings.wireNumberTag);
 }
 
 void checkFilterSettings(const Settings& settings, std::span<const std::string_view> keys,

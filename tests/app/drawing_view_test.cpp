@@ -263,9 +263,9 @@ void DrawingViewTest::highlightsTheNetOfTheCurrentRow()
         box.extend(b.min);
         box.extend(b.max);
         if (drawing.entityKind(e) == dxf::EntityKind::Line) {
-            QCOMPARE(drawing.entityLayer(e), f.window->settings().WILAY);
+            QCOMPARE(drawing.entityLayer(e), f.window->settings().wiringLayers);
             ++litLines;
-        } else if (drawing.insert(e).blockName == f.window->settings().KPNAME) {
+        } else if (drawing.insert(e).blockName == f.window->settings().junctionMarkBlocks) {
             ++litMarks;
         }
     }

@@ -47,9 +47,9 @@ void SettingsDialogTest::unreadableValuesAreToldAndKeptInTheFile()
     writeFileAtomically(f.settingsFile(), header + "WILAY=FIRST\n" + other);
     f.window = std::make_unique<MainWindow>(f.settingsFile());
     f.window->setAnswerer(f.answerer);
-    QCOMPARE(f.window->settings().WILAY, std::string("FIRST"));
-    QCOMPARE(f.window->settings().TBBOXH, 5.0);
-    QCOMPARE(f.window->settings().TBBOXW, 15.0);
+    QCOMPARE(f.window->settings().wiringLayers, std::string("FIRST"));
+    QCOMPARE(f.window->settings().diagramBoxHeight, 5.0);
+    QCOMPARE(f.window->settings().diagramBoxWidth, 15.0);
     // Told once the window runs, naming the file, each key and its text.
     QTRY_COMPARE(f.answerer.messages.size(), 1);
     const QString message = f.answerer.messages.front();
@@ -89,7 +89,7 @@ void SettingsDialogTest::aMissingSettingsFolderIsCreated()
     f.window->show();
     QVERIFY(f.window->close());
     QVERIFY2(f.answerer.messages.isEmpty(), qPrintable(f.answerer.messages.join(u'\n')));
-    QCOMPARE(loadSettings(file).RYLAY, std::string("RELAY"));
+    QCOMPARE(loadSettings(file).relayLayers, std::string("RELAY"));
     QVERIFY(readWholeFile(f.window->recentDrawingsFile()).find("sheet1.dxf") != std::string::npos);
 }
 
@@ -101,6 +101,8 @@ void SettingsDialogTest::updateAppliesAndWritesTheFile()
         f,
         [&](SettingsDialog& dialog) {
             shown = dialog.fieldTexts();
+            // Edit21 and Edit22 hold no setting: the A contacts' block names are in Edit23.
+            QCOMPARE(dialog.field(QStringLiteral("Edit23"))->text(), QStringLiteral("ACON*,THRA*,TMRA*"));
             saveScreenshot(dialog, QStringLiteral("settings_dialog"));
             dialog.field(QStringLiteral("Edit1"))->setText(QStringLiteral("配線"));
             dialog.field(QStringLiteral("Edit16"))->setText(QStringLiteral("20"));
@@ -109,15 +111,15 @@ void SettingsDialogTest::updateAppliesAndWritesTheFile()
         "Button1");
     QCOMPARE(shown.front(), std::string("WIRE"));
     QCOMPARE(shown[15], std::string("15"));
-    QCOMPARE(f.window->settings().WILAY, std::string("配線"));
-    QCOMPARE(f.window->settings().TBBOXW, 20.0);
-    QCOMPARE(f.window->settings().RYLAY, std::string("RELAY"));
+    QCOMPARE(f.window->settings().wiringLayers, std::string("配線"));
+    QCOMPARE(f.window->settings().diagramBoxWidth, 20.0);
+    QCOMPARE(f.window->settings().relayLayers, std::string("RELAY"));
     QVERIFY(f.answerer.messages.isEmpty());
     // Written at once, and read back by the next start.
     QCOMPARE(loadSettings(f.settingsFile()), f.window->settings());
     WindowFixture next;
     next.window = std::make_unique<MainWindow>(f.settingsFile());
-    QCOMPARE(next.window->settings().RYLAY, std::string("RELAY"));
+    QCOMPARE(next.window->settings().relayLayers, std::string("RELAY"));
 }
 
 void SettingsDialogTest::cancelChangesNothing()

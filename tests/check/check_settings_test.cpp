@@ -62,7 +62,7 @@ TEST_F(CheckSettingsFile, IsWrittenWithTheSettingsAndKeepsTheRest)
 {
     writeFileAtomically(file, "; mine\n[Settei]\nWILAY=W2\n[Check]\nNEARDIST=3\nOTHER=x\n");
     Settings settings;
-    settings.WILAY = "W2";
+    settings.wiringLayers = "W2";
     CheckSettings check;
     check.NEARDIST = 0.5;
     saveSettings(settings, file, '.', checkSettingsEntries(check, '.'));
@@ -70,7 +70,7 @@ TEST_F(CheckSettingsFile, IsWrittenWithTheSettingsAndKeepsTheRest)
     EXPECT_THAT(text, HasSubstr("; mine\n[Settei]\nWILAY=W2\n"));
     EXPECT_THAT(text, HasSubstr("[Check]\nNEARDIST=0.5\nOTHER=x\n"));
     EXPECT_EQ(loadCheckSettings(file, SettingsFileRule::MustExist, '.').NEARDIST, 0.5);
-    EXPECT_EQ(loadSettings(file, SettingsFileRule::MustExist, '.').WILAY, "W2");
+    EXPECT_EQ(loadSettings(file, SettingsFileRule::MustExist, '.').wiringLayers, "W2");
 }
 
 TEST_F(CheckSettingsFile, ReadsNamesAndSeveritiesPerKind)

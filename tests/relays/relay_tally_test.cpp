@@ -129,12 +129,12 @@ TEST(RelayTally, Table)
                      {RelayDrawing("1").a(50, 100, "R8", "1", "2")},
                      {"1|*1|R8|1|1|2|1|1||||1c"},
                      {},
-                     [](Settings& s) { s.RYBCON = "BCON*,ACON"; }});
+                     [](Settings& s) { s.bContactBlocks = "BCON*,ACON"; }});
     cases.push_back({"a coil block that is also an A contact",
                      {RelayDrawing("1").coil(20, 200, "R9")},
                      {"1|1|R9|1||1||1|0|#||1a"},
                      {"0 R9 SPEC:  -> (1a)"},
-                     [](Settings& s) { s.RYACON = "ACON*,COIL"; }});
+                     [](Settings& s) { s.aContactBlocks = "ACON*,COIL"; }});
     cases.push_back({"an empty relay name is a relay of its own and sorts first",
                      {RelayDrawing("1").coil(20, 200, "Q1").a(50, 100, "").b(70, 100, "")},
                      {"2|*1||1|1|2||2||||1a,1b", "1|1|Q1|||0||0|0|#||"},
@@ -280,7 +280,7 @@ TEST(RelayTally, StopWhileReadingWireNumbersLeavesThemUnpaired)
 TEST(RelayTally, MalformedMaskEndsTheTallyBeforeTheListIsTouched)
 {
     Tally t({RelayDrawing("1").coil(20, 200, "R1")});
-    t.settings.RYBCON = "BCON*,[!]";
+    t.settings.bContactBlocks = "BCON*,[!]";
     t.grid.setCell(1, RelayName, "kept");
     try {
         t.run();

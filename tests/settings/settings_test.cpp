@@ -106,8 +106,8 @@ TEST_F(SettingsFileTest, MissingKeysTakeTheirDefaultsAndAreWrittenAtExit)
 {
     const fs::path file = write("torvane.ini", "[settei]\nrylay = LAYER2\nTBBOXW=20\n");
     Settings expected;
-    expected.RYLAY = "LAYER2";
-    expected.TBBOXW = 20.0;
+    expected.relayLayers = "LAYER2";
+    expected.diagramBoxWidth = 20.0;
     const Settings settings = loadSettings(file, '.');
     EXPECT_EQ(settings, expected);
 
@@ -137,8 +137,8 @@ TEST_F(SettingsFileTest, NumberThatDoesNotReadKeepsItsDefaultAndIsNamed)
         const fs::path file =
             write("torvane.ini", std::string("[Settei]\n") + c.line + "\nTBTXTW=0" + c.separator + "5\n");
         const LoadedSettings loaded = readSettings(file, SettingsFileRule::MayBeAbsent, c.separator);
-        EXPECT_EQ(loaded.settings.TBBOXH, 5.0) << c.line;
-        EXPECT_EQ(loaded.settings.TBTXTW, 0.5) << c.line << ": the next number still reads";
+        EXPECT_EQ(loaded.settings.diagramBoxHeight, 5.0) << c.line;
+        EXPECT_EQ(loaded.settings.diagramTextWidth, 0.5) << c.line << ": the next number still reads";
         std::vector<UnreadableSetting> expected;
         if (c.unreadable)
             expected.push_back({"TBBOXH", c.unreadable});
@@ -174,8 +174,8 @@ TEST_F(SettingsFileTest, SavingChangesWritesOnlyTheChangedKeysIntoTheFileAsItIsN
                                "Left=10\r\n";
     writeFileAtomically(file, edited);
     Settings changed = loaded.settings;
-    changed.RYLAY = "RELAY";
-    changed.TBTXTW = 1.5;
+    changed.relayLayers = "RELAY";
+    changed.diagramTextWidth = 1.5;
     saveChangedSettings(loaded.settings, changed, file, '.');
     std::string expected = edited;
     expected.replace(expected.find("RYLAY=OTHER"), 11, "RYLAY=RELAY");
@@ -190,7 +190,7 @@ TEST_F(SettingsFileTest, SavingNoChangeWritesNothingAndANewFileGetsEveryKey)
     EXPECT_FALSE(fs::exists(missing.parent_path()));
 
     Settings changed;
-    changed.TBBOXW = 20.0;
+    changed.diagramBoxWidth = 20.0;
     saveChangedSettings(Settings{}, changed, missing, '.');
     std::vector<std::string> lines = defaultLines;
     lines[15] = "TBBOXW=20";
@@ -210,26 +210,26 @@ TEST_F(SettingsFileTest, SavingNoChangeWritesNothingAndANewFileGetsEveryKey)
 TEST_F(SettingsFileTest, EveryValueReadsBackWithEitherSeparator)
 {
     Settings settings;
-    settings.WILAY = "配線";
-    settings.WICO = "1";
-    settings.KPNAME = "交点マーク";
-    settings.SBALY = "*SENBAN*,*線番*";
-    settings.TBNAME = "INCIR*,OUTCIR*,TB?";
-    settings.TBATT = " NAME ";
-    settings.SHATT = "";
-    settings.RYLAY = "LAYER2";
-    settings.RYCOIL = "'COIL*'";
-    settings.TBBOXH = 0.1;
-    settings.TBBOXW = 123456.789;
-    settings.TBTXTH = 1e-7;
-    settings.TBTXTW = 1.0 / 3.0;
+    settings.wiringLayers = "配線";
+    settings.wiringColour = "1";
+    settings.junctionMarkBlocks = "交点マーク";
+    settings.wireNumberLayers = "*SENBAN*,*線番*";
+    settings.terminalBlocks = "INCIR*,OUTCIR*,TB?";
+    settings.terminalTag = " NAME ";
+    settings.sheetNumberTag = "";
+    settings.relayLayers = "LAYER2";
+    settings.coilBlocks = "'COIL*'";
+    settings.diagramBoxHeight = 0.1;
+    settings.diagramBoxWidth = 123456.789;
+    settings.diagramTextHeight = 1e-7;
+    settings.diagramTextWidth = 1.0 / 3.0;
 
     for (const char separator : {'.', ','}) {
         SCOPED_TRACE(separator);
         const fs::path file = folder_ / (std::string("sep") + separator + ".ini");
         saveSettings(settings, file, separator);
         Settings expected = settings;
-        expected.TBTXTW = *parseDecimal(std::string("0") + separator + "333333333333333", separator);
+        expected.diagramTextWidth = *parseDecimal(std::string("0") + separator + "333333333333333", separator);
         const Settings loaded = loadSettings(file, separator);
         EXPECT_EQ(loaded, expected);
         EXPECT_THAT(readWholeFile(file), HasSubstr(std::string("TBBOXW=123456") + separator + "789\n"));
@@ -251,7 +251,7 @@ TEST_F(SettingsFileTest, SaveKeepsUnknownKeysSectionsCommentsAndLineEnds)
                                                "[Window]\r\n"
                                                "Left=10\r\n");
     const Settings settings = loadSettings(file, '.');
-    EXPECT_EQ(settings.WILAY, "MYWIRE");
+    EXPECT_EQ(settings.wiringLayers, "MYWIRE");
     saveSettings(settings, file, '.');
 
     std::vector<std::string> keys = defaultLines;
@@ -267,7 +267,7 @@ TEST_F(SettingsFileTest, ByteOrderMarkIsSkippedAndKept)
 {
     const fs::path file = write("torvane.ini", "\xEF\xBB\xBF[Settei]\nWILAY=ワイヤ\n");
     const Settings settings = loadSettings(file, '.');
-    EXPECT_EQ(settings.WILAY, "ワイヤ");
+    EXPECT_EQ(settings.wiringLayers, "ワイヤ");
     saveSettings(settings, file, '.');
     EXPECT_EQ(readWholeFile(file),
               "\xEF\xBB\xBF[Settei]\nWILAY=ワイヤ\n" + joinLines({defaultLines.begin() + 1, defaultLines.end()}, "\n"));
@@ -305,7 +305,7 @@ TEST_F(SettingsFileTest, NamedFileMustExistTheUsualPlaceMayBeAbsent)
         EXPECT_THAT(error.what(), HasSubstr(file.string() + ": the settings file does not exist"));
     }
     write("typo.ini", "[Settei]\nWILAY=W2\n");
-    EXPECT_EQ(loadSettings(file, SettingsFileRule::MustExist, '.').WILAY, "W2");
+    EXPECT_EQ(loadSettings(file, SettingsFileRule::MustExist, '.').wiringLayers, "W2");
 }
 
 // What is not a settings file is refused by the load and left untouched by the save; a file
@@ -408,7 +408,7 @@ TEST_F(SettingsFileTest, DiagramSizesOutOfRangeAreNamedWithTheirKeyAndFile)
         }
     }
     Settings notANumber;
-    notANumber.TBTXTH = std::numeric_limits<double>::quiet_NaN();
+    notANumber.diagramTextHeight = std::numeric_limits<double>::quiet_NaN();
     EXPECT_THROW(checkDiagramSizes(notANumber, {}), SettingsError);
     EXPECT_NO_THROW(checkDiagramSizes(Settings{}, {}));
 }
@@ -423,7 +423,6 @@ TEST(SettingsDialogTest, FieldsShowTextsAndNumbersInTableOrder)
             std::replace(line.begin(), line.end(), '.', ',');
         EXPECT_EQ(std::string(settingFields[index].key) + "=" + texts[index], line);
     }
-    EXPECT_EQ(settingFields[20].dialogField, "Edit23");
 }
 
 TEST(SettingsDialogTest, CopyStopsAtTheFirstNumberThatDoesNotRead)
@@ -441,21 +440,21 @@ TEST(SettingsDialogTest, CopyStopsAtTheFirstNumberThatDoesNotRead)
     } catch (const SettingsError& error) {
         EXPECT_THAT(error.what(), HasSubstr("'abc'"));
     }
-    EXPECT_EQ(settings.WILAY, "NEW0");
-    EXPECT_EQ(settings.SHATT, "NEW13");
-    EXPECT_EQ(settings.TBBOXH, 1.5);
-    EXPECT_EQ(settings.TBBOXW, old.TBBOXW);
-    EXPECT_EQ(settings.TBTXTH, old.TBTXTH);
-    EXPECT_EQ(settings.RYLAY, old.RYLAY);
-    EXPECT_EQ(settings.RYSPEC, old.RYSPEC);
+    EXPECT_EQ(settings.wiringLayers, "NEW0");
+    EXPECT_EQ(settings.sheetNumberTag, "NEW13");
+    EXPECT_EQ(settings.diagramBoxHeight, 1.5);
+    EXPECT_EQ(settings.diagramBoxWidth, old.diagramBoxWidth);
+    EXPECT_EQ(settings.diagramTextHeight, old.diagramTextHeight);
+    EXPECT_EQ(settings.relayLayers, old.relayLayers);
+    EXPECT_EQ(settings.coilTallyTag, old.coilTallyTag);
 
     fields[15] = " 20 ";
     fields[18] = ""; // RYLAY: texts are taken as typed, an empty one too
     applySettingsFields(settings, fields, ',');
-    EXPECT_EQ(settings.TBBOXW, 20.0);
-    EXPECT_EQ(settings.TBTXTW, 1.5);
-    EXPECT_EQ(settings.RYLAY, "");
-    EXPECT_EQ(settings.RYSPEC, "NEW22");
+    EXPECT_EQ(settings.diagramBoxWidth, 20.0);
+    EXPECT_EQ(settings.diagramTextWidth, 1.5);
+    EXPECT_EQ(settings.relayLayers, "");
+    EXPECT_EQ(settings.coilTallyTag, "NEW22");
 
     EXPECT_THROW(applySettingsFields(settings, {"too few"}, ','), SettingsError);
 }

@@ -167,10 +167,10 @@ TEST(ArrangementDiagram, DimscaleScalesTheBoxesAndTheTextHeightButNotTheWidthFac
 TEST(ArrangementDiagram, TheSizesComeFromTheSettings)
 {
     Diagram d(TestDrawing().dimScale(2), {"A", "B"});
-    d.settings.TBBOXH = 4;
-    d.settings.TBBOXW = 10;
-    d.settings.TBTXTH = 3;
-    d.settings.TBTXTW = 0.6;
+    d.settings.diagramBoxHeight = 4;
+    d.settings.diagramBoxWidth = 10;
+    d.settings.diagramTextHeight = 3;
+    d.settings.diagramTextWidth = 0.6;
     ASSERT_EQ(d.run(cad::Point{0, 0, 0}), DiagramOutcome::Drawn);
     const std::vector<DrawnBox> boxes = d.boxes();
     ASSERT_EQ(boxes.size(), 2u);
@@ -178,7 +178,7 @@ TEST(ArrangementDiagram, TheSizesComeFromTheSettings)
     ASSERT_EQ(d.texts().size(), 2u);
     EXPECT_DOUBLE_EQ(d.texts()[1].height, 6);
     EXPECT_DOUBLE_EQ(d.texts()[1].widthFactor, 0.6);
-    EXPECT_DOUBLE_EQ(d.settings.TBBOXH, 4) << "the settings are not changed";
+    EXPECT_DOUBLE_EQ(d.settings.diagramBoxHeight, 4) << "the settings are not changed";
 }
 
 TEST(ArrangementDiagram, OneRowAsksForThePointAndDrawsNothing)

@@ -62,7 +62,7 @@ TEST(readSheetNumber, EmptyWhenNothingMatches)
         auto d = std::make_shared<FakeDocumentData>();
         d->addBlock(10, c.blockName, {}, c.attributes, "TITLE");
         Settings s;
-        s.SHNAME = c.shname;
+        s.titleBlockName = c.shname;
         EXPECT_EQ(readSheetNumber(*fake::makeDocument(d), s), "");
     }
 
@@ -81,7 +81,7 @@ TEST(readSheetNumber, PassesTheTitleFilterAndSelectsAll)
         return std::vector<cad::ObjectId>{10};
     };
     Settings s;
-    s.SHLAY = "TIT*";
+    s.titleBlockLayers = "TIT*";
     readSheetNumber(*fake::makeDocument(d), s);
     EXPECT_EQ(seen.mode, cad::SelectMode::All);
     EXPECT_EQ(seen.filter.codes(), (std::vector<std::int16_t>{8, 0, 2}));
@@ -153,13 +153,14 @@ TEST(checkFilterSettings, NamesTheKeyOfAMalformedPatternOrColour)
         bool relays;
         const char* expected; // empty: accepted
     };
-    for (const Case& c : {Case{"defaults", &Settings::WILAY, "WIRE", false, ""},
-                          Case{"open set", &Settings::WILAY, "W[", false, "(setting WILAY in s.ini)"},
-                          Case{"colour no number", &Settings::WICO, "red", false, "(setting WICO in s.ini)"},
-                          Case{"empty colour", &Settings::WICO, "", true, "(setting WICO in s.ini)"},
-                          Case{"relay layer, wiring command", &Settings::RYLAY, "[", false, ""},
-                          Case{"relay layer, relay command", &Settings::RYLAY, "[", true, "(setting RYLAY in s.ini)"},
-                          Case{"attribute tags are no patterns", &Settings::SBATT, "[", true, ""}}) {
+    for (const Case& c :
+         {Case{"defaults", &Settings::wiringLayers, "WIRE", false, ""},
+          Case{"open set", &Settings::wiringLayers, "W[", false, "(setting WILAY in s.ini)"},
+          Case{"colour no number", &Settings::wiringColour, "red", false, "(setting WICO in s.ini)"},
+          Case{"empty colour", &Settings::wiringColour, "", true, "(setting WICO in s.ini)"},
+          Case{"relay layer, wiring command", &Settings::relayLayers, "[", false, ""},
+          Case{"relay layer, relay command", &Settings::relayLayers, "[", true, "(setting RYLAY in s.ini)"},
+          Case{"attribute tags are no patterns", &Settings::wireNumberTag, "[", true, ""}}) {
         SCOPED_TRACE(c.name);
         Settings settings;
         settings.*c.member = c.text;
