@@ -390,6 +390,10 @@ It was removed from the recent drawings.</translation>
         <source>線番の位置</source>
         <translation>Wire number position</translation>
     </message>
+    <message>
+        <source>端子を選択してください</source>
+        <translation>Select terminals</translation>
+    </message>
 </context>
 <context>
     <name>torvane::app::MessageListDialog</name>

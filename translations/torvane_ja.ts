@@ -390,6 +390,10 @@
         <source>線番の位置</source>
         <translation>線番の位置</translation>
     </message>
+    <message>
+        <source>端子を選択してください</source>
+        <translation>端子を選択してください</translation>
+    </message>
 </context>
 <context>
     <name>torvane::app::MessageListDialog</name>

@@ -30,8 +30,9 @@ const QColor Background(33, 40, 48);
 const QColor NetHighlight(255, 70, 200);
 const QColor TerminalHighlight(90, 160, 255);
 const QColor FindingHighlight(255, 150, 30);
-// The entities picked so far in a pick.
+// The entities picked so far in a pick, and those a pick can take.
 const QColor PickHighlight(255, 160, 0);
+const QColor PickableHighlight(120, 200, 255);
 
 } // namespace
 
@@ -88,8 +89,9 @@ void DrawingView::setHighlighted(Highlight kind, std::vector<std::size_t> entiti
     update();
 }
 
-void DrawingView::beginEntityPick(const QString& prompt)
+void DrawingView::beginEntityPick(const QString& prompt, std::vector<std::size_t> pickable)
 {
+    pickable_ = std::move(pickable);
     if (!fitted_)
         zoomExtents();
     mode_ = Mode::Entities;
@@ -152,12 +154,15 @@ void DrawingView::restartPaintsIfStale()
     highlightImage_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     highlightImage_.setDevicePixelRatio(ratio);
     highlightImage_.fill(Qt::transparent);
-    std::vector<std::pair<std::vector<std::size_t>, QPen>> sets = {
-        {highlighted(Highlight::Terminals), QPen(TerminalHighlight, 2)},
-        {highlighted(Highlight::Net), QPen(NetHighlight, 3, Qt::SolidLine, Qt::RoundCap)},
-        {highlighted(Highlight::Finding), QPen(FindingHighlight, 4, Qt::SolidLine, Qt::RoundCap)}};
-    if (mode_ == Mode::Entities)
-        sets.emplace_back(picked_, QPen(PickHighlight, 2, Qt::DashLine));
+    std::vector<std::pair<std::vector<std::size_t>, QPen>> sets;
+    if (mode_ == Mode::Entities) {
+        // While picking, only what the pick can take is lit, and what it took.
+        sets = {{pickable_, QPen(PickableHighlight, 2)}, {picked_, QPen(PickHighlight, 3, Qt::DashLine)}};
+    } else {
+        sets = {{highlighted(Highlight::Terminals), QPen(TerminalHighlight, 2)},
+                {highlighted(Highlight::Net), QPen(NetHighlight, 3, Qt::SolidLine, Qt::RoundCap)},
+                {highlighted(Highlight::Finding), QPen(FindingHighlight, 4, Qt::SolidLine, Qt::RoundCap)}};
+    }
     highlightJob_ = painter_.startHighlightPaint(view_, sets);
 }
 
@@ -404,7 +409,7 @@ void DrawingView::pickAt(QPointF at)
     std::vector<std::size_t> candidates = painter_.entitiesMeeting(geom::queryBox(square));
     // The topmost (last drawn) entity under the pointer.
     for (auto it = candidates.rbegin(); it != candidates.rend(); ++it) {
-        if (!painter_.layerShown(*it))
+        if (!painter_.layerShown(*it) || !std::binary_search(pickable_.begin(), pickable_.end(), *it))
             continue;
         geom::Shape shape;
         drawing.appendShape(*it, shape);
@@ -429,7 +434,8 @@ void DrawingView::pickInside(QPointF from, QPointF to)
     const dxf::Drawing& drawing = painter_.drawing();
     painter_.update();
     for (std::size_t e : painter_.entitiesMeeting(geom::queryBox(outline))) {
-        if (!painter_.layerShown(e) || std::binary_search(picked_.begin(), picked_.end(), e))
+        if (!painter_.layerShown(e) || !std::binary_search(pickable_.begin(), pickable_.end(), e) ||
+            std::binary_search(picked_.begin(), picked_.end(), e))
             continue;
         geom::Shape shape;
         drawing.appendShape(e, shape);

@@ -64,13 +64,18 @@ public:
         return drawingJob_.primitivesPainted() + highlightJob_.primitivesPainted();
     }
 
-    void beginEntityPick(const QString& prompt);
+    // A pick of entities: only those of `pickable` (entity indexes, ascending) are lit and can be
+    // picked.
+    void beginEntityPick(const QString& prompt, std::vector<std::size_t> pickable);
     void beginPointPick(const QString& prompt);
     // Ends the running pick as Esc does.
     void cancelPick();
     bool picking() const noexcept { return mode_ != Mode::Idle; }
     // What the last pick gave: entity indexes in drawing order, or the point.
     const std::vector<std::size_t>& pickedEntities() const noexcept { return picked_; }
+    // What the running (or last) pick asks for, and the entities a pick of entities can take.
+    const QString& pickPrompt() const noexcept { return prompt_; }
+    const std::vector<std::size_t>& pickableEntities() const noexcept { return pickable_; }
     std::optional<geom::Vec2> pickedPoint() const noexcept { return pickedPoint_; }
 
 signals:
@@ -122,6 +127,7 @@ private:
     Mode mode_ = Mode::Idle;
     QString prompt_;
     std::vector<std::size_t> picked_;
+    std::vector<std::size_t> pickable_;
     // By Highlight.
     std::array<std::vector<std::size_t>, 3> highlights_;
     std::optional<geom::Vec2> pickedPoint_;

@@ -14,7 +14,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/core_texts.h"
 #include "dxf/drawing.h"
+#include "engine/compiled_filter.h"
 
 namespace torvane::app {
 
@@ -327,12 +329,20 @@ bool DrawingWorkspace::runPick(DrawingView& view)
     return accepted;
 }
 
-std::vector<cad::ObjectId> DrawingWorkspace::pickEntities(int documentIndex, const cad::Filter&)
+std::vector<cad::ObjectId> DrawingWorkspace::pickEntities(int documentIndex, const cad::Filter& filter)
 {
     DrawingView* v = view(documentIndex);
     if (!v)
         return {};
-    v->beginEntityPick(tr("オブジェクトを選択"));
+    // The entities the command takes are the only ones lit and picked: a click elsewhere picks
+    // nothing rather than something the command then drops.
+    const dxf::Drawing& drawing = app_.drawing(documentIndex);
+    engine::CompiledFilter takes(filter);
+    std::vector<std::size_t> pickable;
+    for (std::size_t entity = 0; entity < drawing.entityCount(); ++entity)
+        if (takes.matches(drawing, entity))
+            pickable.push_back(entity);
+    v->beginEntityPick(entityPickPrompt_.isEmpty() ? tr("オブジェクトを選択") : entityPickPrompt_, std::move(pickable));
     if (!runPick(*v))
         return {};
     std::vector<cad::ObjectId> ids;
@@ -346,7 +356,7 @@ std::optional<cad::Point> DrawingWorkspace::pickPoint(int documentIndex, const s
     DrawingView* v = view(documentIndex);
     if (!v)
         return std::nullopt;
-    v->beginPointPick(QString::fromStdString(prompt));
+    v->beginPointPick(coreText(prompt));
     if (!runPick(*v) || !v->pickedPoint())
         return std::nullopt;
     return cad::Point{v->pickedPoint()->x, v->pickedPoint()->y, 0.0};

@@ -64,6 +64,8 @@ public:
     bool interacting() const noexcept { return interacting_; }
     void bringToFront();
 
+    // What the next picks of entities ask for, e.g. "端子を選択してください" (else objects).
+    void setEntityPickPrompt(const QString& prompt) { entityPickPrompt_ = prompt; }
     std::vector<cad::ObjectId> pickEntities(int documentIndex, const cad::Filter& filter) override;
     std::optional<cad::Point> pickPoint(int documentIndex, const std::string& prompt) override;
     void documentActivated(int documentIndex) override;
@@ -112,6 +114,7 @@ private:
     // their tabs are still to get.
     int addingDocuments_ = 0;
     std::vector<std::pair<QPointer<DrawingView>, QString>> pendingLabels_;
+    QString entityPickPrompt_;
 };
 
 } // namespace torvane::app

@@ -388,6 +388,7 @@ void MainWindow::pickTerminals()
         return;
     // The edits before a pick are not undone into the list it adds to.
     terminalEdits_->clear();
+    drawings().setEntityPickPrompt(tr("端子を選択してください"));
     runLongCommand([this] { runner_->pickTerminals(terminalList_); }, nullptr,
                    tr("図面で端子を選択してください (Enter: 確定，Esc: 中止)"));
 }

@@ -158,7 +158,7 @@ void DrawingViewTest::leftDragPansAndWZoomsToABox()
     QCOMPARE(view.viewTransform().center.y, centre.y - 30.0 / scale);
 
     frame(view);
-    view.beginEntityPick(QStringLiteral("pick"));
+    view.beginEntityPick(QStringLiteral("pick"), {0, 1});
     QTest::keyPress(&view, Qt::Key_Space);
     drag(view, QPoint(90, 140), QPoint(330, 160));
     QTest::keyRelease(&view, Qt::Key_Space);
@@ -189,7 +189,7 @@ void DrawingViewTest::windowAndCrossingPicks()
     QSignalSpy finished(&view, &DrawingView::pickFinished);
 
     // Left to right: a window takes A (wholly inside), not B (only partly inside).
-    view.beginEntityPick(QStringLiteral("pick"));
+    view.beginEntityPick(QStringLiteral("pick"), {0, 1});
     drag(view, QPoint(90, 140), QPoint(330, 160));
     QCOMPARE(view.pickedEntities(), (std::vector<std::size_t>{0}));
     // Right to left over the same box: a crossing takes B as well.
@@ -204,12 +204,21 @@ void DrawingViewTest::windowAndCrossingPicks()
     QVERIFY(!view.picking());
 
     // Esc cancels and gives nothing.
-    view.beginEntityPick(QStringLiteral("pick"));
+    view.beginEntityPick(QStringLiteral("pick"), {0, 1});
     QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(150, 150));
     QTest::keyClick(&view, Qt::Key_Escape);
     QCOMPARE(finished.size(), 2);
     QCOMPARE(finished.back().front().toBool(), false);
     QVERIFY(view.pickedEntities().empty());
+
+    // Only what the command takes is picked: a crossing over both takes B alone, a click on A
+    // nothing.
+    view.beginEntityPick(QStringLiteral("pick"), {1});
+    drag(view, QPoint(330, 160), QPoint(90, 140));
+    QCOMPARE(view.pickedEntities(), (std::vector<std::size_t>{1}));
+    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(150, 150));
+    QCOMPARE(view.pickedEntities(), (std::vector<std::size_t>{1}));
+    view.cancelPick();
 }
 
 void DrawingViewTest::pointPickAndCancel()

@@ -390,19 +390,32 @@ void TerminalListTest::picksWorkOnTheDrawingOnScreen()
     // The last drawing opened is the active one; the user brings the first one on screen.
     f.window->drawings().findChild<QTabWidget*>(QStringLiteral("DrawingTabs"))->setCurrentIndex(0);
     DrawingView* picked = nullptr;
+    QString prompt;
+    std::vector<std::size_t> pickable;
     QObject::connect(
         &drawings, &DrawingWorkspace::interactionChanged, f.window.get(),
         [&](bool interacting) {
             if (!interacting)
                 return;
             picked = pickingView(drawings);
-            if (picked)
+            if (picked) {
+                prompt = picked->pickPrompt();
+                pickable = picked->pickableEntities();
                 pickEverything(*picked);
+            }
         },
         Qt::QueuedConnection);
 
     press(f, "Button4");
     QCOMPARE(picked, drawings.view(0));
+    // The pick asks for terminals, and only the terminal blocks are lit and taken.
+    QVERIFY2(prompt.startsWith(QStringLiteral("端子を選択")), qPrintable(prompt));
+    const dxf::Drawing& sheet = f.window->application().drawing(0);
+    QVERIFY(!pickable.empty());
+    for (const std::size_t entity : pickable) {
+        const std::string block = sheet.entityType(entity) == "INSERT" ? sheet.insert(entity).blockName : std::string();
+        QVERIFY2(block.starts_with("INCIR") || block.starts_with("OUTCIR"), block.c_str());
+    }
     QCOMPARE(drawings.currentDocument(), 0);
     QVERIFY(f.window->terminalList().rowCount() > 3);
     const CommandRunner::ObjectsByDocument listed = CommandRunner::listedTerminals(f.window->terminalList());
