@@ -174,6 +174,29 @@ public:
     bool stopped() const { return !host_.keepRunning; }
 
 private:
+    // wiring_findings.cpp: the line-end judgments.
+    class ContactPoints;
+    struct LineEndPlace;
+    // Gathers the wiring and the junction marks around a point where lines end.
+    void surveyLineEndPlace(const cad::Point& p, LineEndPlace& place);
+    // A mark near the place that does not join every line of the joint: the joint's mark, drawn
+    // off it. Remembered, so that it is reported with the joint, not again as a near miss or a
+    // mark that joins too little.
+    const Mark* markOffJoint(const LineEndPlace& place, const std::vector<cad::ObjectId>& joint);
+    // Two or more lines end at the place (ending), with the lines passing by in the probe: a
+    // junction without a mark when the trace does not take them as one net.
+    void judgeJointWithoutMark(const LineEndPlace& place, const std::vector<cad::ObjectId>& ending,
+                               const std::vector<cad::ObjectId>& passing, FindingList& out);
+    // The line alone ends at the place: a T joint on another line the probe finds, or a near
+    // miss to that line's end.
+    void judgeEndOnLine(const LineEndPlace& place, cad::ObjectId line, FindingList& out);
+    // The lines and marks within the check distance that the trace does not join to the end.
+    // Returns whether there was any (a mark reported with its joint counts).
+    bool judgeNearMisses(const LineEndPlace& place, cad::ObjectId line, FindingList& out);
+    // An end that reaches nothing the trace or the drawing's reader would take as its other end.
+    void judgeDanglingEnd(const LineEndPlace& place, cad::ObjectId line, ContactPoints& contacts,
+                          const std::unordered_set<cad::ObjectId>& numberBlocks, FindingList& out);
+
     // Member ids of the query over the polygon (corners for a window), in member order.
     std::vector<cad::ObjectId> select(cad::PreparedQuery& query, const cad::PointList& points);
     std::vector<cad::ObjectId> selectAll(const cad::Filter& filter);

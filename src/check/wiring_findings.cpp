@@ -24,220 +24,265 @@ bool inBox(const cad::Point& p, const cad::Extents& box, double margin)
            p.y <= box.max.y + margin;
 }
 
+// The line ends by point, in drawing order: the ends that meet are judged together, with one
+// query for the wiring around them.
+struct LineEnds {
+    std::vector<cad::Point> points;
+    std::vector<std::pair<std::size_t, cad::ObjectId>> ends; // (point, line), by point
+};
+
+LineEnds lineEndsByPoint(const std::vector<cad::ObjectId>& lineOrder, const std::vector<const WireLine*>& lineAt)
+{
+    LineEnds out;
+    std::unordered_map<PointKey, std::size_t, PointKeyHash> pointIndex;
+    pointIndex.reserve(lineOrder.size() * 2);
+    out.ends.reserve(lineOrder.size() * 2);
+    for (std::size_t k = 0; k < lineOrder.size(); ++k) {
+        const cad::ObjectId id = lineOrder[k];
+        const WireLine& line = *lineAt[k];
+        for (const cad::Point& p : {line.start, line.end}) {
+            const auto [it, added] = pointIndex.try_emplace({p.x, p.y}, out.points.size());
+            if (added)
+                out.points.push_back(p);
+            out.ends.emplace_back(it->second, id);
+        }
+    }
+    std::stable_sort(out.ends.begin(), out.ends.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
+// What a message about a joint adds when the joint's junction mark stands off it.
+std::string offJointNote(const cad::Point& p, const Mark* m)
+{
+    return m ? " (its junction mark is drawn " + formatDistance(distance2d(p, m->insertion)) +
+                   " away, where it joins nothing here)"
+             : std::string();
+}
+
 } // namespace
 
-void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, FindingList& out)
-{
-    const std::unordered_set<cad::ObjectId> numberBlocks(numberBlocks_.begin(), numberBlocks_.end());
-    const double near = checkSettings_.NEARDIST;
-
-    // The line ends by point, in drawing order: the ends that meet are judged together, with
-    // one query for the wiring around them.
-    std::vector<cad::Point> points;
-    std::vector<std::pair<std::size_t, cad::ObjectId>> ends; // (point, line)
-    {
-        std::unordered_map<PointKey, std::size_t, PointKeyHash> pointIndex;
-        pointIndex.reserve(lineOrder_.size() * 2);
-        ends.reserve(lineOrder_.size() * 2);
-        for (std::size_t k = 0; k < lineOrder_.size(); ++k) {
-            const cad::ObjectId id = lineOrder_[k];
-            const WireLine& line = *lineAt_[k];
-            for (const cad::Point& p : {line.start, line.end}) {
-                const auto [it, added] = pointIndex.try_emplace({p.x, p.y}, points.size());
-                if (added)
-                    points.push_back(p);
-                ends.emplace_back(it->second, id);
-            }
-        }
-        std::stable_sort(ends.begin(), ends.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    }
-
-    // The contacts' connection points, for the open-end test.
-    geom::GridIndex contacts;
-    std::vector<cad::Point> contactPoints;
+// The contacts' connection points, for the open-end test.
+class CheckedDocument::ContactPoints {
+public:
+    explicit ContactPoints(const std::vector<RelayBlock>& relays)
     {
         LargeVector<geom::Box> boxes;
         LargeVector<std::uint32_t> values;
         for (const RelayBlock& r : relays)
             for (const cad::Point& c : r.connectionPoints) {
                 boxes.push_back(pointBox(c, 0.0));
-                values.push_back(static_cast<std::uint32_t>(contactPoints.size()));
-                contactPoints.push_back(c);
+                values.push_back(static_cast<std::uint32_t>(points_.size()));
+                points_.push_back(c);
             }
-        contacts.build(std::move(boxes), std::move(values));
+        index_.build(std::move(boxes), std::move(values));
     }
-    std::vector<std::uint32_t> contactHits;
-    const auto atContact = [&](const cad::Point& p) {
-        contactHits.clear();
-        if (!contacts.query(pointBox(p, ContactProbeHalfSize), contactHits)) {
-            contactHits.resize(contactPoints.size());
-            std::iota(contactHits.begin(), contactHits.end(), 0U);
-        }
-        return std::any_of(contactHits.begin(), contactHits.end(),
-                           [&](std::uint32_t c) { return inSquare(p, contactPoints[c], ContactProbeHalfSize); });
-    };
 
-    // The wiring within the check distance of a point: each line with its geometry, whether the
-    // trace's probe there finds it, and whether it ends there.
+    // Whether a contact's connection point lies within the contact probe around p.
+    bool at(const cad::Point& p)
+    {
+        hits_.clear();
+        if (!index_.query(pointBox(p, ContactProbeHalfSize), hits_)) {
+            hits_.resize(points_.size());
+            std::iota(hits_.begin(), hits_.end(), 0U);
+        }
+        return std::any_of(hits_.begin(), hits_.end(),
+                           [&](std::uint32_t c) { return inSquare(p, points_[c], ContactProbeHalfSize); });
+    }
+
+private:
+    geom::GridIndex index_;
+    std::vector<cad::Point> points_;
+    std::vector<std::uint32_t> hits_;
+};
+
+// A point where wiring lines end, with the wiring within the check distance of it: each line
+// with its geometry, whether the trace's probe there finds it and whether it ends there; and the
+// junction marks near it.
+struct CheckedDocument::LineEndPlace {
     struct Nearby {
         cad::ObjectId id;
         const WireLine* line;
         bool inProbe;
         bool endsHere;
     };
-    std::vector<Nearby> nearby;
+
+    cad::Point point;
+    std::vector<Nearby> lines;
+    std::vector<const Mark*> marks;
+};
+
+void CheckedDocument::judgeLineEnds(const std::vector<RelayBlock>& relays, FindingList& out)
+{
+    const std::unordered_set<cad::ObjectId> numberBlocks(numberBlocks_.begin(), numberBlocks_.end());
+    const LineEnds lineEnds = lineEndsByPoint(lineOrder_, lineAt_);
+    ContactPoints contacts(relays);
+    LineEndPlace place;
     std::vector<cad::ObjectId> ending, passing;
-    auto nextEnd = ends.begin();
-    for (std::size_t visited = 0; visited < points.size(); ++visited) {
+    auto nextEnd = lineEnds.ends.begin();
+    for (std::size_t visited = 0; visited < lineEnds.points.size(); ++visited) {
         if ((visited & 255U) == 255U && !goOn())
             return;
-        const cad::Point p = points[visited];
-        nearby.clear();
-        std::size_t inProbe = 0;
-        for (const auto& [other, line] : linesNear(p, near)) {
-            const WireLine& l = *line;
-            const bool probed = probeFinds(p, ProbeHalfSize, l.start, l.end);
-            nearby.push_back(
-                {other, &l, probed, distance2d(p, l.start) <= JoinTolerance || distance2d(p, l.end) <= JoinTolerance});
-            inProbe += probed ? 1 : 0;
-        }
-        const std::vector<const Mark*> nearMarks = marksNear(p, near);
-        // A mark near a joint that lacks one, not joining the line there: the joint's mark,
-        // drawn off it. Reported with the joint, not again as a near miss or a mark that
-        // joins too little.
-        const auto markOffJoint = [&](const std::vector<cad::ObjectId>& joint) -> const Mark* {
-            for (const Mark* m : nearMarks)
-                if (distance2d(p, m->insertion) <= near &&
-                    std::any_of(joint.begin(), joint.end(), [&](cad::ObjectId l) { return !markJoins(l, m->id); })) {
-                    marksOffJoint_.insert(m->id);
-                    return m;
-                }
-            return nullptr;
-        };
-        const auto offJointNote = [&](const Mark* m) {
-            return m ? " (its junction mark is drawn " + formatDistance(distance2d(p, m->insertion)) +
-                           " away, where it joins nothing here)"
-                     : std::string();
-        };
-
-        for (; nextEnd != ends.end() && nextEnd->first == visited; ++nextEnd) {
+        surveyLineEndPlace(lineEnds.points[visited], place);
+        for (; nextEnd != lineEnds.ends.end() && nextEnd->first == visited; ++nextEnd) {
             const cad::ObjectId id = nextEnd->second;
             // What the trace's probe finds here: lines that end here, and lines passing by.
             ending.assign(1, id);
             passing.clear();
-            for (const Nearby& n : nearby)
+            for (const LineEndPlace::Nearby& n : place.lines)
                 if (n.inProbe && n.id != id)
                     (n.endsHere ? ending : passing).push_back(n.id);
 
-            if (ending.size() >= 2) {
-                bool apart = false;
-                for (std::size_t a = 0; a < ending.size() && !apart; ++a)
-                    for (std::size_t b = a + 1; b < ending.size() && !apart; ++b)
-                        apart = !sharesNet(ending[a], ending[b]);
-                // Joined pairwise through different nets: the walk took one line at a time, so
-                // the scan traced the wire twice.
-                const bool oneNet = netsOfLine(ending.front()).any([&](int n) {
-                    return std::all_of(ending.begin(), ending.end(),
-                                       [&](cad::ObjectId l) { return netsOfLine(l).contains(n); });
-                });
-                if (apart || !oneNet) {
-                    std::vector<cad::ObjectId> involved = ending;
-                    involved.insert(involved.end(), passing.begin(), passing.end());
-                    const Mark* off = markOffJoint(ending);
-                    if (off)
-                        involved.push_back(off->id);
-                    std::string message;
-                    if (ending.size() >= 3)
-                        message = std::to_string(ending.size()) +
-                                  " wiring lines end here without a junction mark: the trace follows only the "
-                                  "first it finds, so the list splits or repeats this wire";
-                    else if (!passing.empty())
-                        message = "two wiring lines end here on another wiring line without a junction mark: the "
-                                  "trace stops at that line and lists them as separate nets";
-                    else
-                        message = "two wiring lines end here but the trace does not join them";
-                    if (off)
-                        message += offJointNote(off);
-                    out.add(finding(FindingKind::JunctionWithoutMark, Severity::Error, p, std::move(involved),
-                                    std::move(message)));
-                }
-            } else {
-                for (const Nearby& n : nearby) {
-                    if (!n.inProbe || n.id == id || n.endsHere || sharesNet(id, n.id))
-                        continue;
-                    // The other line's end lies by this one, only not within the join tolerance:
-                    // a gap between two ends, however drawn, not a branch.
-                    const cad::Point& near1 = n.line->start;
-                    const cad::Point& near2 = n.line->end;
-                    if (inSquare(near1, p, ProbeHalfSize) || inSquare(near2, p, ProbeHalfSize)) {
-                        const double d = std::min(distance2d(p, near1), distance2d(p, near2));
-                        out.add(finding(FindingKind::NearMiss, Severity::Warning, p, {id, n.id},
-                                        "wiring line end " + formatDistance(d) +
-                                            " from the end of another wiring line, not joined (the trace joins ends "
-                                            "within " +
-                                            formatDistance(JoinTolerance) + ")"));
-                        continue;
-                    }
-                    std::vector<cad::ObjectId> involved{id, n.id};
-                    const Mark* off = markOffJoint(involved);
-                    if (off)
-                        involved.push_back(off->id);
-                    out.add(finding(FindingKind::TJoint, Severity::Error, p, std::move(involved),
-                                    "wiring line ends on the middle of another wiring line without a junction mark" +
-                                        offJointNote(off) + ": the list has two nets here"));
-                }
-            }
-
-            // Near misses: what lies within the check distance and is not joined.
-            bool nearMiss = false;
-            for (const Nearby& n : nearby) {
-                if (n.inProbe || n.id == id || sharesNet(id, n.id))
-                    continue;
-                const double d = segmentDistance(p, n.line->start, n.line->end);
-                if (!(d <= near)) // a distance that cannot be measured is no near miss
-                    continue;
-                nearMiss = true;
-                const bool toEnd = distance2d(p, n.line->start) <= near || distance2d(p, n.line->end) <= near;
-                out.add(finding(FindingKind::NearMiss, Severity::Warning, p, {id, n.id},
-                                "wiring line end " + formatDistance(d) +
-                                    (toEnd ? " from the end of another wiring line" : " from another wiring line") +
-                                    ", not joined (the trace joins ends within " + formatDistance(JoinTolerance) +
-                                    ")"));
-            }
-            bool reachesMark = false;
-            for (const Mark* m : nearMarks) {
-                const Mark& mark = *m;
-                const cad::ObjectId markId = mark.id;
-                if (markJoins(id, markId)) {
-                    reachesMark = reachesMark || inBox(p, mark.extents, ProbeHalfSize);
-                    continue;
-                }
-                if (marksOffJoint_.contains(markId)) {
-                    nearMiss = true; // reported with its joint
-                    continue;
-                }
-                const double d = distance2d(p, mark.insertion);
-                if (!(d <= near))
-                    continue;
-                nearMiss = true;
-                out.add(finding(FindingKind::NearMiss, Severity::Warning, p, {id, markId},
-                                "wiring line end " + formatDistance(d) +
-                                    " from a junction mark that does not join it (a mark joins the lines within " +
-                                    formatDistance(ProbeHalfSize) + " of its insertion point)"));
-            }
-
-            // An end that reaches nothing: no other line at the probe, no mark, no terminal or
-            // other symbol, no contact's connection point, no continuation to another sheet.
-            const bool otherLine =
-                std::any_of(nearby.begin(), nearby.end(), [&](const Nearby& n) { return n.inProbe && n.id != id; });
-            if (nearMiss || reachesMark || otherLine || atContact(p) || lookAlikeEnds_.contains({p.x, p.y}) ||
-                endConnectedOnPurpose(p, id, numberBlocks))
-                continue;
-            out.add(finding(FindingKind::DanglingEnd, Severity::Warning, p, {id},
-                            "wiring line end reaches no other wiring line, junction mark, terminal, symbol or "
-                            "continuation text"));
+            if (ending.size() >= 2)
+                judgeJointWithoutMark(place, ending, passing, out);
+            else
+                judgeEndOnLine(place, id, out);
+            if (!judgeNearMisses(place, id, out))
+                judgeDanglingEnd(place, id, contacts, numberBlocks, out);
         }
     }
+}
+
+void CheckedDocument::surveyLineEndPlace(const cad::Point& p, LineEndPlace& place)
+{
+    const double near = checkSettings_.NEARDIST;
+    place.point = p;
+    place.lines.clear();
+    for (const auto& [other, line] : linesNear(p, near)) {
+        const WireLine& l = *line;
+        place.lines.push_back({other, &l, probeFinds(p, ProbeHalfSize, l.start, l.end),
+                               distance2d(p, l.start) <= JoinTolerance || distance2d(p, l.end) <= JoinTolerance});
+    }
+    place.marks = marksNear(p, near);
+}
+
+const Mark* CheckedDocument::markOffJoint(const LineEndPlace& place, const std::vector<cad::ObjectId>& joint)
+{
+    for (const Mark* m : place.marks)
+        if (distance2d(place.point, m->insertion) <= checkSettings_.NEARDIST &&
+            std::any_of(joint.begin(), joint.end(), [&](cad::ObjectId l) { return !markJoins(l, m->id); })) {
+            marksOffJoint_.insert(m->id);
+            return m;
+        }
+    return nullptr;
+}
+
+void CheckedDocument::judgeJointWithoutMark(const LineEndPlace& place, const std::vector<cad::ObjectId>& ending,
+                                            const std::vector<cad::ObjectId>& passing, FindingList& out)
+{
+    bool apart = false;
+    for (std::size_t a = 0; a < ending.size() && !apart; ++a)
+        for (std::size_t b = a + 1; b < ending.size() && !apart; ++b)
+            apart = !sharesNet(ending[a], ending[b]);
+    // Joined pairwise through different nets: the walk took one line at a time, so the scan
+    // traced the wire twice.
+    const bool oneNet = netsOfLine(ending.front()).any([&](int n) {
+        return std::all_of(ending.begin(), ending.end(), [&](cad::ObjectId l) { return netsOfLine(l).contains(n); });
+    });
+    if (!apart && oneNet)
+        return;
+    std::vector<cad::ObjectId> involved = ending;
+    involved.insert(involved.end(), passing.begin(), passing.end());
+    const Mark* off = markOffJoint(place, ending);
+    if (off)
+        involved.push_back(off->id);
+    std::string message;
+    if (ending.size() >= 3)
+        message = std::to_string(ending.size()) +
+                  " wiring lines end here without a junction mark: the trace follows only the first it finds, so "
+                  "the list splits or repeats this wire";
+    else if (!passing.empty())
+        message = "two wiring lines end here on another wiring line without a junction mark: the trace stops at "
+                  "that line and lists them as separate nets";
+    else
+        message = "two wiring lines end here but the trace does not join them";
+    if (off)
+        message += offJointNote(place.point, off);
+    out.add(finding(FindingKind::JunctionWithoutMark, Severity::Error, place.point, std::move(involved),
+                    std::move(message)));
+}
+
+void CheckedDocument::judgeEndOnLine(const LineEndPlace& place, cad::ObjectId id, FindingList& out)
+{
+    const cad::Point& p = place.point;
+    for (const LineEndPlace::Nearby& n : place.lines) {
+        if (!n.inProbe || n.id == id || n.endsHere || sharesNet(id, n.id))
+            continue;
+        // The other line's end lies by this one, only not within the join tolerance: a gap
+        // between two ends, however drawn, not a branch.
+        const cad::Point& near1 = n.line->start;
+        const cad::Point& near2 = n.line->end;
+        if (inSquare(near1, p, ProbeHalfSize) || inSquare(near2, p, ProbeHalfSize)) {
+            const double d = std::min(distance2d(p, near1), distance2d(p, near2));
+            out.add(finding(FindingKind::NearMiss, Severity::Warning, p, {id, n.id},
+                            "wiring line end " + formatDistance(d) +
+                                " from the end of another wiring line, not joined (the trace joins ends within " +
+                                formatDistance(JoinTolerance) + ")"));
+            continue;
+        }
+        std::vector<cad::ObjectId> involved{id, n.id};
+        const Mark* off = markOffJoint(place, involved);
+        if (off)
+            involved.push_back(off->id);
+        out.add(finding(FindingKind::TJoint, Severity::Error, p, std::move(involved),
+                        "wiring line ends on the middle of another wiring line without a junction mark" +
+                            offJointNote(p, off) + ": the list has two nets here"));
+    }
+}
+
+bool CheckedDocument::judgeNearMisses(const LineEndPlace& place, cad::ObjectId id, FindingList& out)
+{
+    const cad::Point& p = place.point;
+    const double near = checkSettings_.NEARDIST;
+    bool nearMiss = false;
+    for (const LineEndPlace::Nearby& n : place.lines) {
+        if (n.inProbe || n.id == id || sharesNet(id, n.id))
+            continue;
+        const double d = segmentDistance(p, n.line->start, n.line->end);
+        if (!(d <= near)) // a distance that cannot be measured is no near miss
+            continue;
+        nearMiss = true;
+        const bool toEnd = distance2d(p, n.line->start) <= near || distance2d(p, n.line->end) <= near;
+        out.add(finding(FindingKind::NearMiss, Severity::Warning, p, {id, n.id},
+                        "wiring line end " + formatDistance(d) +
+                            (toEnd ? " from the end of another wiring line" : " from another wiring line") +
+                            ", not joined (the trace joins ends within " + formatDistance(JoinTolerance) + ")"));
+    }
+    for (const Mark* m : place.marks) {
+        if (markJoins(id, m->id))
+            continue;
+        if (marksOffJoint_.contains(m->id)) {
+            nearMiss = true; // reported with its joint
+            continue;
+        }
+        const double d = distance2d(p, m->insertion);
+        if (!(d <= near))
+            continue;
+        nearMiss = true;
+        out.add(finding(FindingKind::NearMiss, Severity::Warning, p, {id, m->id},
+                        "wiring line end " + formatDistance(d) +
+                            " from a junction mark that does not join it (a mark joins the lines within " +
+                            formatDistance(ProbeHalfSize) + " of its insertion point)"));
+    }
+    return nearMiss;
+}
+
+void CheckedDocument::judgeDanglingEnd(const LineEndPlace& place, cad::ObjectId id, ContactPoints& contacts,
+                                       const std::unordered_set<cad::ObjectId>& numberBlocks, FindingList& out)
+{
+    // An end that reaches nothing: no other line at the probe, no mark, no terminal or other
+    // symbol, no contact's connection point, no continuation to another sheet.
+    const cad::Point& p = place.point;
+    const bool reachesMark = std::any_of(place.marks.begin(), place.marks.end(), [&](const Mark* m) {
+        return markJoins(id, m->id) && inBox(p, m->extents, ProbeHalfSize);
+    });
+    const bool otherLine = std::any_of(place.lines.begin(), place.lines.end(),
+                                       [&](const LineEndPlace::Nearby& n) { return n.inProbe && n.id != id; });
+    if (reachesMark || otherLine || contacts.at(p) || lookAlikeEnds_.contains({p.x, p.y}) ||
+        endConnectedOnPurpose(p, id, numberBlocks))
+        return;
+    out.add(finding(FindingKind::DanglingEnd, Severity::Warning, p, {id},
+                    "wiring line end reaches no other wiring line, junction mark, terminal, symbol or "
+                    "continuation text"));
 }
 
 bool CheckedDocument::onNetNamed(cad::ObjectId line, const geom::WildcardPattern& names) const
