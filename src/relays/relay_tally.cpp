@@ -104,7 +104,8 @@ public:
 
         // A stopped tally lists what it found, but its counts are partial: no coil gets them.
         summarize(result, !host_.keepRunning);
-        result.warnings = std::move(warnings_);
+        result.warnings = warnings_;
+        result.warningTexts = std::move(warnings_);
 
         sortRelayEntries(entries_);
         result.relays = std::move(entries_);
@@ -173,10 +174,11 @@ private:
             const bool placedInside = at.x >= limMin.x && at.x <= limMax.x && at.y >= limMin.y && at.y <= limMax.y;
             if (!placedInside)
                 continue;
-            warnings_.push_back(document.name() + ": relay \"" +
-                                shortenedForDisplay(readTerminalText(block, settings_)) + "\" (block " + block.name() +
-                                ") is not counted: it is placed inside the drawing limits but its drawing reaches "
-                                "beyond them");
+            warnings_.push_back(
+                UserText(USER_TEXT("torvane", "%1: relay \"%2\" (block %3) is not counted: it is placed "
+                                              "inside the drawing limits but its drawing reaches beyond "
+                                              "them"),
+                         document.name(), shortenedForDisplay(readTerminalText(block, settings_)), block.name()));
         }
         all->clear();
         all.erase();
@@ -297,7 +299,7 @@ private:
     cad::Filter filter_;
     std::unique_ptr<cad::Documents> documents_;
     RelayContacts contacts_;
-    std::vector<std::string> warnings_;
+    Warnings warnings_;
     // The rows in the order met; relay name -> its index there.
     std::vector<RelayEntry> entries_;
     std::unordered_map<std::string, std::size_t> rows_;

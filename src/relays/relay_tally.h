@@ -65,6 +65,8 @@ struct RelayTallyResult {
     // What the user should know about blocks the tally could not count, one sentence each
     // naming the drawing and the relay: a relay block placed inside the drawing limits whose
     // drawn extent reaches beyond them is not in the window the tally selects.
+    Warnings warningTexts;
+    // The same, untranslated.
     std::vector<std::string> warnings;
 };
 

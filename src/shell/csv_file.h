@@ -30,10 +30,10 @@ std::string withCsvExtension(std::string name);
 // replaced, keeping its owner, group and mode; a read-only file is an IoError unless
 // options.overwriteReadOnly. Returns the write's warnings (temporary files an interrupted save
 // left beside it). Throws IoError naming the file.
-std::vector<std::string> writeCsvFile(const std::filesystem::path& file, const std::string& utf8Text,
-                                      CsvEncoding encoding, AtomicWriteOptions options = {});
+Warnings writeCsvFile(const std::filesystem::path& file, const std::string& utf8Text, CsvEncoding encoding,
+                      AtomicWriteOptions options = {});
 // The same through a replacement found and checked before.
-std::vector<std::string> writeCsvFile(FileReplacement& replacement, const std::string& utf8Text, CsvEncoding encoding);
+Warnings writeCsvFile(FileReplacement& replacement, const std::string& utf8Text, CsvEncoding encoding);
 
 // The save command: asks for the file (nullopt when cancelled), applies the extension rule,
 // asks before replacing an existing file, then writes, showing the write's warnings as messages.
