@@ -149,7 +149,7 @@ void EmbeddedApplication::setUseSpatialIndex(bool use)
 std::unique_ptr<cad::Document> EmbeddedApplication::activeDocument()
 {
     if (active_ < 0 || active_ >= documentCount())
-        throw CadError("no document is open");
+        throw CadError(UserText(USER_TEXT("torvane", "no document is open")));
     return documentHandle(active_);
 }
 

@@ -26,7 +26,8 @@ cad::Extents extentsOf(const dxf::Drawing& drawing, std::size_t entity)
 {
     const geom::Box& b = drawing.entityBounds(entity);
     if (b.empty())
-        throw CadError(drawing.fileName() + ": object " + std::to_string(objectIdOf(entity)) + " has no extents");
+        throw CadError(
+            UserText(USER_TEXT("torvane", "%1: object %2 has no extents"), drawing.fileName(), objectIdOf(entity)));
     return {{b.min.x, b.min.y, 0.0}, {b.max.x, b.max.y, 0.0}};
 }
 

@@ -18,7 +18,8 @@
 
 namespace torvane {
 
-inline constexpr const char* RelayTallyQuestion = "BricsCAD からリレー情報を取得しますか？";
+inline constexpr const char* RelayTallyQuestion =
+    USER_TEXT("torvane", "BricsCAD からリレー情報を取得しますか？").source;
 
 // One contact found by the tally.
 struct RelayContact {

@@ -63,7 +63,7 @@ std::optional<std::filesystem::path> saveCsvWithDialog(Host& host, const std::st
         return std::nullopt;
     const std::filesystem::path file = std::filesystem::u8path(withCsvExtension(*chosen));
     std::error_code ec;
-    if (std::filesystem::exists(file, ec) && !host.askYesNo(OverwriteQuestion))
+    if (std::filesystem::exists(file, ec) && !host.askYesNoText(UserText::marked(OverwriteQuestion)))
         return std::nullopt;
     for (const UserText& warning : writeCsvFile(file, utf8Text, encoding))
         host.showText(warning);

@@ -20,7 +20,7 @@ enum class CsvEncoding {
 // Parses "cp932", "shift_jis", "sjis", "utf-8", "utf8" (any case); nullopt otherwise.
 std::optional<CsvEncoding> parseCsvEncoding(std::string_view name);
 
-inline constexpr const char* OverwriteQuestion = "すでに存在します．上書きしますか？";
+inline constexpr const char* OverwriteQuestion = USER_TEXT("torvane", "すでに存在します．上書きしますか？").source;
 
 // Appends ".csv" unless the name's extension (from the last "." of the file-name part) is
 // ".CSV" in any case.

@@ -18,6 +18,13 @@ UserText UserText::verbatim(std::string text)
     return t;
 }
 
+UserText UserText::marked(const char* pattern)
+{
+    UserText t;
+    t.pattern_ = pattern;
+    return t;
+}
+
 UserText UserText::joined(std::vector<UserText> items, std::string separator)
 {
     UserText t;

@@ -51,6 +51,8 @@ public:
     // A text shown as it stands and never translated: a name, a number, a value read from a file,
     // or a message of the system.
     static UserText verbatim(std::string text);
+    // A pattern marked with USER_TEXT where it is defined (a named constant of the texts).
+    static UserText marked(const char* pattern);
     // Texts one after the other with the separator (shown as it is) between them.
     static UserText joined(std::vector<UserText> items, std::string separator);
 
