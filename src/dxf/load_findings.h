@@ -15,9 +15,13 @@ struct LoadFinding {
     std::string file;      // as the drawing was named when read
     std::int64_t line = 0; // 1-based line of the object or variable concerned; 0 when none
     std::string message;   // text.text(): the finding untranslated
-    UserText text;         // the finding, translatable
+    UserText text = {};    // the finding, translatable
 
-    friend bool operator==(const LoadFinding&, const LoadFinding&) = default;
+    // Findings that say the same are equal, however their texts were put together.
+    friend bool operator==(const LoadFinding& a, const LoadFinding& b)
+    {
+        return a.file == b.file && a.line == b.line && a.message == b.message;
+    }
 };
 
 using LoadFindings = std::vector<LoadFinding>;
