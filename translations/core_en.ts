@@ -957,5 +957,13 @@
         <source>%1 (setting %2 in %3)</source>
         <translation>%1 (setting %2 in %3)</translation>
     </message>
+    <message>
+        <source>rectangular array of %1 copies is too large</source>
+        <translation>rectangular array of %1 copies is too large</translation>
+    </message>
+    <message>
+        <source>an empty file name: nothing written</source>
+        <translation>an empty file name: nothing written</translation>
+    </message>
 </context>
 </TS>

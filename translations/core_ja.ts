@@ -957,5 +957,13 @@
         <source>%1 (setting %2 in %3)</source>
         <translation>%1（%3 の設定 %2）</translation>
     </message>
+    <message>
+        <source>rectangular array of %1 copies is too large</source>
+        <translation>%1 個の矩形状配列は大きすぎます</translation>
+    </message>
+    <message>
+        <source>an empty file name: nothing written</source>
+        <translation>ファイル名が空です。何も書き込んでいません</translation>
+    </message>
 </context>
 </TS>

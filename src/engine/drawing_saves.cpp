@@ -47,7 +47,9 @@ DrawingSaveReport saveDrawings(EmbeddedApplication& app, const std::vector<Drawi
             Warnings warnings = app.finishSave(drawings[i].document, replacements[i]);
             report.written.push_back({drawings[i].document, replacements[i].backupPath(), std::move(warnings)});
         } catch (const std::exception& e) {
+            const auto* error = dynamic_cast<const Error*>(&e);
             report.error = e.what();
+            report.errorText = error ? error->userText() : UserText::verbatim(e.what());
             for (std::size_t k = i; k < drawings.size(); ++k)
                 report.notWritten.push_back(drawings[k].document);
             break;

@@ -30,6 +30,7 @@ struct DrawingSaveReport {
     std::vector<SavedDrawing> written;
     // Empty when every drawing was written; otherwise why the first of notWritten was not.
     std::string error;
+    UserText errorText; // the same, translatable
     // The drawing whose write failed and those after it.
     std::vector<int> notWritten;
 

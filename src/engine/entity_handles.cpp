@@ -133,7 +133,7 @@ public:
             throw CadError("rectangular array needs at least one row, column and level");
         const std::int64_t cells = std::int64_t{rows} * columns;
         if (cells > 100000)
-            throw CadError("rectangular array of " + std::to_string(cells) + " copies is too large");
+            throw CadError(UserText(USER_TEXT("torvane", "rectangular array of %1 copies is too large"), cells));
         // Levels stack along Z, which a plan drawing does not show; the copies of level 0 are made.
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)

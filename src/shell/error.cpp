@@ -26,8 +26,8 @@ Error::Error(UserText text) : std::runtime_error(text.text()), text_(std::make_s
 }
 
 DxfError::DxfError(std::string file, std::int64_t line, std::int32_t groupCode, UserText what)
-    : Error(describe(file, line, groupCode, std::move(what))), file_(std::move(file)), line_(line),
-      groupCode_(groupCode)
+    : Error(describe(file, line, groupCode, what)), file_(std::move(file)), line_(line), groupCode_(groupCode),
+      message_(std::make_shared<const UserText>(std::move(what)))
 {
 }
 

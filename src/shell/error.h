@@ -40,11 +40,14 @@ public:
     const std::string& file() const noexcept { return file_; }
     std::int64_t line() const noexcept { return line_; }
     std::int32_t groupCode() const noexcept { return groupCode_; }
+    // The fault alone, without the file, line and group code that userText() names with it.
+    const UserText& message() const noexcept { return *message_; }
 
 private:
     std::string file_;
     std::int64_t line_;
     std::int32_t groupCode_;
+    std::shared_ptr<const UserText> message_;
 };
 
 class SettingsError : public Error {

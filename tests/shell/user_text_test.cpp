@@ -103,6 +103,7 @@ TEST(UserText, DxfErrorNamesFileLineAndGroupCodeWhereKnown)
         EXPECT_EQ(e.file(), "s.dxf");
         EXPECT_EQ(e.line(), c.line);
         EXPECT_EQ(e.groupCode(), c.groupCode);
+        EXPECT_EQ(e.message().text(), "the file ends inside a tag");
     }
 }
 

@@ -280,7 +280,7 @@ void FileReplacement::Impl::resolve()
 {
     const std::string text = target.native();
     if (text.empty())
-        throw IoError("an empty file name: nothing written");
+        throw IoError(UserText(USER_TEXT("torvane", "an empty file name: nothing written")));
     auto [folderPart, last] = splitPath(text);
     folder = Descriptor(::open(folderPart.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid())
