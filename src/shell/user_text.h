@@ -70,9 +70,6 @@ public:
     using Translate = std::function<std::string(const std::string& pattern)>;
     std::string text(const Translate& translate) const;
 
-    // The filled text, for callers that show only the untranslated text.
-    operator std::string() const { return text(); }
-
     friend bool operator==(const UserText&, const UserText&) = default;
 
 private:
