@@ -4,12 +4,12 @@
 // with the arguments, translated in turn where they are texts of their own.
 //
 // Patterns number their placeholders %1 to %99 as Qt's QString::arg does; text() fills them
-// without translating, which is the English (or the fixed Japanese) the command line prints.
+// without translating, which is the English (or the fixed Japanese) the command line prints. A
+// front end with Qt shows text(translate), translate giving QCoreApplication::translate("torvane",
+// pattern) for each pattern.
 #pragma once
 
-#include <concepts>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
