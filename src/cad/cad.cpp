@@ -6,9 +6,10 @@
 namespace torvane::cad {
 namespace {
 
-[[noreturn]] void wrongRole(const Entity& entity, const char* role)
+// pattern: "object %1 is not a <role>".
+[[noreturn]] void wrongRole(const Entity& entity, TextPattern pattern)
 {
-    throw CadError("object " + std::to_string(entity.objectId()) + " is not a " + role);
+    throw CadError(UserText(pattern, entity.objectId()));
 }
 
 // The filter and mode kept, each run handed to the selection set.
@@ -60,14 +61,14 @@ Line& requireLine(Entity& entity)
 {
     if (Line* line = entity.asLine())
         return *line;
-    wrongRole(entity, "line");
+    wrongRole(entity, USER_TEXT("torvane", "object %1 is not a line"));
 }
 
 BlockRef& requireBlockRef(Entity& entity)
 {
     if (BlockRef* block = entity.asBlockRef())
         return *block;
-    wrongRole(entity, "block reference");
+    wrongRole(entity, USER_TEXT("torvane", "object %1 is not a block reference"));
 }
 
 Point variableAsPoint(const Variable& value, std::string_view name)
@@ -76,7 +77,7 @@ Point variableAsPoint(const Variable& value, std::string_view name)
         return *p;
     if (const auto* list = std::get_if<std::vector<double>>(&value); list && list->size() >= 2)
         return Point{(*list)[0], (*list)[1], list->size() >= 3 ? (*list)[2] : 0.0};
-    throw CadError("drawing variable " + std::string(name) + " is not a point");
+    throw CadError(UserText(USER_TEXT("torvane", "drawing variable %1 is not a point"), name));
 }
 
 int filterColour(const std::string& value)
@@ -85,7 +86,8 @@ int filterColour(const std::string& value)
     const char* end = value.data() + value.size();
     const auto [p, ec] = std::from_chars(value.data(), end, colour);
     if (ec != std::errc() || p != end)
-        throw CadError("selection filter: colour (group 62) \"" + value + "\" is not a number");
+        throw CadError(
+            UserText(USER_TEXT("torvane", "selection filter: colour (group 62) \"%1\" is not a number"), value));
     return colour;
 }
 
@@ -95,7 +97,7 @@ double variableAsDouble(const Variable& value, std::string_view name)
         return *d;
     if (const std::int64_t* i = std::get_if<std::int64_t>(&value))
         return static_cast<double>(*i);
-    throw CadError("drawing variable " + std::string(name) + " is not a number");
+    throw CadError(UserText(USER_TEXT("torvane", "drawing variable %1 is not a number"), name));
 }
 
 } // namespace torvane::cad

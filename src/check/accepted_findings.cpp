@@ -74,8 +74,9 @@ AcceptedFindings AcceptedFindings::read(const std::filesystem::path& file)
         const std::vector<std::string> fields = split(line, '\t');
         const std::optional<FindingKind> kind = fields.empty() ? std::nullopt : findingKindNamed(fields[0]);
         if (fields.size() != 4 || !kind || fields[1].empty() || fields[2].empty())
-            throw IoError(pathToUtf8(file) + ":" + std::to_string(number) +
-                          ": not an accepted finding (kind, drawing, handles and reason, separated by tabs)");
+            throw IoError(UserText(USER_TEXT("torvane", "%1:%2: not an accepted finding (kind, drawing, handles and "
+                                                        "reason, separated by tabs)"),
+                                   pathToUtf8(file), number));
         std::vector<std::string> handles = split(fields[2], ',');
         normalize(handles);
         accepted.entries_.push_back({*kind, fields[1], std::move(handles), fields[3]});
@@ -127,7 +128,7 @@ std::string AcceptedFindings::text() const
     return out;
 }
 
-std::vector<std::string> AcceptedFindings::write(const std::filesystem::path& file) const
+Warnings AcceptedFindings::write(const std::filesystem::path& file) const
 {
     const std::string bytes = text();
     AtomicWriteOptions options;
@@ -138,8 +139,9 @@ std::vector<std::string> AcceptedFindings::write(const std::filesystem::path& fi
         // There was none when it was read: one that appeared meanwhile is another program's.
         std::error_code error;
         if (std::filesystem::exists(std::filesystem::symlink_status(file, error)))
-            throw StaleFileError(pathToUtf8(file) + ": was created by another program since it was read; nothing "
-                                                    "written");
+            throw StaleFileError(
+                UserText(USER_TEXT("torvane", "%1: was created by another program since it was read; nothing written"),
+                         pathToUtf8(file)));
     }
     return writeFileAtomically(file, bytes, options);
 }

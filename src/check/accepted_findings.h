@@ -55,7 +55,7 @@ public:
     std::string text() const;
     // Writes the file atomically, the previous one kept as ".bak"; refused (StaleFileError) when
     // the file changed since it was read. Returns the write's warnings.
-    std::vector<std::string> write(const std::filesystem::path& file) const;
+    Warnings write(const std::filesystem::path& file) const;
 
 private:
     std::vector<std::string> comments_;

@@ -88,13 +88,13 @@ double segmentDistance(const cad::Point& p, const cad::Point& a, const cad::Poin
     return distance2d(p, {a.x + t * dx, a.y + t * dy, 0.0});
 }
 
-std::string formatDistance(double value)
+UserText formatDistance(double value)
 {
     if (!std::isfinite(value))
-        return "an unmeasurable distance"; // ends beyond the range of numbers
+        return UserText(USER_TEXT("torvane", "an unmeasurable distance")); // ends beyond the range of numbers
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%.2f", value);
-    return buffer;
+    return UserText::verbatim(buffer);
 }
 
 CheckedDocument::CheckedDocument(cad::Document& document, std::int32_t index, const Settings& settings,
@@ -454,9 +454,11 @@ bool isContinuationText(std::string_view text)
 }
 
 Finding CheckedDocument::finding(FindingKind kind, Severity severity, const cad::Point& point,
-                                 std::vector<cad::ObjectId> entities, std::string message) const
+                                 std::vector<cad::ObjectId> entities, UserText text) const
 {
-    return {kind, severity, index_, name_, {point.x, point.y, 0.0}, std::move(entities), std::move(message)};
+    std::string message = text.text();
+    return {kind,           severity, index_, name_, {point.x, point.y, 0.0}, std::move(entities), std::move(message),
+            std::move(text)};
 }
 
 } // namespace torvane::check

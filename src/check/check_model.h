@@ -131,7 +131,7 @@ bool probeFinds(const cad::Point& c, double h, const cad::Point& a, const cad::P
 // whatever the square touches despite rounding.
 geom::Box pointBox(const cad::Point& p, double h);
 // "0.35" for messages.
-std::string formatDistance(double value);
+UserText formatDistance(double value);
 // Whether a text names a place on another sheet or column, where a wire goes on: "→2/3", "2-3",
 // "/3.2", "1/3より" (a sheet and column reference, arrows and the words around it aside).
 bool isContinuationText(std::string_view text);
@@ -166,7 +166,7 @@ public:
     void noteLookAlikeNumber(const cad::Point& at);
 
     Finding finding(FindingKind kind, Severity severity, const cad::Point& point, std::vector<cad::ObjectId> entities,
-                    std::string message) const;
+                    UserText text) const;
 
     cad::Document& document() { return document_; }
     std::int32_t index() const { return index_; }

@@ -57,10 +57,11 @@ CheckSettings loadCheckSettings(const std::filesystem::path& file, SettingsFileR
         }
         const std::optional<double> value = parseDecimal(*text, decimalSeparator);
         if (!value || !std::isfinite(*value))
-            throw SettingsError(pathToUtf8(file) + ": [" + std::string(checkSettingsSection) + "] " +
-                                std::string(field.key) + " = \"" + *text + "\": the " + std::string(field.meaning) +
-                                " must be a number of at least " + formatDecimal(field.minimum, '.') + " and at most " +
-                                formatDecimal(field.maximum, '.'));
+            throw SettingsError(
+                UserText(USER_TEXT("torvane", "%1: [%2] %3 = \"%4\": the %5 must be a number of at least "
+                                              "%6 and at most %7"),
+                         pathToUtf8(file), checkSettingsSection, field.key, *text, UserText(field.meaning),
+                         formatDecimal(field.minimum, '.'), formatDecimal(field.maximum, '.')));
         settings.*std::get<CheckSettingField::NumberMember>(field.member) = *value;
     }
     for (FindingKind kind : allFindingKinds) {
@@ -69,9 +70,10 @@ CheckSettings loadCheckSettings(const std::filesystem::path& file, SettingsFileR
             continue;
         const std::optional<SeverityRule> severity = severityRuleNamed(*text);
         if (!severity)
-            throw SettingsError(pathToUtf8(file) + ": [" + std::string(checkSeveritySection) + "] " +
-                                std::string(findingKindName(kind)) + " = \"" + *text +
-                                "\": a severity is error, warning or off (empty: as the check finds it)");
+            throw SettingsError(
+                UserText(USER_TEXT("torvane", "%1: [%2] %3 = \"%4\": a severity is error, warning or off "
+                                              "(empty: as the check finds it)"),
+                         pathToUtf8(file), checkSeveritySection, findingKindName(kind), *text));
         settings.severities[static_cast<std::size_t>(kind)] = *severity;
     }
     checkCheckSettings(settings, file);
@@ -87,11 +89,12 @@ void checkCheckSettings(const CheckSettings& settings, const std::filesystem::pa
         const double value = settings.*(*member);
         if (std::isfinite(value) && value >= field.minimum && value <= field.maximum)
             continue;
-        std::string message = file.empty() ? std::string() : pathToUtf8(file) + ": ";
-        message += "[" + std::string(checkSettingsSection) + "] " + std::string(field.key) + " = " +
-                   formatDecimal(value, '.') + ": the " + std::string(field.meaning) + " must be at least " +
-                   formatDecimal(field.minimum, '.') + " and at most " + formatDecimal(field.maximum, '.');
-        throw SettingsError(message);
+        UserText message(USER_TEXT("torvane", "[%1] %2 = %3: the %4 must be at least %5 and at most %6"),
+                         checkSettingsSection, field.key, formatDecimal(value, '.'), UserText(field.meaning),
+                         formatDecimal(field.minimum, '.'), formatDecimal(field.maximum, '.'));
+        if (!file.empty())
+            message = UserText(USER_TEXT("torvane", "%1: %2"), pathToUtf8(file), std::move(message));
+        throw SettingsError(std::move(message));
     }
 }
 

@@ -12,6 +12,7 @@
 
 #include "check/finding_kind.h"
 #include "settings/settings.h"
+#include "shell/user_text.h"
 
 namespace torvane {
 
@@ -49,17 +50,19 @@ struct CheckSettingField {
     std::variant<NumberMember, TextMember> member;
     double minimum; // the smallest value that makes sense (numbers)
     double maximum;
-    std::string_view meaning;
+    TextPattern meaning; // what the value is, for messages
 };
 
 // The near-miss distance starts at the trace's own join tolerance: nearer ends are the trace's to
 // judge, and the check reports them by what it did.
 inline constexpr std::array<CheckSettingField, 5> checkSettingFields{{
-    {"NEARDIST", &CheckSettings::NEARDIST, 0.1, 100.0, "near-miss distance of a wiring-line end"},
-    {"SYMDIST", &CheckSettings::SYMDIST, 0.0, 20.0, "reach of a wiring-line end to a symbol"},
-    {"CONTDIST", &CheckSettings::CONTDIST, 0.0, 50.0, "reach of a wiring-line end to a continuation text"},
-    {"RAILNAMES", &CheckSettings::RAILNAMES, 0.0, 0.0, "wire numbers used on several nets on purpose"},
-    {"SPARENAMES", &CheckSettings::SPARENAMES, 0.0, 0.0, "wire numbers of spare cores"},
+    {"NEARDIST", &CheckSettings::NEARDIST, 0.1, 100.0, USER_TEXT("torvane", "near-miss distance of a wiring-line end")},
+    {"SYMDIST", &CheckSettings::SYMDIST, 0.0, 20.0, USER_TEXT("torvane", "reach of a wiring-line end to a symbol")},
+    {"CONTDIST", &CheckSettings::CONTDIST, 0.0, 50.0,
+     USER_TEXT("torvane", "reach of a wiring-line end to a continuation text")},
+    {"RAILNAMES", &CheckSettings::RAILNAMES, 0.0, 0.0,
+     USER_TEXT("torvane", "wire numbers used on several nets on purpose")},
+    {"SPARENAMES", &CheckSettings::SPARENAMES, 0.0, 0.0, USER_TEXT("torvane", "wire numbers of spare cores")},
 }};
 
 // The [Check] and [CheckSeverity] keys of the settings file: a missing file, section or key gives

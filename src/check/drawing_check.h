@@ -29,7 +29,8 @@ struct Finding {
     std::string documentName;
     cad::Point point;                    // where to look
     std::vector<cad::ObjectId> entities; // the entities involved, the one at the point first
-    std::string message;                 // one line, English
+    std::string message;                 // one line, English: text.text()
+    UserText text;                       // the same, translatable
 
     friend bool operator==(const Finding&, const Finding&) = default;
 };

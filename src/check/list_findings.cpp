@@ -83,12 +83,15 @@ void CheckedDocument::judgeWireNumbers(FindingList& out)
             if (!tag.empty()) {
                 noteLookAlikeNumber(at);
                 out.add(finding(FindingKind::LooksLikeWiring, Severity::Error, at, {id},
-                                "wire-number block's attribute tag \"" + tag + "\" is not " + settings_.wireNumberTag +
-                                    " (the letter case differs): the lookup reads no number from it"));
+                                UserText(USER_TEXT("torvane", "wire-number block's attribute tag \"%1\" is not %2 (the "
+                                                              "letter case differs): the lookup reads no number from "
+                                                              "it"),
+                                         tag, settings_.wireNumberTag)));
             } else
-                out.add(
-                    finding(FindingKind::NumberOnNoNet, Severity::Warning, at, {id},
-                            "wire-number block without a " + settings_.wireNumberTag + " text: the lookup skips it"));
+                out.add(finding(FindingKind::NumberOnNoNet, Severity::Warning, at, {id},
+                                UserText(USER_TEXT("torvane", "wire-number block without a %1 text: the lookup skips "
+                                                              "it"),
+                                         settings_.wireNumberTag)));
             continue;
         }
         // Why the lookup missed it: its insertion point off every wire, or its drawing away from
@@ -106,17 +109,20 @@ void CheckedDocument::judgeWireNumbers(FindingList& out)
             const double d = segmentDistance(at, l.start, l.end);
             nearest = nearest < 0.0 ? d : std::min(nearest, d);
         }
-        std::string why;
+        UserText why;
         if (onLine >= 0.0 && onLine < OnLineTolerance)
-            why = "it sits on a wire, but its drawing is not where the lookup looks (" + formatDistance(FenceOffset) +
-                  " above a horizontal wire, left of a vertical one)";
+            why = UserText(USER_TEXT("torvane", "it sits on a wire, but its drawing is not where the lookup looks (%1 "
+                                                "above a horizontal wire, left of a vertical one)"),
+                           formatDistance(FenceOffset));
         else if (nearest >= 0.0)
-            why = "its insertion point is " + formatDistance(nearest) +
-                  " from the nearest wiring line (the lookup needs it on the wire)";
+            why = UserText(USER_TEXT("torvane", "its insertion point is %1 from the nearest wiring line (the lookup "
+                                                "needs it on the wire)"),
+                           formatDistance(nearest));
         else
-            why = "there is no wiring line at its insertion point";
-        out.add(finding(FindingKind::NumberOnNoNet, Severity::Error, at, {id},
-                        "wire number " + quoted(text) + " is found by no net: " + why));
+            why = UserText(USER_TEXT("torvane", "there is no wiring line at its insertion point"));
+        out.add(finding(
+            FindingKind::NumberOnNoNet, Severity::Error, at, {id},
+            UserText(USER_TEXT("torvane", "wire number %1 is found by no net: %2"), quoted(text), std::move(why))));
     }
 
     // Nets with two numbers, and numbers on several nets.
@@ -134,12 +140,14 @@ void CheckedDocument::judgeWireNumbers(FindingList& out)
             net.numberBlocks.empty() ? lines_.at(net.lines.front()).start : insertionOf(net.numberBlocks.front());
         if (net.namedByTerminals)
             out.add(finding(FindingKind::NetTwoNumbers, Severity::Warning, at, std::move(ids),
-                            "net without a wire-number block ends at the terminals " + joined(net.numbers, ", ") +
-                                ": the list names it " + quoted(joinCommaText(net.numbers))));
+                            UserText(USER_TEXT("torvane", "net without a wire-number block ends at the terminals %1: "
+                                                          "the list names it %2"),
+                                     joined(net.numbers, ", "), quoted(joinCommaText(net.numbers)))));
         else
             out.add(finding(FindingKind::NetTwoNumbers, Severity::Error, at, std::move(ids),
-                            "net carries the wire numbers " + joined(net.numbers, ", ") + ": the list shows " +
-                                quoted(joinCommaText(net.numbers)) + " as one wire number"));
+                            UserText(USER_TEXT("torvane", "net carries the wire numbers %1: the list shows %2 as one "
+                                                          "wire number"),
+                                     joined(net.numbers, ", "), quoted(joinCommaText(net.numbers)))));
     }
 
     for (const auto& [number, nets] : byNumber) {
@@ -178,9 +186,10 @@ void CheckedDocument::judgeWireNumbers(FindingList& out)
         const cad::Point at =
             first.numberBlocks.empty() ? lines_.at(first.lines.front()).start : insertionOf(first.numberBlocks.front());
         out.add(finding(FindingKind::NumberOnSeparateNets, Severity::Warning, at, std::move(ids),
-                        "wire number " + quoted(number) + " is on " + std::to_string(wires.size()) +
-                            " nets of this drawing that are not joined (not even through a terminal): the list "
-                            "merges them into one row"));
+                        UserText(USER_TEXT("torvane", "wire number %1 is on %2 nets of this drawing that are not "
+                                                      "joined (not even through a terminal): the list merges them into "
+                                                      "one row"),
+                                 quoted(number), wires.size())));
     }
 }
 
@@ -219,10 +228,10 @@ void CheckedDocument::judgeTerminals(FindingList& out)
         }
         const bool wired = !around(walk_.wiringLineQuery(), at, TerminalProbeHalfSize).empty();
         out.add(finding(FindingKind::TerminalWithoutNumber, wired ? Severity::Error : Severity::Warning, at, {id},
-                        wired
-                            ? "terminal without text on a net without a wire number: its row in the terminal "
-                              "list has no number"
-                            : "terminal without text and without wiring: its row in the terminal list has no number"));
+                        UserText(wired ? USER_TEXT("torvane", "terminal without text on a net without a wire number: "
+                                                              "its row in the terminal list has no number")
+                                       : USER_TEXT("torvane", "terminal without text and without wiring: its row in "
+                                                              "the terminal list has no number"))));
     }
     const double reach = checkSettings_.SYMDIST;
     for (auto& [number, terminals] : byNumber) {
@@ -255,9 +264,12 @@ void CheckedDocument::judgeTerminals(FindingList& out)
         }
         out.add(finding(FindingKind::TerminalNumberTwice, fromNet ? Severity::Warning : Severity::Error,
                         terminals.front().at, std::move(ids),
-                        "terminal number " + quoted(number) + " is used by " + std::to_string(places.size()) +
-                            " terminals of this drawing on different wires" +
-                            (fromNet ? " (terminals without text take the wire number of their net)" : "")));
+                        UserText(fromNet ? USER_TEXT("torvane", "terminal number %1 is used by %2 terminals of this "
+                                                                "drawing on different wires (terminals without text "
+                                                                "take the wire number of their net)")
+                                         : USER_TEXT("torvane", "terminal number %1 is used by %2 terminals of this "
+                                                                "drawing on different wires"),
+                                 quoted(number), places.size())));
     }
 }
 
@@ -271,11 +283,10 @@ void judgeRelays(const std::vector<RelayBlock>& relays, const std::vector<std::s
             contacts[r.relay].push_back(&r);
     }
     const auto relayName = [](const std::string& name) {
-        return name.empty() ? std::string("(no name)") : quoted(name);
+        return name.empty() ? UserText(USER_TEXT("torvane", "(no name)")) : UserText::verbatim(quoted(name));
     };
     // One finding per drawing that holds the blocks.
-    const auto report = [&](const std::vector<const RelayBlock*>& blocks, FindingKind kind,
-                            const std::string& message) {
+    const auto report = [&](const std::vector<const RelayBlock*>& blocks, FindingKind kind, const UserText& text) {
         std::map<std::int32_t, std::vector<const RelayBlock*>> byDocument;
         for (const RelayBlock* b : blocks)
             byDocument[b->document].push_back(b);
@@ -290,16 +301,21 @@ void judgeRelays(const std::vector<RelayBlock>& relays, const std::vector<std::s
                      documentNames.at(static_cast<std::size_t>(document)),
                      {at.x, at.y, 0.0},
                      std::move(ids),
-                     message});
+                     text.text(),
+                     text});
         }
     };
     for (const auto& [name, blocks] : contacts)
         if (!coils.contains(name))
             report(blocks, FindingKind::ContactWithoutCoil,
-                   "relay " + relayName(name) + " has " + std::to_string(blocks.size()) +
-                       (blocks.size() == 1 ? " contact" : " contacts") +
-                       " but no coil in any open drawing: the relay list shows it without a coil and writes its "
-                       "breakdown nowhere");
+                   UserText(blocks.size() == 1
+                                ? USER_TEXT("torvane", "relay %1 has %2 contact but no coil in any open drawing: the "
+                                                       "relay list shows it without a coil and writes its breakdown "
+                                                       "nowhere")
+                                : USER_TEXT("torvane", "relay %1 has %2 contacts but no coil in any open drawing: the "
+                                                       "relay list shows it without a coil and writes its breakdown "
+                                                       "nowhere"),
+                            relayName(name), blocks.size()));
     for (const auto& [name, blocks] : coils) {
         if (blocks.size() < 2)
             continue;
@@ -309,9 +325,11 @@ void judgeRelays(const std::vector<RelayBlock>& relays, const std::vector<std::s
             if (std::find(where.begin(), where.end(), file) == where.end())
                 where.push_back(file);
         }
-        report(blocks, FindingKind::CoilNameTwice,
-               "relay name " + relayName(name) + " is on " + std::to_string(blocks.size()) + " coils (" +
-                   joined(where, ", ") + "): the relay list keeps the last one, and only it gets the breakdown");
+        report(
+            blocks, FindingKind::CoilNameTwice,
+            UserText(USER_TEXT("torvane", "relay name %1 is on %2 coils (%3): the relay list keeps the last one, and "
+                                          "only it gets the breakdown"),
+                     relayName(name), blocks.size(), joined(where, ", ")));
     }
 }
 

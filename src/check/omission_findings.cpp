@@ -14,11 +14,13 @@ namespace {
 
 // What keeps an entity out of a selection by layer and colour: its layer, when the layer
 // pattern does not take it, else its colour.
-std::string whatDiffers(const std::string& layer, const std::string& layerPattern, const std::string& colourSetting)
+UserText whatDiffers(const std::string& layer, const std::string& layerPattern, const std::string& colourSetting)
 {
     if (!geom::WildcardPattern(layerPattern).matches(layer))
-        return "its layer \"" + layer + "\" is not " + layerPattern;
-    return "its colour is not " + colourSetting + (colourSetting == "256" ? " (by layer)" : "");
+        return UserText(USER_TEXT("torvane", "its layer \"%1\" is not %2"), layer, layerPattern);
+    if (colourSetting == "256")
+        return UserText(USER_TEXT("torvane", "its colour is not %1 (by layer)"), colourSetting);
+    return UserText(USER_TEXT("torvane", "its colour is not %1"), colourSetting);
 }
 
 bool inside(const cad::Extents& e, const cad::Point& min, const cad::Point& max)
@@ -40,8 +42,12 @@ void CheckedDocument::judgeNetsWithoutNumber(FindingList& out)
             continue;
         const cad::ObjectId start = net.lines.front();
         out.add(finding(FindingKind::NetWithoutNumber, Severity::Warning, lines_.at(start).start, {start},
-                        "net of " + std::to_string(net.lines.size()) + (net.lines.size() == 1 ? " line" : " lines") +
-                            " has no wire number: the list has a row without one and no tube marker for it"));
+                        UserText(net.lines.size() == 1
+                                     ? USER_TEXT("torvane", "net of %1 line has no wire number: the list has a row "
+                                                            "without one and no tube marker for it")
+                                     : USER_TEXT("torvane", "net of %1 lines has no wire number: the list has a row "
+                                                            "without one and no tube marker for it"),
+                                 net.lines.size())));
     }
 }
 
@@ -74,9 +80,9 @@ void CheckedDocument::judgeLookAlikes(FindingList& out)
         const cad::Point at = wiringEnds.contains({a.x, a.y}) ? a : b;
         lookAlikeEnds_.insert({at.x, at.y});
         out.add(finding(FindingKind::LooksLikeWiring, Severity::Error, at, {id},
-                        "line meets the wiring but is no wiring line: " +
-                            whatDiffers(entity->layer(), settings_.wiringLayers, settings_.wiringColour) +
-                            ", so the trace does not follow it"));
+                        UserText(USER_TEXT("torvane", "line meets the wiring but is no wiring line: %1, so the trace "
+                                                      "does not follow it"),
+                                 whatDiffers(entity->layer(), settings_.wiringLayers, settings_.wiringColour))));
     }
     // Wire-number blocks the lookup does not see: by name, on any layer.
     const std::unordered_set<cad::ObjectId> seen(numberBlocks_.begin(), numberBlocks_.end());
@@ -88,9 +94,10 @@ void CheckedDocument::judgeLookAlikes(FindingList& out)
         if (readWireNumberText(block, settings_).empty())
             continue;
         noteLookAlikeNumber(block.insertionPoint());
-        out.add(finding(FindingKind::LooksLikeWiring, Severity::Error, block.insertionPoint(), {id},
-                        "wire-number block \"" + readWireNumberText(block, settings_) + "\" is not read: its layer \"" +
-                            entity->layer() + "\" is not " + settings_.wireNumberLayers));
+        out.add(
+            finding(FindingKind::LooksLikeWiring, Severity::Error, block.insertionPoint(), {id},
+                    UserText(USER_TEXT("torvane", "wire-number block \"%1\" is not read: its layer \"%2\" is not %3"),
+                             readWireNumberText(block, settings_), entity->layer(), settings_.wireNumberLayers)));
     }
 }
 
@@ -112,14 +119,15 @@ void CheckedDocument::judgeUntalliedContacts(const std::vector<RelayBlock>& tall
         if (!aContacts.matches(name) && !bContacts.matches(name))
             continue;
         const std::string relay = readTerminalText(block, settings_);
-        std::string why;
+        UserText why;
         if (!geom::WildcardPattern(settings_.relayLayers).matches(entity->layer()) ||
             inside(entity->extents(), limMin_, limMax_))
             why = whatDiffers(entity->layer(), settings_.relayLayers, settings_.wiringColour);
         else
-            why = "it is not drawn wholly inside the drawing limits";
+            why = UserText(USER_TEXT("torvane", "it is not drawn wholly inside the drawing limits"));
         out.add(finding(FindingKind::ContactNotTallied, Severity::Error, block.insertionPoint(), {id},
-                        "contact of relay \"" + relay + "\" is not counted by the relay tally: " + why));
+                        UserText(USER_TEXT("torvane", "contact of relay \"%1\" is not counted by the relay tally: %2"),
+                                 relay, std::move(why))));
     }
 }
 

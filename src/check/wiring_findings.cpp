@@ -51,12 +51,10 @@ LineEnds lineEndsByPoint(const std::vector<cad::ObjectId>& lineOrder, const std:
     return out;
 }
 
-// What a message about a joint adds when the joint's junction mark stands off it.
-std::string offJointNote(const cad::Point& p, const Mark* m)
+// How far a joint's junction mark stands off the joint.
+std::string markDistance(const cad::Point& p, const Mark* m)
 {
-    return m ? " (its junction mark is drawn " + formatDistance(distance2d(p, m->insertion)) +
-                   " away, where it joins nothing here)"
-             : std::string();
+    return formatDistance(distance2d(p, m->insertion));
 }
 
 } // namespace
@@ -185,18 +183,22 @@ void CheckedDocument::judgeJointWithoutMark(const LineEndPlace& place, const std
     const Mark* off = markOffJoint(place, ending);
     if (off)
         involved.push_back(off->id);
-    std::string message;
+    UserText message;
     if (ending.size() >= 3)
-        message = std::to_string(ending.size()) +
-                  " wiring lines end here without a junction mark: the trace follows only the first it finds, so "
-                  "the list splits or repeats this wire";
+        message = UserText(USER_TEXT("torvane", "%1 wiring lines end here without a junction mark: the "
+                                                "trace follows only the first it finds, so the list "
+                                                "splits or repeats this wire"),
+                           ending.size());
     else if (!passing.empty())
-        message = "two wiring lines end here on another wiring line without a junction mark: the trace stops at "
-                  "that line and lists them as separate nets";
+        message = UserText(USER_TEXT("torvane", "two wiring lines end here on another wiring line "
+                                                "without a junction mark: the trace stops at that line "
+                                                "and lists them as separate nets"));
     else
-        message = "two wiring lines end here but the trace does not join them";
+        message = UserText(USER_TEXT("torvane", "two wiring lines end here but the trace does not join them"));
     if (off)
-        message += offJointNote(place.point, off);
+        message = UserText(USER_TEXT("torvane", "%1 (its junction mark is drawn %2 away, where it joins "
+                                                "nothing here)"),
+                           std::move(message), markDistance(place.point, off));
     out.add(finding(FindingKind::JunctionWithoutMark, Severity::Error, place.point, std::move(involved),
                     std::move(message)));
 }
@@ -214,9 +216,10 @@ void CheckedDocument::judgeEndOnLine(const LineEndPlace& place, cad::ObjectId id
         if (inSquare(near1, p, ProbeHalfSize) || inSquare(near2, p, ProbeHalfSize)) {
             const double d = std::min(distance2d(p, near1), distance2d(p, near2));
             out.add(finding(FindingKind::NearMiss, Severity::Warning, p, {id, n.id},
-                            "wiring line end " + formatDistance(d) +
-                                " from the end of another wiring line, not joined (the trace joins ends within " +
-                                formatDistance(JoinTolerance) + ")"));
+                            UserText(USER_TEXT("torvane", "wiring line end %1 from the end of another "
+                                                          "wiring line, not joined (the trace joins ends "
+                                                          "within %2)"),
+                                     formatDistance(d), formatDistance(JoinTolerance))));
             continue;
         }
         std::vector<cad::ObjectId> involved{id, n.id};
@@ -224,8 +227,13 @@ void CheckedDocument::judgeEndOnLine(const LineEndPlace& place, cad::ObjectId id
         if (off)
             involved.push_back(off->id);
         out.add(finding(FindingKind::TJoint, Severity::Error, p, std::move(involved),
-                        "wiring line ends on the middle of another wiring line without a junction mark" +
-                            offJointNote(p, off) + ": the list has two nets here"));
+                        off ? UserText(USER_TEXT("torvane", "wiring line ends on the middle of another wiring line "
+                                                            "without a junction mark (its junction mark is drawn %1 "
+                                                            "away, where it joins nothing here): the list has two nets "
+                                                            "here"),
+                                       markDistance(p, off))
+                            : UserText(USER_TEXT("torvane", "wiring line ends on the middle of another wiring line "
+                                                            "without a junction mark: the list has two nets here"))));
     }
 }
 
@@ -243,9 +251,12 @@ bool CheckedDocument::judgeNearMisses(const LineEndPlace& place, cad::ObjectId i
         nearMiss = true;
         const bool toEnd = distance2d(p, n.line->start) <= near || distance2d(p, n.line->end) <= near;
         out.add(finding(FindingKind::NearMiss, Severity::Warning, p, {id, n.id},
-                        "wiring line end " + formatDistance(d) +
-                            (toEnd ? " from the end of another wiring line" : " from another wiring line") +
-                            ", not joined (the trace joins ends within " + formatDistance(JoinTolerance) + ")"));
+                        UserText(toEnd ? USER_TEXT("torvane", "wiring line end %1 from the end of another "
+                                                              "wiring line, not joined (the trace joins ends "
+                                                              "within %2)")
+                                       : USER_TEXT("torvane", "wiring line end %1 from another wiring line, not "
+                                                              "joined (the trace joins ends within %2)"),
+                                 formatDistance(d), formatDistance(JoinTolerance))));
     }
     for (const Mark* m : place.marks) {
         if (markJoins(id, m->id))
@@ -259,9 +270,10 @@ bool CheckedDocument::judgeNearMisses(const LineEndPlace& place, cad::ObjectId i
             continue;
         nearMiss = true;
         out.add(finding(FindingKind::NearMiss, Severity::Warning, p, {id, m->id},
-                        "wiring line end " + formatDistance(d) +
-                            " from a junction mark that does not join it (a mark joins the lines within " +
-                            formatDistance(ProbeHalfSize) + " of its insertion point)"));
+                        UserText(USER_TEXT("torvane", "wiring line end %1 from a junction mark that does not "
+                                                      "join it (a mark joins the lines within %2 of its "
+                                                      "insertion point)"),
+                                 formatDistance(d), formatDistance(ProbeHalfSize))));
     }
     return nearMiss;
 }
@@ -281,8 +293,8 @@ void CheckedDocument::judgeDanglingEnd(const LineEndPlace& place, cad::ObjectId 
         endConnectedOnPurpose(p, id, numberBlocks))
         return;
     out.add(finding(FindingKind::DanglingEnd, Severity::Warning, p, {id},
-                    "wiring line end reaches no other wiring line, junction mark, terminal, symbol or "
-                    "continuation text"));
+                    UserText(USER_TEXT("torvane", "wiring line end reaches no other wiring line, junction "
+                                                  "mark, terminal, symbol or continuation text"))));
 }
 
 bool CheckedDocument::onNetNamed(cad::ObjectId line, const geom::WildcardPattern& names) const
@@ -347,12 +359,14 @@ void CheckedDocument::judgeMarks(FindingList& out)
             const bool oneWay = std::any_of(markNets->second.begin(), markNets->second.end(),
                                             [&](int n) { return !lineNets.contains(n); });
             if (oneWay)
-                out.add(finding(FindingKind::NearMiss, Severity::Error, mark.insertion, {id, mark.id},
-                                "wiring line " +
-                                    formatDistance(segmentDistance(mark.insertion, it->second.start, it->second.end)) +
-                                    " from the insertion point of a junction mark it crosses: the mark joins it one "
-                                    "way only (a mark joins the lines within " +
-                                    formatDistance(ProbeHalfSize) + " of that point), so the list has the wire twice"));
+                out.add(
+                    finding(FindingKind::NearMiss, Severity::Error, mark.insertion, {id, mark.id},
+                            UserText(USER_TEXT("torvane", "wiring line %1 from the insertion point of a junction "
+                                                          "mark it crosses: the mark joins it one way only (a mark "
+                                                          "joins the lines within %2 of that point), so the list "
+                                                          "has the wire twice"),
+                                     formatDistance(segmentDistance(mark.insertion, it->second.start, it->second.end)),
+                                     formatDistance(ProbeHalfSize))));
             const WireLine& line = it->second;
             const int inside = int{inBox(line.start, box, 0.0)} + int{inBox(line.end, box, 0.0)};
             ends += inside == 0 ? 2 : inside;
@@ -361,10 +375,13 @@ void CheckedDocument::judgeMarks(FindingList& out)
         if (ends >= 3)
             continue;
         const bool counted = netsOfMark_.contains(mark.id);
-        std::string message = !counted ? "junction mark on no wiring line: it joins nothing"
-                                       : "junction mark joins " + std::to_string(ends) +
-                                             (ends == 1 ? " line end" : " line ends") +
-                                             ", not a branch: the list still counts two tube markers for it";
+        UserText message =
+            !counted ? UserText(USER_TEXT("torvane", "junction mark on no wiring line: it joins nothing"))
+                     : UserText(ends == 1 ? USER_TEXT("torvane", "junction mark joins %1 line end, not a branch: the "
+                                                                 "list still counts two tube markers for it")
+                                          : USER_TEXT("torvane", "junction mark joins %1 line ends, not a branch: the "
+                                                                 "list still counts two tube markers for it"),
+                                ends);
         out.add(finding(FindingKind::MarkFewEnds, counted ? Severity::Error : Severity::Warning, mark.insertion,
                         std::move(joined), std::move(message)));
     }
@@ -408,10 +425,13 @@ void CheckedDocument::judgeCutShortNets(FindingList& out)
         const cad::ObjectId start = startLines.front();
         out.add(finding(
             FindingKind::NetCutShort, Severity::Error, lines_.at(start).start, std::move(startLines),
-            "net joined through more junction marks than the trace follows (" + std::to_string(MaxExpansionCycles) +
-                " rounds): the list splits it into " + std::to_string(group.size()) + " nets" +
-                (rows == static_cast<int>(group.size()) ? std::string()
-                                                        : ", " + std::to_string(rows) + " of them listed")));
+            rows == static_cast<int>(group.size())
+                ? UserText(USER_TEXT("torvane", "net joined through more junction marks than the trace follows (%1 "
+                                                "rounds): the list splits it into %2 nets"),
+                           MaxExpansionCycles, group.size())
+                : UserText(USER_TEXT("torvane", "net joined through more junction marks than the trace follows (%1 "
+                                                "rounds): the list splits it into %2 nets, %3 of them listed"),
+                           MaxExpansionCycles, group.size(), rows)));
     }
 }
 
@@ -424,8 +444,9 @@ void CheckedDocument::judgeLimits(FindingList& out)
             for (cad::ObjectId id : net.lines)
                 if (!lines_.at(id).insideLimits)
                     out.add(finding(FindingKind::LineOutsideLimits, Severity::Warning, lines_.at(id).start, {id},
-                                    "wiring line sticks out of the drawing limits: it is listed only because its "
-                                    "net has a line inside them"));
+                                    UserText(USER_TEXT("torvane", "wiring line sticks out of the drawing limits: it is "
+                                                                  "listed only because its net has a line inside "
+                                                                  "them"))));
             continue;
         }
         const bool seen = std::any_of(net.lines.begin(), net.lines.end(), [&](cad::ObjectId id) {
@@ -433,12 +454,17 @@ void CheckedDocument::judgeLimits(FindingList& out)
             return segmentMeetsBox(l.start, l.end, limMin_, limMax_);
         });
         std::vector<cad::ObjectId> ids = net.lines;
-        const std::string count = std::to_string(ids.size()) + (ids.size() == 1 ? " line" : " lines");
+        const bool one = ids.size() == 1;
+        const std::size_t count = ids.size();
+        TextPattern pattern = one ? USER_TEXT("torvane", "net of %1 line outside the drawing limits: not listed")
+                                  : USER_TEXT("torvane", "net of %1 lines outside the drawing limits: not listed");
+        if (seen)
+            pattern = one ? USER_TEXT("torvane", "net of %1 line not listed: none of its lines lies wholly inside the "
+                                                 "drawing limits")
+                          : USER_TEXT("torvane", "net of %1 lines not listed: none of its lines lies wholly inside the "
+                                                 "drawing limits");
         out.add(finding(FindingKind::NetOutsideLimits, seen ? Severity::Error : Severity::Warning,
-                        lines_.at(net.lines.front()).start, std::move(ids),
-                        seen
-                            ? "net of " + count + " not listed: none of its lines lies wholly inside the drawing limits"
-                            : "net of " + count + " outside the drawing limits: not listed"));
+                        lines_.at(net.lines.front()).start, std::move(ids), UserText(pattern, count)));
     }
 }
 

@@ -214,8 +214,7 @@ int runCheck(const Context& context, const CheckOptions& o)
             added += accepted.add(f->kind, drawingOf(f->document), std::move(handles), *o.accept) ? 1 : 0;
         }
         if (added > 0)
-            for (const std::string& warning : accepted.write(acceptedFile))
-                std::cerr << "warning: " << terminalText(warning) << '\n';
+            printWarnings(accepted.write(acceptedFile));
     }
 
     std::vector<Finding> selectedCopy;

@@ -72,8 +72,8 @@ void DrawingSession::saveModifiedDrawings(bool overwriteReadOnly,
     std::vector<int> documents;
     for (std::size_t i = 0; i < files_.size(); ++i)
         documents.push_back(static_cast<int>(i));
-    const engine::DrawingSaveReport report = engine::saveDrawings(app, engine::modifiedDrawings(app, documents),
-                                                                  overwriteReadOnly, std::string(forceOptionHint));
+    const engine::DrawingSaveReport report =
+        engine::saveDrawings(app, engine::modifiedDrawings(app, documents), overwriteReadOnly, forceOptionHint());
     if (!report.complete())
         throw Error(report.error + partialSaveReport(report));
     if (afterWriting)
@@ -139,8 +139,8 @@ std::optional<CsvTarget> csvTarget(const CsvFileOptions& options, const std::vec
     return CsvTarget{options.file, CsvExportOptions{*encoding, file}, std::move(replacement)};
 }
 
-void writeCsvList(CsvTarget& target, const TextGrid& list, const std::string& utf8Text,
-                  const std::vector<std::string>& textWarnings, const std::string& rows, const std::string& kind)
+void writeCsvList(CsvTarget& target, const TextGrid& list, const std::string& utf8Text, const Warnings& textWarnings,
+                  const std::string& rows, const std::string& kind)
 {
     const CsvExportResult result =
         writeListCsv(target.replacement, list.rowCount() - 1, utf8Text, target.options.encoding, textWarnings);
@@ -153,10 +153,10 @@ void writeCsvList(CsvTarget& target, const TextGrid& list, const std::string& ut
     printWarnings(result.writeWarnings);
 }
 
-void printWarnings(const std::vector<std::string>& warnings)
+void printWarnings(const Warnings& warnings)
 {
-    for (const std::string& warning : warnings)
-        std::cerr << "warning: " << terminalText(warning) << '\n';
+    for (const UserText& warning : warnings)
+        std::cerr << "warning: " << terminalText(warning.text()) << '\n';
 }
 
 void printList(const TextGrid& grid, GridFormat format, const nlohmann::ordered_json& data)

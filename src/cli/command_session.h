@@ -138,11 +138,11 @@ std::optional<CsvTarget> csvTarget(const CsvFileOptions& options, const std::vec
 // Writes the list's CSV text to the target and says so on stderr, with the texts the file cannot
 // hold as they are (textWarnings) and the write's own warnings; a
 // list of fewer than two data rows is not written: "fewer than two <rows>: no <kind> file written".
-void writeCsvList(CsvTarget& target, const TextGrid& list, const std::string& utf8Text,
-                  const std::vector<std::string>& textWarnings, const std::string& rows, const std::string& kind);
+void writeCsvList(CsvTarget& target, const TextGrid& list, const std::string& utf8Text, const Warnings& textWarnings,
+                  const std::string& rows, const std::string& kind);
 
 // Each warning on stderr as "warning: <text>".
-void printWarnings(const std::vector<std::string>& warnings);
+void printWarnings(const Warnings& warnings);
 
 // The list on stdout: table and csv from the grid, json as the command's data.
 void printList(const TextGrid& grid, GridFormat format, const nlohmann::ordered_json& data);

@@ -70,7 +70,7 @@ int runRelays(const Context& context, const RelaysOptions& o)
         return session.exitCode(result.end);
 
     printList(grid, format, relaysJson(result.relays));
-    printWarnings(result.warnings);
+    printWarnings(result.warningTexts);
     if (result.end == CommandEnd::Stopped || session.host.stopRequested()) {
         std::cerr << "stopped: the list is partial, and no coil attribute was written\n";
         return ExitStopped;

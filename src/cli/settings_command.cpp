@@ -39,8 +39,7 @@ void addSettingsCommand(CLI::App& app, Context& context)
                 std::cout << entry.key << '=' << terminalText(entry.value) << '\n';
             requireStandardOutputWritten();
             if (*save) {
-                const std::vector<std::string> warnings =
-                    saveSettings(settings, file, localeDecimalSeparator(), checkEntries);
+                const Warnings warnings = saveSettings(settings, file, localeDecimalSeparator(), checkEntries);
                 std::cerr << "saved " << terminalText(pathToUtf8(file)) << '\n';
                 printWarnings(warnings);
             }

@@ -2,8 +2,8 @@
 
 namespace torvane {
 
-cad::Application* runConnectionPrelude(CadConnector& connector, Host& host,
-                                       const std::optional<std::string>& confirmation, CommandEnd& end)
+cad::Application* runConnectionPrelude(CadConnector& connector, Host& host, const std::optional<UserText>& confirmation,
+                                       CommandEnd& end)
 {
     ConnectionFailure failure = ConnectionFailure::NotFound;
     cad::Application* app = nullptr;
@@ -14,11 +14,12 @@ cad::Application* runConnectionPrelude(CadConnector& connector, Host& host,
         app = nullptr;
     }
     if (!app) {
-        host.showMessage(failure == ConnectionFailure::Unsupported ? UnsupportedCadMessage : NoCadMessage);
+        host.showText(
+            UserText::marked(failure == ConnectionFailure::Unsupported ? UnsupportedCadMessage : NoCadMessage));
         end = CommandEnd::NotConnected;
         return nullptr;
     }
-    if (confirmation && !host.askYesNo(*confirmation)) {
+    if (confirmation && !host.askYesNoText(*confirmation)) {
         end = CommandEnd::Cancelled;
         return nullptr;
     }

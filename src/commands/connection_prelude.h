@@ -11,13 +11,13 @@
 
 namespace torvane {
 
-inline constexpr const char* NoCadMessage = "有効な BricsCAD が見つかりません．";
-inline constexpr const char* UnsupportedCadMessage = "サポートされていない";
+inline constexpr const char* NoCadMessage = USER_TEXT("torvane", "有効な BricsCAD が見つかりません．").source;
+inline constexpr const char* UnsupportedCadMessage = USER_TEXT("torvane", "サポートされていない").source;
 
 // Connects and, when a confirmation text is given, asks it. Returns null when the command must
 // end: after the failure message (end = NotConnected) or after any answer but Yes
 // (end = Cancelled).
-cad::Application* runConnectionPrelude(CadConnector& connector, Host& host,
-                                       const std::optional<std::string>& confirmation, CommandEnd& end);
+cad::Application* runConnectionPrelude(CadConnector& connector, Host& host, const std::optional<UserText>& confirmation,
+                                       CommandEnd& end);
 
 } // namespace torvane

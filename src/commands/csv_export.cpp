@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 
 #include "shell/code_page.h"
 #include "shell/text.h"
@@ -44,29 +45,29 @@ CsvTextCheck::CsvTextCheck(CsvEncoding encoding) : encoding_(encoding)
 
 CsvTextCheck::~CsvTextCheck() = default;
 
-void CsvTextCheck::check(int row, std::string_view what, const std::string& utf8Text)
+void CsvTextCheck::check(int row, TextPattern what, const std::string& utf8Text)
 {
-    std::string problem;
+    std::optional<UserText> problem;
     if (codePage_ && !codePage_->canEncode(utf8Text))
-        problem = "holds characters CP932 cannot hold; they are written as \"?\"";
+        problem = UserText(USER_TEXT("torvane", "holds characters CP932 cannot hold; they are written as \"?\""));
     else if (!codePage_ && !isValidUtf8(utf8Text))
-        problem = "is not valid UTF-8; it is written with U+FFFD";
+        problem = UserText(USER_TEXT("torvane", "is not valid UTF-8; it is written with U+FFFD"));
     else if (utf8Text.find_first_of("\r\n") != std::string::npos)
-        problem = "holds a line break; the file is not quoted, so it splits the row";
+        problem = UserText(USER_TEXT("torvane", "holds a line break; the file is not quoted, so it splits the row"));
     else if (utf8Text.find(',') != std::string::npos)
-        problem = "holds a comma; the file is not quoted, so it splits the field";
+        problem = UserText(USER_TEXT("torvane", "holds a comma; the file is not quoted, so it splits the field"));
     else if (utf8Text.find('"') != std::string::npos)
-        problem = "holds a double quote, which the file does not escape";
+        problem = UserText(USER_TEXT("torvane", "holds a double quote, which the file does not escape"));
     else if (encoding_ == CsvEncoding::Utf8 && !utf8Text.empty() &&
              std::string_view("=+-@").find(utf8Text.front()) != std::string_view::npos)
-        problem = std::string("begins with \"") + utf8Text.front() + "\"; a spreadsheet may read it as a formula";
-    if (!problem.empty())
-        warnings_.push_back("row " + std::to_string(row) + ": " + std::string(what) + " " + shown(utf8Text) + " " +
-                            problem);
+        problem = UserText(USER_TEXT("torvane", "begins with \"%1\"; a spreadsheet may read it as a formula"),
+                           std::string(1, utf8Text.front()));
+    if (problem)
+        warnings_.push_back(UserText(what, row, shown(utf8Text), std::move(*problem)));
 }
 
 CsvExportResult exportCsv(Host& host, int dataRows, const std::string& utf8Text, const CsvExportOptions& options,
-                          std::vector<std::string> warnings)
+                          Warnings warnings)
 {
     CsvExportResult result;
     if (dataRows < MinimumCsvDataRows) {
@@ -87,7 +88,7 @@ CsvExportResult exportCsv(Host& host, int dataRows, const std::string& utf8Text,
 }
 
 CsvExportResult writeListCsv(FileReplacement& target, int dataRows, const std::string& utf8Text, CsvEncoding encoding,
-                             std::vector<std::string> textWarnings)
+                             Warnings textWarnings)
 {
     CsvExportResult result;
     if (dataRows < MinimumCsvDataRows) {

@@ -32,9 +32,9 @@ struct CsvExportResult {
     std::optional<std::filesystem::path> written;
     // Texts the file holds otherwise than the list shows them, or that another program may
     // misread, one warning per text naming its row; for the caller to show once.
-    std::vector<std::string> warnings;
+    Warnings warnings;
     // What the write itself had to tell (writeListCsv): temporary files an interrupted save left.
-    std::vector<std::string> writeWarnings;
+    Warnings writeWarnings;
 };
 
 // A list of fewer data rows has no file: the printer software and the terminal list both need
@@ -51,25 +51,26 @@ public:
     CsvTextCheck(const CsvTextCheck&) = delete;
     CsvTextCheck& operator=(const CsvTextCheck&) = delete;
 
-    // what names the text ("wire number"); row is the list's row number.
-    void check(int row, std::string_view what, const std::string& utf8Text);
-    std::vector<std::string> take() { return std::move(warnings_); }
+    // what frames a warning: "row %1: wire number %2 %3" (row number, the text as written, the
+    // problem); row is the list's row number.
+    void check(int row, TextPattern what, const std::string& utf8Text);
+    Warnings take() { return std::move(warnings_); }
 
 private:
     CsvEncoding encoding_;
     std::unique_ptr<CodePage> codePage_;
-    std::vector<std::string> warnings_;
+    Warnings warnings_;
 };
 
 // Exports the UTF-8 text made from a list of dataRows data rows; warnings (from a CsvTextCheck)
 // are handed back with a written file.
 CsvExportResult exportCsv(Host& host, int dataRows, const std::string& utf8Text, const CsvExportOptions& options,
-                          std::vector<std::string> warnings = {});
+                          Warnings warnings = {});
 
 // Writes the same to a file found and checked before (a target the user named up front), with no
 // question: nothing for fewer than two data rows (tooFewRows); otherwise textWarnings come back
 // in warnings and the write's own in writeWarnings. Throws IoError naming the file.
 CsvExportResult writeListCsv(FileReplacement& target, int dataRows, const std::string& utf8Text, CsvEncoding encoding,
-                             std::vector<std::string> textWarnings = {});
+                             Warnings textWarnings = {});
 
 } // namespace torvane

@@ -3,6 +3,8 @@
 #include <initializer_list>
 #include <utility>
 
+#include "shell/user_text.h"
+
 namespace torvane {
 namespace {
 
@@ -21,14 +23,16 @@ void layOut(TextGrid& grid, std::initializer_list<std::pair<const char*, int>> c
 
 } // namespace
 
+// The headers of the visible columns are marked for translation: a front end shows each header
+// translated; the hidden ones are names the program reads back.
 void layOutWireList(TextGrid& grid)
 {
-    layOut(grid, {{"No.", 120},
-                  {"シート", 200},
-                  {"線番", 60},
-                  {"作成数", 60},
-                  {"１行目", -1},
-                  {"２行目", -1},
+    layOut(grid, {{USER_TEXT("torvane", "No.").source, 120},
+                  {USER_TEXT("torvane", "シート").source, 200},
+                  {USER_TEXT("torvane", "線番").source, 60},
+                  {USER_TEXT("torvane", "作成数").source, 60},
+                  {USER_TEXT("torvane", "１行目").source, -1},
+                  {USER_TEXT("torvane", "２行目").source, -1},
                   {"DocID", -1},
                   {"ObjectID", -1},
                   {"DocId", -1},
@@ -37,23 +41,27 @@ void layOutWireList(TextGrid& grid)
 
 void layOutTerminalList(TextGrid& grid)
 {
-    layOut(grid, {{"No.", 40}, {"シート", 60}, {"端子番号", 100}, {"記名１", 60}, {"記名２", 60}});
+    layOut(grid, {{USER_TEXT("torvane", "No.").source, 40},
+                  {USER_TEXT("torvane", "シート").source, 60},
+                  {USER_TEXT("torvane", "端子番号").source, 100},
+                  {USER_TEXT("torvane", "記名１").source, 60},
+                  {USER_TEXT("torvane", "記名２").source, 60}});
 }
 
 void layOutRelayList(TextGrid& grid)
 {
-    layOut(grid, {{"No.", 40},
-                  {"シート", 60},
-                  {"リレー名", 60},
-                  {"A接点", 40},
-                  {"B接点", 40},
-                  {"A + B", 40},
-                  {"C接点", 40},
-                  {"合計", 40},
+    layOut(grid, {{USER_TEXT("torvane", "No.").source, 40},
+                  {USER_TEXT("torvane", "シート").source, 60},
+                  {USER_TEXT("torvane", "リレー名").source, 60},
+                  {USER_TEXT("torvane", "A接点").source, 40},
+                  {USER_TEXT("torvane", "B接点").source, 40},
+                  {USER_TEXT("torvane", "A + B").source, 40},
+                  {USER_TEXT("torvane", "C接点").source, 40},
+                  {USER_TEXT("torvane", "合計").source, 40},
                   {"DocID", -1},
                   {"ObjectID", -1},
-                  {"TYPE", 80},
-                  {"内訳", 60}});
+                  {USER_TEXT("torvane", "TYPE").source, 80},
+                  {USER_TEXT("torvane", "内訳").source, 60}});
 }
 
 } // namespace torvane

@@ -201,7 +201,7 @@ bool Drawing::changedOnDisk() const
 }
 
 FileReplacement Drawing::prepareSave(const std::filesystem::path& path, bool overwriteReadOnly, bool replaceChanged,
-                                     std::string readOnlyHint) const
+                                     UserText readOnlyHint) const
 {
     AtomicWriteOptions options;
     options.keepBackup = true;
@@ -213,10 +213,10 @@ FileReplacement Drawing::prepareSave(const std::filesystem::path& path, bool ove
     return FileReplacement(path, std::move(options));
 }
 
-std::vector<std::string> Drawing::finishSave(FileReplacement& replacement)
+Warnings Drawing::finishSave(FileReplacement& replacement)
 {
     FileState written;
-    std::vector<std::string> warnings = replacement.commit(writeBytes(), &written);
+    Warnings warnings = replacement.commit(writeBytes(), &written);
     const std::filesystem::path& path = replacement.target();
     m_->path = path;
     m_->fileName = path.filename().string();
@@ -226,7 +226,7 @@ std::vector<std::string> Drawing::finishSave(FileReplacement& replacement)
     return warnings;
 }
 
-std::vector<std::string> Drawing::save(const std::filesystem::path& path, bool overwriteReadOnly, bool replaceChanged)
+Warnings Drawing::save(const std::filesystem::path& path, bool overwriteReadOnly, bool replaceChanged)
 {
     FileReplacement replacement = prepareSave(path, overwriteReadOnly, replaceChanged);
     return finishSave(replacement);
@@ -472,7 +472,7 @@ static const AttribRecord& attribRecord(const Drawing::Model& model, std::size_t
     const EntityRecord& record = requireKind(model, entity, EntityKind::Insert);
     if (attributeIndex >= record.attribCount) {
         throw DxfError(model.file, 0, -1,
-                       "no attribute " + std::to_string(attributeIndex) + " of entity " + std::to_string(entity));
+                       UserText(USER_TEXT("torvane", "no attribute %1 of entity %2"), attributeIndex, entity));
     }
     return model.attribs[model.inserts[record.slot].firstAttrib + attributeIndex];
 }

@@ -216,13 +216,12 @@ public:
     // file must be as it was read (StaleFileError otherwise) unless replaceChanged. A read-only
     // file is replaced only with overwriteReadOnly (readOnlyHint follows "is read-only").
     FileReplacement prepareSave(const std::filesystem::path& path, bool overwriteReadOnly, bool replaceChanged = false,
-                                std::string readOnlyHint = {}) const;
+                                UserText readOnlyHint = {}) const;
     // Writes the drawing through a replacement prepareSave made; the drawing then belongs to
     // that path and is no longer modified. Returns the write's warnings for the caller to show.
-    std::vector<std::string> finishSave(FileReplacement& replacement);
+    Warnings finishSave(FileReplacement& replacement);
     // prepareSave and finishSave in one.
-    std::vector<std::string> save(const std::filesystem::path& path, bool overwriteReadOnly = false,
-                                  bool replaceChanged = false);
+    Warnings save(const std::filesystem::path& path, bool overwriteReadOnly = false, bool replaceChanged = false);
 
     // --- Header variables --------------------------------------------------------------------
     // name with or without the leading '$', case-insensitive. Empty when the header lacks it;

@@ -63,7 +63,7 @@ template <class Edit> std::string rewrite(const Drawing::Model& model, const Spa
 std::uint32_t appendEdits(Drawing::Model& model, const std::string& bytes)
 {
     if (model.edits.size() + bytes.size() >= std::numeric_limits<std::uint32_t>::max()) {
-        throw Error("too many edits to drawing " + model.fileName);
+        throw Error(UserText(USER_TEXT("torvane", "too many edits to drawing %1"), model.fileName));
     }
     const auto begin = static_cast<std::uint32_t>(model.edits.size());
     model.edits += bytes;
@@ -455,7 +455,7 @@ void Drawing::setAttributeValue(std::size_t entity, std::size_t attributeIndex, 
     const EntityRecord& record = requireKind(model, entity, {EntityKind::Insert}, "hold attributes");
     if (attributeIndex >= record.attribCount) {
         throw DxfError(model.file, 0, -1,
-                       "no attribute " + std::to_string(attributeIndex) + " of entity " + std::to_string(entity));
+                       UserText(USER_TEXT("torvane", "no attribute %1 of entity %2"), attributeIndex, entity));
     }
     const std::string value = cleanValue(text);
     if (attributeValue(entity, attributeIndex) == value) {

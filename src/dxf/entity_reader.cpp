@@ -79,9 +79,9 @@ bool isAxisAligned(const geom::Affine& map) noexcept
 
 } // namespace
 
-void Drawing::Model::fail(std::int64_t line, int code, const std::string& what) const
+void Drawing::Model::fail(std::int64_t line, int code, UserText what) const
 {
-    throw DxfError(file, line, code, what);
+    throw DxfError(file, line, code, std::move(what));
 }
 
 void Drawing::Model::countDrawn(const EntityRecord& record, std::int64_t primitives)
@@ -95,13 +95,16 @@ void Drawing::Model::checkDrawnLimit(const EntityRecord& record, std::int64_t pr
     if (drawnPrimitives + primitives <= DrawingLimits::maxDrawingPrimitives) {
         return;
     }
-    std::string what =
-        "the drawing's entities draw more than " + std::to_string(DrawingLimits::maxDrawingPrimitives) + " primitives";
     if (record.block != 0) {
-        what += " (the " + std::to_string(primitives) + " of block \"" + blocks[record.block - 1].data.name +
-                "\" placed here among them)";
+        fail(
+            record.line, 0,
+            UserText(USER_TEXT("torvane", "the drawing's entities draw more than %1 primitives (the %2 of block \"%3\" "
+                                          "placed here among them)"),
+                     DrawingLimits::maxDrawingPrimitives, primitives, blocks[record.block - 1].data.name));
     }
-    fail(record.line, 0, what);
+    fail(record.line, 0,
+         UserText(USER_TEXT("torvane", "the drawing's entities draw more than %1 primitives"),
+                  DrawingLimits::maxDrawingPrimitives));
 }
 
 void Drawing::Model::countMeasured(const EntityRecord& record, std::int64_t primitives) const
@@ -109,14 +112,15 @@ void Drawing::Model::countMeasured(const EntityRecord& record, std::int64_t prim
     measuredPrimitives += primitives;
     if (measuredPrimitives > DrawingLimits::maxMeasuredPrimitives) {
         fail(record.line, 0,
-             "the blocks placed at an angle up to here take more than " +
-                 std::to_string(DrawingLimits::maxMeasuredPrimitives) + " primitives to measure");
+             UserText(USER_TEXT("torvane", "the blocks placed at an angle up to here take more than %1 primitives to "
+                                           "measure"),
+                      DrawingLimits::maxMeasuredPrimitives));
     }
 }
 
 void Drawing::Model::noSuch(const char* what, std::size_t index) const
 {
-    throw DxfError(file, 0, -1, std::string("no ") + what + " " + std::to_string(index));
+    throw DxfError(file, 0, -1, UserText::verbatim(std::string("no ") + what + " " + std::to_string(index)));
 }
 
 Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& tag, EntityRecord& record,
@@ -265,7 +269,7 @@ Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& 
                 ++attribPrimitives;
             }
             if (record.attribCount == UINT16_MAX) {
-                fail(record.line, 0, "an INSERT with more than 65535 attributes");
+                fail(record.line, 0, UserText(USER_TEXT("torvane", "an INSERT with more than 65535 attributes")));
             }
             ++record.attribCount;
             if (attribList) {
@@ -287,8 +291,8 @@ Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& 
         const std::int64_t cells = parser.cells();
         if (cells > DrawingLimits::maxArrayCells) {
             fail(record.line, 0,
-                 "an array of " + std::to_string(cells) + " cells, more than the limit of " +
-                     std::to_string(DrawingLimits::maxArrayCells));
+                 UserText(USER_TEXT("torvane", "an array of %1 cells, more than the limit of %2"), cells,
+                          DrawingLimits::maxArrayCells));
         }
         if (target.state != BlockState::Resolved) {
             result.boundsPending = true;
@@ -298,8 +302,9 @@ Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& 
         result.primitives = cells * target.primitives + attribPrimitives;
         if (result.primitives > DrawingLimits::maxShapePrimitives) {
             fail(record.line, 0,
-                 "block \"" + target.data.name + "\" placed here draws " + std::to_string(result.primitives) +
-                     " primitives, more than the limit of " + std::to_string(DrawingLimits::maxShapePrimitives));
+                 UserText(
+                     USER_TEXT("torvane", "block \"%1\" placed here draws %2 primitives, more than the limit of %3"),
+                     target.data.name, result.primitives, DrawingLimits::maxShapePrimitives));
         }
         if (!inBlock && loading && !common.paperSpace) {
             checkDrawnLimit(record, result.primitives); // before the block is placed
@@ -327,7 +332,9 @@ Drawing::Model::EntityResult Drawing::Model::readEntity(TagReader& reader, Tag& 
                      {box.min, box.max, geom::Vec2{box.min.x, box.max.y}, geom::Vec2{box.max.x, box.min.y}}) {
                     const geom::Vec2 placed = map.apply(corner);
                     if (!std::isfinite(placed.x) || !std::isfinite(placed.y)) {
-                        fail(record.line, 0, "the block placed here reaches beyond the range of numbers");
+                        fail(record.line, 0,
+                             UserText(
+                                 USER_TEXT("torvane", "the block placed here reaches beyond the range of numbers")));
                     }
                     bounds.extend(placed);
                 }
@@ -411,7 +418,8 @@ bool Drawing::Model::resolveBlock(std::size_t index, int depth, std::int64_t lin
         return false;
     }
     if (depth > DrawingLimits::maxBlockNesting) {
-        fail(line, 0, "blocks nested deeper than " + std::to_string(DrawingLimits::maxBlockNesting) + " levels");
+        fail(line, 0,
+             UserText(USER_TEXT("torvane", "blocks nested deeper than %1 levels"), DrawingLimits::maxBlockNesting));
     }
     block.state = BlockState::Resolving;
     geom::Box bounds = block.ownBounds;
@@ -427,14 +435,22 @@ bool Drawing::Model::resolveBlock(std::size_t index, int depth, std::int64_t lin
             const bool loop = target.state == BlockState::Resolving;
             if (!resolveBlock(entity.block - 1, depth + 1, entity.line)) {
                 // A finding, not an error: a drawing may carry such a block without using it.
-                std::string what = "block \"" + block.data.name + "\" ";
-                if (!loop) {
-                    what += "holds block \"" + target.data.name + "\", which inserts itself";
-                } else {
-                    what +=
-                        &target == &block ? "inserts itself" : "inserts itself through \"" + target.data.name + "\"";
-                }
-                blockCycles.emplace_back(entity.line, what + ": it is not drawn");
+                if (!loop)
+                    blockCycles.emplace_back(
+                        entity.line,
+                        UserText(USER_TEXT("torvane",
+                                           "block \"%1\" holds block \"%2\", which inserts itself: it is not "
+                                           "drawn"),
+                                 block.data.name, target.data.name));
+                else if (&target == &block)
+                    blockCycles.emplace_back(
+                        entity.line, UserText(USER_TEXT("torvane", "block \"%1\" inserts itself: it is not drawn"),
+                                              block.data.name));
+                else
+                    blockCycles.emplace_back(
+                        entity.line,
+                        UserText(USER_TEXT("torvane", "block \"%1\" inserts itself through \"%2\": it is not drawn"),
+                                 block.data.name, target.data.name));
                 block.state = BlockState::Cyclic;
                 return false;
             }
@@ -444,8 +460,8 @@ bool Drawing::Model::resolveBlock(std::size_t index, int depth, std::int64_t lin
         primitives += result.primitives;
         if (primitives > DrawingLimits::maxShapePrimitives) {
             fail(entity.line, 0,
-                 "block \"" + block.data.name + "\" draws more than " +
-                     std::to_string(DrawingLimits::maxShapePrimitives) + " primitives");
+                 UserText(USER_TEXT("torvane", "block \"%1\" draws more than %2 primitives"), block.data.name,
+                          DrawingLimits::maxShapePrimitives));
         }
     }
     block.bounds = bounds;
@@ -462,7 +478,8 @@ void Drawing::Model::resolveBlocks(const std::vector<std::uint32_t>& pendingInse
     for (const std::uint32_t index : pendingInserts) {
         EntityRecord& entity = entities[index];
         if (entity.block != 0 && blocks[entity.block - 1].state == BlockState::Cyclic) {
-            fail(entity.line, 0, "block \"" + blocks[entity.block - 1].data.name + "\" inserts itself");
+            fail(entity.line, 0,
+                 UserText(USER_TEXT("torvane", "block \"%1\" inserts itself"), blocks[entity.block - 1].data.name));
         }
         countDrawn(entity, rereadEntity(entity, nullptr, false).primitives);
     }

@@ -58,7 +58,7 @@ void Loader::detectFormat(std::uint32_t& start)
 {
     const std::string& data = m_.data;
     if (data.size() >= std::numeric_limits<std::uint32_t>::max()) {
-        m_.fail(0, -1, "drawings of 4 GiB and more are not supported");
+        m_.fail(0, -1, UserText(USER_TEXT("torvane", "drawings of 4 GiB and more are not supported")));
     }
     if (std::string_view(data).starts_with(kBinarySentinel)) {
         m_.format.binary = true;
@@ -91,12 +91,16 @@ void Loader::refuseUnreadableText(std::uint32_t start)
     const std::string_view data(m_.data);
     const std::string_view head = data.substr(start, 64);
     if (data.starts_with("\xFF\xFE") || data.starts_with("\xFE\xFF") || head.find('\0') != std::string_view::npos) {
-        m_.fail(1, -1, "the drawing is UTF-16 text; only ASCII (or UTF-8) and binary DXF files are read");
+        m_.fail(1, -1,
+                UserText(USER_TEXT("torvane",
+                                   "the drawing is UTF-16 text; only ASCII (or UTF-8) and binary DXF files are read")));
     }
     const std::size_t newline = data.find('\n', start);
     const std::size_t cr = data.find('\r', start);
     if (cr != std::string_view::npos && cr < newline && data.find_first_not_of('\r', cr) != newline) {
-        m_.fail(1, -1, "lines end in CR alone (classic Mac); only LF or CR LF line ends are read");
+        m_.fail(
+            1, -1,
+            UserText(USER_TEXT("torvane", "lines end in CR alone (classic Mac); only LF or CR LF line ends are read")));
     }
 }
 
@@ -113,7 +117,7 @@ void Loader::run()
             continue;
         }
         if (tag.code != 0) {
-            reader.fail(tag, "expected 0 SECTION");
+            reader.fail(tag, UserText(USER_TEXT("torvane", "expected 0 SECTION")));
         }
         if (tag.value == "EOF") {
             m_.fileEnd = tag.begin;
@@ -121,14 +125,14 @@ void Loader::run()
             break;
         }
         if (tag.value != "SECTION") {
-            reader.fail(tag, "expected 0 SECTION, found 0 " + quoted(tag.value));
+            reader.fail(tag, UserText(USER_TEXT("torvane", "expected 0 SECTION, found 0 %1"), quoted(tag.value)));
         }
         const Tag sectionTag = tag;
         if (!reader.next(tag)) {
-            reader.failAt(sectionTag.line, 0, "the file ends after 0 SECTION");
+            reader.failAt(sectionTag.line, 0, UserText(USER_TEXT("torvane", "the file ends after 0 SECTION")));
         }
         if (tag.code != 2) {
-            reader.fail(tag, "0 SECTION without its name");
+            reader.fail(tag, UserText(USER_TEXT("torvane", "0 SECTION without its name")));
         }
         const std::string_view name = trimTrailingBlanks(tag.value);
         if (name != "HEADER" && !m_.codec) {
@@ -147,7 +151,7 @@ void Loader::run()
         }
     }
     if (!eof) {
-        reader.failAt(reader.line() - 1, -1, "the file ends without 0 EOF");
+        reader.failAt(reader.line() - 1, -1, UserText(USER_TEXT("torvane", "the file ends without 0 EOF")));
     }
     if (!m_.codec) {
         setUpTexts();
@@ -160,12 +164,13 @@ void Loader::run()
 
 void Loader::missingEndsec(const TagReader& reader, const Tag& sectionTag, std::string_view name, const Tag* found)
 {
-    const std::string what =
-        "section " + std::string(name) + " (line " + std::to_string(sectionTag.line) + ") is not closed by 0 ENDSEC";
     if (found) {
-        reader.fail(*found, what);
+        reader.fail(*found, UserText(USER_TEXT("torvane", "section %1 (line %2) is not closed by 0 ENDSEC"), name,
+                                     sectionTag.line));
     }
-    reader.failAt(reader.line() - 1, -1, what + ": the file ends");
+    reader.failAt(reader.line() - 1, -1,
+                  UserText(USER_TEXT("torvane", "section %1 (line %2) is not closed by 0 ENDSEC: the file ends"), name,
+                           sectionTag.line));
 }
 
 void Loader::setUpTexts()
@@ -347,7 +352,7 @@ void Loader::readBlocks(TagReader& reader, const Tag& sectionTag)
     bool more = reader.next(tag);
     while (more) {
         if (tag.code != 0) {
-            reader.fail(tag, "expected 0 BLOCK");
+            reader.fail(tag, UserText(USER_TEXT("torvane", "expected 0 BLOCK")));
         }
         if (tag.value == "ENDSEC") {
             m_.resolveBlocks({});
@@ -357,7 +362,7 @@ void Loader::readBlocks(TagReader& reader, const Tag& sectionTag)
             missingEndsec(reader, sectionTag, "BLOCKS", &tag);
         }
         if (tag.value != "BLOCK") {
-            reader.fail(tag, "expected 0 BLOCK, found 0 " + quoted(tag.value));
+            reader.fail(tag, UserText(USER_TEXT("torvane", "expected 0 BLOCK, found 0 %1"), quoted(tag.value)));
         }
         BlockRecord block;
         block.data.line = tag.line;
@@ -380,8 +385,8 @@ void Loader::readBlocks(TagReader& reader, const Tag& sectionTag)
         block.firstEntity = static_cast<std::uint32_t>(m_.blockEntities.size());
         while (more && tag.value != "ENDBLK") {
             if (tag.value == "ENDSEC" || tag.value == "SECTION" || tag.value == "EOF" || tag.value == "BLOCK") {
-                reader.fail(tag, "block \"" + block.data.name + "\" (line " + std::to_string(block.data.line) +
-                                     ") is not closed by 0 ENDBLK");
+                reader.fail(tag, UserText(USER_TEXT("torvane", "block \"%1\" (line %2) is not closed by 0 ENDBLK"),
+                                          block.data.name, block.data.line));
             }
             EntityRecord record;
             record.begin = tag.begin;
@@ -396,8 +401,8 @@ void Loader::readBlocks(TagReader& reader, const Tag& sectionTag)
                 block.ownPrimitives += result.primitives;
                 if (block.ownPrimitives > DrawingLimits::maxShapePrimitives) {
                     reader.failAt(record.line, 0,
-                                  "block \"" + block.data.name + "\" draws more than " +
-                                      std::to_string(DrawingLimits::maxShapePrimitives) + " primitives");
+                                  UserText(USER_TEXT("torvane", "block \"%1\" draws more than %2 primitives"),
+                                           block.data.name, DrawingLimits::maxShapePrimitives));
                 }
             }
             m_.blockEntities.push_back(record);
@@ -435,7 +440,7 @@ void Loader::readEntities(TagReader& reader, const Tag& sectionTag)
     }
     while (more) {
         if (tag.code != 0) {
-            reader.fail(tag, "expected an entity (a tag of group code 0)");
+            reader.fail(tag, UserText(USER_TEXT("torvane", "expected an entity (a tag of group code 0)")));
         }
         if (tag.value == "ENDSEC") {
             m_.entitiesEnd = tag.begin;

@@ -61,7 +61,7 @@ void Drawing::Model::setType(std::string_view typeName, detail::EntityRecord& re
         index = found->second;
     } else {
         if (types.size() >= UINT16_MAX) {
-            fail(record.line, 0, "more than 65535 entity types");
+            fail(record.line, 0, UserText(USER_TEXT("torvane", "more than 65535 entity types")));
         }
         const std::string& stored = types.emplace_back(typeName);
         typeKinds.push_back(detail::kindOfType(stored));

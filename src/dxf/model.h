@@ -206,7 +206,7 @@ struct Drawing::Model {
     // The primitives placed at an angle to measure the bounds of inserts while loading.
     mutable std::int64_t measuredPrimitives = 0;
     // Blocks found to insert themselves while resolving: line of the reference and the finding.
-    std::vector<std::pair<std::int64_t, std::string>> blockCycles;
+    std::vector<std::pair<std::int64_t, UserText>> blockCycles;
 
     // Edits: replaced spans by file offset (second: 0 insertion before, 1 replacement)
     std::map<std::pair<std::uint32_t, int>, detail::Replacement> replacements;
@@ -273,7 +273,7 @@ struct Drawing::Model {
     void countMeasured(const detail::EntityRecord& record, std::int64_t primitives) const;
     // Re-reads an entity from its span (its attribute records stay as they are).
     EntityResult rereadEntity(detail::EntityRecord& record, geom::Shape* shape, bool inBlock) const;
-    [[noreturn]] void fail(std::int64_t line, int code, const std::string& what) const;
+    [[noreturn]] void fail(std::int64_t line, int code, UserText what) const;
     // The records by index, for the views and edits: a DxfError naming the drawing for an
     // index past the end (a caller's mistake, reported in the library's own terms).
     const detail::EntityRecord& entityAt(std::size_t entity) const

@@ -104,11 +104,11 @@ bool TagReader::nextAscii(Tag& tag)
     const auto [ptr, ec] = std::from_chars(codeText.data(), codeText.data() + codeText.size(), code);
     if (ec != std::errc() || ptr != codeText.data() + codeText.size() || codeText.empty() || code < -32768 ||
         code > 32767) {
-        failAt(line_, -1, "invalid group code " + quoted(codeText));
+        failAt(line_, -1, UserText(USER_TEXT("torvane", "invalid group code %1"), quoted(codeText)));
     }
     tag.code = code;
     if (codeEnd + 1 >= end_) {
-        failAt(line_, code, "the file ends before the value");
+        failAt(line_, code, UserText(USER_TEXT("torvane", "the file ends before the value")));
     }
     pos_ = codeEnd + 1;
     tag.valueBegin = pos_;
@@ -133,7 +133,7 @@ bool TagReader::nextBinary(Tag& tag)
 {
     const auto need = [&](std::uint32_t count, int code) {
         if (end_ - pos_ < count) {
-            failAt(line_, code, "the file ends inside a tag");
+            failAt(line_, code, UserText(USER_TEXT("torvane", "the file ends inside a tag")));
         }
     };
     tag.begin = pos_;
@@ -178,7 +178,7 @@ bool TagReader::nextBinary(Tag& tag)
     case ValueType::String: {
         const void* nul = std::memchr(bytes_.data() + pos_, '\0', end_ - pos_);
         if (!nul) {
-            failAt(line_, code, "the file ends inside a text value");
+            failAt(line_, code, UserText(USER_TEXT("torvane", "the file ends inside a text value")));
         }
         size = static_cast<std::uint32_t>(static_cast<const char*>(nul) - bytes_.data()) - pos_;
         tag.value = bytes_.substr(pos_, size);
@@ -206,7 +206,7 @@ double TagReader::real(const Tag& tag) const
             break;
         case ValueType::String:
         case ValueType::Chunk:
-            fail(tag, "the value is not a number");
+            fail(tag, UserText(USER_TEXT("torvane", "the value is not a number")));
         default:
             return static_cast<double>(integer(tag));
         }
@@ -217,11 +217,11 @@ double TagReader::real(const Tag& tag) const
         }
         const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (ec != std::errc() || ptr != text.data() + text.size() || text.empty()) {
-            fail(tag, "value " + quoted(tag.value) + " is not a number");
+            fail(tag, UserText(USER_TEXT("torvane", "value %1 is not a number"), quoted(tag.value)));
         }
     }
     if (!std::isfinite(value)) {
-        fail(tag, "value is not a finite number");
+        fail(tag, UserText(USER_TEXT("torvane", "value is not a finite number")));
     }
     return value;
 }
@@ -248,7 +248,7 @@ std::int64_t TagReader::integer(const Tag& tag) const
         if (value == std::floor(value) && std::abs(value) < 9.0e15) {
             return static_cast<std::int64_t>(value);
         }
-        fail(tag, "value is not an integer");
+        fail(tag, UserText(USER_TEXT("torvane", "value is not an integer")));
     }
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
@@ -265,15 +265,14 @@ std::int64_t TagReader::integer(const Tag& tag) const
         real == std::floor(real) && std::abs(real) < 9.0e15) {
         return static_cast<std::int64_t>(real);
     }
-    fail(tag, "value " + quoted(tag.value) + " is not an integer");
+    fail(tag, UserText(USER_TEXT("torvane", "value %1 is not an integer"), quoted(tag.value)));
 }
 
 int TagReader::integer(const Tag& tag, int low, int high) const
 {
     const std::int64_t value = integer(tag);
     if (value < low || value > high) {
-        fail(tag, "value " + std::to_string(value) + " is out of range [" + std::to_string(low) + ", " +
-                      std::to_string(high) + "]");
+        fail(tag, UserText(USER_TEXT("torvane", "value %1 is out of range [%2, %3]"), value, low, high));
     }
     return static_cast<int>(value);
 }
@@ -283,14 +282,14 @@ std::string_view TagReader::string(const Tag& tag) const
     return tag.value;
 }
 
-void TagReader::fail(const Tag& tag, const std::string& what) const
+void TagReader::fail(const Tag& tag, UserText what) const
 {
-    failAt(tag.line, tag.code, what);
+    failAt(tag.line, tag.code, std::move(what));
 }
 
-void TagReader::failAt(std::int64_t line, int code, const std::string& what) const
+void TagReader::failAt(std::int64_t line, int code, UserText what) const
 {
-    throw DxfError(file_, line, code, what);
+    throw DxfError(file_, line, code, std::move(what));
 }
 
 // --- Writing -----------------------------------------------------------------------------------

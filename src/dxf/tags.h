@@ -16,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/user_text.h"
+
 namespace torvane::dxf::detail {
 
 inline constexpr std::string_view kBinarySentinel{"AutoCAD Binary DXF\r\n\x1a\0", 22};
@@ -75,8 +77,8 @@ public:
     // The bytes of a string value (in the file's encoding).
     std::string_view string(const Tag& tag) const;
 
-    [[noreturn]] void fail(const Tag& tag, const std::string& what) const;
-    [[noreturn]] void failAt(std::int64_t line, int code, const std::string& what) const;
+    [[noreturn]] void fail(const Tag& tag, UserText what) const;
+    [[noreturn]] void failAt(std::int64_t line, int code, UserText what) const;
 
 private:
     bool nextAscii(Tag& tag);

@@ -109,19 +109,19 @@ std::optional<EmbeddedApplication::EntityPlace> EmbeddedApplication::entityPlace
     return EntityPlace{d.entityHandle(*entity), d.entityLine(*entity)};
 }
 
-bool EmbeddedApplication::saveIfModified(int documentIndex, bool overwriteReadOnly, std::vector<std::string>* warnings)
+bool EmbeddedApplication::saveIfModified(int documentIndex, bool overwriteReadOnly, Warnings* warnings)
 {
     std::optional<FileReplacement> replacement = prepareSave(documentIndex, overwriteReadOnly);
     if (!replacement)
         return false;
-    std::vector<std::string> written = finishSave(documentIndex, *replacement);
+    Warnings written = finishSave(documentIndex, *replacement);
     if (warnings)
         warnings->insert(warnings->end(), written.begin(), written.end());
     return true;
 }
 
 std::optional<FileReplacement> EmbeddedApplication::prepareSave(int documentIndex, bool overwriteReadOnly,
-                                                                bool replaceChanged, std::string readOnlyHint)
+                                                                bool replaceChanged, UserText readOnlyHint)
 {
     DocumentState& doc = state(documentIndex);
     doc.applyLockFlags();
@@ -131,7 +131,7 @@ std::optional<FileReplacement> EmbeddedApplication::prepareSave(int documentInde
     return d.prepareSave(d.path(), overwriteReadOnly, replaceChanged, std::move(readOnlyHint));
 }
 
-std::vector<std::string> EmbeddedApplication::finishSave(int documentIndex, FileReplacement& replacement)
+Warnings EmbeddedApplication::finishSave(int documentIndex, FileReplacement& replacement)
 {
     return state(documentIndex).drawing->finishSave(replacement);
 }
@@ -149,7 +149,7 @@ void EmbeddedApplication::setUseSpatialIndex(bool use)
 std::unique_ptr<cad::Document> EmbeddedApplication::activeDocument()
 {
     if (active_ < 0 || active_ >= documentCount())
-        throw CadError("no document is open");
+        throw CadError(UserText(USER_TEXT("torvane", "no document is open")));
     return documentHandle(active_);
 }
 

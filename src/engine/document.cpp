@@ -72,7 +72,7 @@ public:
         const int documentIndex = doc_.live().documentIndex;
         std::optional<cad::Point> p = port_ ? port_->pickPoint(documentIndex, prompt) : std::nullopt;
         if (!p)
-            throw CadError("point pick cancelled");
+            throw CadError(UserText(USER_TEXT("torvane", "point pick cancelled")));
         return *p;
     }
 
@@ -101,7 +101,7 @@ cad::Variable variableOf(const dxf::Drawing& d, const std::string& name)
     }
     std::optional<dxf::HeaderValue> v = d.headerValue(upper);
     if (!v)
-        throw CadError(d.fileName() + ": drawing variable " + name + " is not known");
+        throw CadError(UserText(USER_TEXT("torvane", "%1: drawing variable %2 is not known"), d.fileName(), name));
     return std::visit(
         [](const auto& value) -> cad::Variable {
             using T = std::decay_t<decltype(value)>;

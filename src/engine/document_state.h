@@ -197,7 +197,7 @@ public:
     DocumentState& live() const
     {
         if (state_->closed())
-            raise([] { return std::string("the document has been closed"); });
+            raise([] { return UserText(USER_TEXT("torvane", "the document has been closed")); });
         return *state_;
     }
     DocumentState* get() const noexcept { return state_; }

@@ -9,7 +9,7 @@ namespace torvane::engine {
 namespace {
 
 std::vector<FileReplacement> prepare(EmbeddedApplication& app, const std::vector<DrawingSave>& drawings,
-                                     bool overwriteReadOnly, const std::string& readOnlyHint)
+                                     bool overwriteReadOnly, const UserText& readOnlyHint)
 {
     std::vector<DrawingToSave> toSave;
     toSave.reserve(drawings.size());
@@ -32,22 +32,24 @@ std::vector<DrawingSave> modifiedDrawings(const EmbeddedApplication& app, const 
 }
 
 void checkDrawingSaves(EmbeddedApplication& app, const std::vector<DrawingSave>& drawings, bool overwriteReadOnly,
-                       const std::string& readOnlyHint)
+                       const UserText& readOnlyHint)
 {
     prepare(app, drawings, overwriteReadOnly, readOnlyHint);
 }
 
 DrawingSaveReport saveDrawings(EmbeddedApplication& app, const std::vector<DrawingSave>& drawings,
-                               bool overwriteReadOnly, const std::string& readOnlyHint)
+                               bool overwriteReadOnly, const UserText& readOnlyHint)
 {
     std::vector<FileReplacement> replacements = prepare(app, drawings, overwriteReadOnly, readOnlyHint);
     DrawingSaveReport report;
     for (std::size_t i = 0; i < drawings.size(); ++i) {
         try {
-            std::vector<std::string> warnings = app.finishSave(drawings[i].document, replacements[i]);
+            Warnings warnings = app.finishSave(drawings[i].document, replacements[i]);
             report.written.push_back({drawings[i].document, replacements[i].backupPath(), std::move(warnings)});
         } catch (const std::exception& e) {
+            const auto* error = dynamic_cast<const Error*>(&e);
             report.error = e.what();
+            report.errorText = error ? error->userText() : UserText::verbatim(e.what());
             for (std::size_t k = i; k < drawings.size(); ++k)
                 report.notWritten.push_back(drawings[k].document);
             break;

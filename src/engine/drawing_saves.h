@@ -23,13 +23,14 @@ struct DrawingSave {
 struct SavedDrawing {
     int document = 0;
     std::filesystem::path backup;
-    std::vector<std::string> warnings;
+    Warnings warnings;
 };
 
 struct DrawingSaveReport {
     std::vector<SavedDrawing> written;
     // Empty when every drawing was written; otherwise why the first of notWritten was not.
     std::string error;
+    UserText errorText; // the same, translatable
     // The drawing whose write failed and those after it.
     std::vector<int> notWritten;
 
@@ -44,12 +45,12 @@ std::vector<DrawingSave> modifiedDrawings(const EmbeddedApplication& app, const 
 // writable): throws Error listing every one that cannot, and then none is written. readOnlyHint
 // follows the refusal of a read-only file (how the user allows it).
 void checkDrawingSaves(EmbeddedApplication& app, const std::vector<DrawingSave>& drawings, bool overwriteReadOnly,
-                       const std::string& readOnlyHint = {});
+                       const UserText& readOnlyHint = {});
 
 // Checks them all as checkDrawingSaves does (throwing before any write), then writes them in
 // order, each atomically with its previous file kept as .bak. A write that fails ends the
 // saving: the report names it and those written before.
 DrawingSaveReport saveDrawings(EmbeddedApplication& app, const std::vector<DrawingSave>& drawings,
-                               bool overwriteReadOnly, const std::string& readOnlyHint = {});
+                               bool overwriteReadOnly, const UserText& readOnlyHint = {});
 
 } // namespace torvane::engine

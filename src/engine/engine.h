@@ -118,15 +118,14 @@ public:
     // from the drawing's at this point. Returns whether it wrote. A read-only file is replaced
     // only with overwriteReadOnly; the write's warnings (shell/atomic_file.h) are added to
     // `warnings` when given.
-    bool saveIfModified(int documentIndex, bool overwriteReadOnly = false,
-                        std::vector<std::string>* warnings = nullptr);
+    bool saveIfModified(int documentIndex, bool overwriteReadOnly = false, Warnings* warnings = nullptr);
     // saveIfModified in two steps, so that every document is checked before any is written:
     // the modified document's file found and checked (dxf::Drawing::prepareSave: unchanged since
     // it was read), nullopt when it is not modified; then written.
     // With replaceChanged, a file changed since it was read is replaced all the same.
     std::optional<FileReplacement> prepareSave(int documentIndex, bool overwriteReadOnly, bool replaceChanged = false,
-                                               std::string readOnlyHint = {});
-    std::vector<std::string> finishSave(int documentIndex, FileReplacement& replacement);
+                                               UserText readOnlyHint = {});
+    Warnings finishSave(int documentIndex, FileReplacement& replacement);
     // The object id of the model-space entity with that handle (hex, any case), if any.
     std::optional<cad::ObjectId> findByHandle(int documentIndex, const std::string& handle) const;
     // For benchmarks: answer spatial selections by testing every entity instead of the index.

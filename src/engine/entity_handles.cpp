@@ -26,7 +26,8 @@ cad::Extents extentsOf(const dxf::Drawing& drawing, std::size_t entity)
 {
     const geom::Box& b = drawing.entityBounds(entity);
     if (b.empty())
-        throw CadError(drawing.fileName() + ": object " + std::to_string(objectIdOf(entity)) + " has no extents");
+        throw CadError(
+            UserText(USER_TEXT("torvane", "%1: object %2 has no extents"), drawing.fileName(), objectIdOf(entity)));
     return {{b.min.x, b.min.y, 0.0}, {b.max.x, b.max.y, 0.0}};
 }
 
@@ -132,7 +133,7 @@ public:
             throw CadError("rectangular array needs at least one row, column and level");
         const std::int64_t cells = std::int64_t{rows} * columns;
         if (cells > 100000)
-            throw CadError("rectangular array of " + std::to_string(cells) + " copies is too large");
+            throw CadError(UserText(USER_TEXT("torvane", "rectangular array of %1 copies is too large"), cells));
         // Levels stack along Z, which a plan drawing does not show; the copies of level 0 are made.
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c)

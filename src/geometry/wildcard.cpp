@@ -61,8 +61,9 @@ void WildcardPattern::compile()
         return;
     }
 
-    const auto fail = [this](const char* what) {
-        throw CadError("Wildcard pattern \"" + pattern_ + "\" is malformed: " + what);
+    const auto fail = [this](TextPattern what) {
+        throw CadError(
+            UserText(USER_TEXT("torvane", "Wildcard pattern \"%1\" is malformed: %2"), pattern_, UserText(what)));
     };
     const auto tokenCount = [this] { return static_cast<std::uint32_t>(tokens_.size()); };
     const auto rangeCount = [this] { return static_cast<std::uint32_t>(ranges_.size()); };
@@ -131,7 +132,7 @@ void WildcardPattern::compile()
                     }
                 }
                 if (i >= n) {
-                    fail("a \"[\" is not closed");
+                    fail(USER_TEXT("torvane", "a \"[\" is not closed"));
                 }
                 token.count = rangeCount() - token.first;
                 break;

@@ -85,11 +85,11 @@ private:
                 continue;
             }
             if (!haveLast)
-                fail("a range in a set has no start");
+                fail(USER_TEXT("torvane", "a range in a set has no start"));
             if (pos_ >= chars_.size())
                 break;
             if (chars_[pos_] == U']')
-                fail("a range in a set has no end");
+                fail(USER_TEXT("torvane", "a range in a set has no end"));
             const char32_t end = chars_[pos_++];
             // A start read just before as a member on its own is the range's now. A reversed
             // range holds no character.
@@ -100,22 +100,22 @@ private:
             last = end;
         }
         if (pos_ >= chars_.size())
-            fail("a set has no closing \"]\"");
+            fail(USER_TEXT("torvane", "a set has no closing \"]\""));
         ++pos_;
         if (members == 0)
-            fail("a set is empty");
+            fail(USER_TEXT("torvane", "a set is empty"));
         return set;
     }
 
-    [[noreturn]] void fail(const std::string& why) const
+    [[noreturn]] void fail(TextPattern why) const
     {
-        std::string message;
+        UserText message = list_ != mask_
+                               ? UserText(USER_TEXT("torvane", "malformed mask \"%1\" in the list \"%2\": %3"), mask_,
+                                          list_, UserText(why))
+                               : UserText(USER_TEXT("torvane", "malformed mask \"%1\": %2"), mask_, UserText(why));
         if (!source_.empty())
-            message = std::string(source_) + ": ";
-        message += "malformed mask \"" + mask_ + "\"";
-        if (list_ != mask_)
-            message += " in the list \"" + std::string(list_) + "\"";
-        throw MaskError(message + ": " + why);
+            message = UserText(USER_TEXT("torvane", "%1: %2"), source_, std::move(message));
+        throw MaskError(std::move(message));
     }
 
     const std::string& mask_;

@@ -91,12 +91,12 @@ public:
 
         // The C-contact stage has the bar to itself, as its label says.
         host_.setProgressPart(0, 1);
-        host_.setLabel(HostLabel::RelayStage, "C接点線番取得中...");
+        host_.setLabelText(HostLabel::RelayStage, UserText(USER_TEXT("torvane", "C接点線番取得中...")));
         DocumentWalks walks(*documents_, settings_);
         readContactWireNumbers(contacts_, walks, host_);
-        host_.setLabel(HostLabel::RelayStage, "C接点比較中...");
+        host_.setLabelText(HostLabel::RelayStage, UserText(USER_TEXT("torvane", "C接点比較中...")));
         pairCContacts(contacts_, host_);
-        host_.setLabel(HostLabel::RelayStage, "集計中...");
+        host_.setLabelText(HostLabel::RelayStage, UserText(USER_TEXT("torvane", "集計中...")));
         for (const RelayContact& b : contacts_.bContacts)
             if (b.pairedAsC)
                 if (RelayEntry* entry = findEntry(b.relayName))
@@ -104,7 +104,8 @@ public:
 
         // A stopped tally lists what it found, but its counts are partial: no coil gets them.
         summarize(result, !host_.keepRunning);
-        result.warnings = std::move(warnings_);
+        result.warnings = warnings_;
+        result.warningTexts = std::move(warnings_);
 
         sortRelayEntries(entries_);
         result.relays = std::move(entries_);
@@ -141,7 +142,7 @@ private:
             host_.setProgressPart(2 * d, 2 * documentCount);
             host_.setProgressMaximum(members);
             host_.setProgressPosition(0);
-            host_.setLabel(HostLabel::RelayStage, "ブロック選択中....");
+            host_.setLabelText(HostLabel::RelayStage, UserText(USER_TEXT("torvane", "ブロック選択中....")));
             // Pass 1: the coils give their rows the sheet, document and object id.
             walkBlocks(*set, members, [&](cad::BlockRef& block) { takeCoil(block, d, sheet); });
             host_.setProgressPart(2 * d + 1, 2 * documentCount);
@@ -173,10 +174,11 @@ private:
             const bool placedInside = at.x >= limMin.x && at.x <= limMax.x && at.y >= limMin.y && at.y <= limMax.y;
             if (!placedInside)
                 continue;
-            warnings_.push_back(document.name() + ": relay \"" +
-                                shortenedForDisplay(readTerminalText(block, settings_)) + "\" (block " + block.name() +
-                                ") is not counted: it is placed inside the drawing limits but its drawing reaches "
-                                "beyond them");
+            warnings_.push_back(
+                UserText(USER_TEXT("torvane", "%1: relay \"%2\" (block %3) is not counted: it is placed "
+                                              "inside the drawing limits but its drawing reaches beyond "
+                                              "them"),
+                         document.name(), shortenedForDisplay(readTerminalText(block, settings_)), block.name()));
         }
         all->clear();
         all.erase();
@@ -297,7 +299,7 @@ private:
     cad::Filter filter_;
     std::unique_ptr<cad::Documents> documents_;
     RelayContacts contacts_;
-    std::vector<std::string> warnings_;
+    Warnings warnings_;
     // The rows in the order met; relay name -> its index there.
     std::vector<RelayEntry> entries_;
     std::unordered_map<std::string, std::size_t> rows_;
@@ -355,8 +357,9 @@ void readContactWireNumbers(RelayContacts& contacts, DocumentWalks& walks, Host&
                 readWireNumbers(b, walks);
             if (!a.wireNumbersRead)
                 readWireNumbers(a, walks);
-            host.setLabel(HostLabel::RelayStage, "C接点線番取得中... [ " + b.relayName + " ] " + a.wireNumber1 + "," +
-                                                     a.wireNumber2 + " / " + b.wireNumber1 + "," + b.wireNumber2);
+            host.setLabelText(HostLabel::RelayStage,
+                              UserText(USER_TEXT("torvane", "C接点線番取得中... [ %1 ] %2,%3 / %4,%5"), b.relayName,
+                                       a.wireNumber1, a.wireNumber2, b.wireNumber1, b.wireNumber2));
         }
     }
 }
@@ -385,7 +388,7 @@ RelayTallyResult tallyRelayContacts(CadConnector& connector, const Settings& set
                                     const RelayTallyOptions& options)
 {
     RelayTallyResult result;
-    cad::Application* app = runConnectionPrelude(connector, host, std::string(RelayTallyQuestion), result.end);
+    cad::Application* app = runConnectionPrelude(connector, host, UserText::marked(RelayTallyQuestion), result.end);
     if (!app)
         return result;
 

@@ -18,7 +18,8 @@
 
 namespace torvane {
 
-inline constexpr const char* RelayTallyQuestion = "BricsCAD からリレー情報を取得しますか？";
+inline constexpr const char* RelayTallyQuestion =
+    USER_TEXT("torvane", "BricsCAD からリレー情報を取得しますか？").source;
 
 // One contact found by the tally.
 struct RelayContact {
@@ -65,6 +66,8 @@ struct RelayTallyResult {
     // What the user should know about blocks the tally could not count, one sentence each
     // naming the drawing and the relay: a relay block placed inside the drawing limits whose
     // drawn extent reaches beyond them is not in the window the tally selects.
+    Warnings warningTexts;
+    // The same, untranslated.
     std::vector<std::string> warnings;
 };
 

@@ -34,9 +34,10 @@ bool storeField(Settings& settings, const SettingField& field, const std::string
     return true;
 }
 
-[[noreturn]] void failNotSettings(const fs::path& file, const std::string& why)
+[[noreturn]] void failNotSettings(const fs::path& file, UserText why)
 {
-    throw SettingsError(pathToUtf8(file) + ": not a settings file: " + why);
+    throw SettingsError(
+        UserText(USER_TEXT("torvane", "%1: not a settings file: %2"), pathToUtf8(file), std::move(why)));
 }
 
 // The file's bytes as INI text, when they are those of a settings file: text (no NUL or other
@@ -44,20 +45,21 @@ bool storeField(Settings& settings, const SettingField& field, const std::string
 IniText settingsText(const fs::path& file, std::string_view bytes)
 {
     if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF"))
-        failNotSettings(file, "it is UTF-16 text (settings are kept as UTF-8)");
+        failNotSettings(file, UserText(USER_TEXT("torvane", "it is UTF-16 text (settings are kept as UTF-8)")));
     const auto isControl = [](char c) {
         const auto byte = static_cast<unsigned char>(c);
         return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r' && byte != '\f') || byte == 0x7F;
     };
     if (std::ranges::any_of(bytes, isControl))
-        failNotSettings(file, "it holds binary data (or UTF-16 text without a byte-order mark)");
+        failNotSettings(
+            file, UserText(USER_TEXT("torvane", "it holds binary data (or UTF-16 text without a byte-order mark)")));
     IniText ini(bytes, newFileLineEnd);
     std::string_view content = bytes;
     if (content.starts_with("\xEF\xBB\xBF"))
         content.remove_prefix(3);
     const bool blank = content.find_first_not_of(" \t\r\n\f") == std::string_view::npos;
     if (!blank && !ini.hasSection(settingsSection))
-        failNotSettings(file, "it has no [" + std::string(settingsSection) + "] section");
+        failNotSettings(file, UserText(USER_TEXT("torvane", "it has no [%1] section"), settingsSection));
     return ini;
 }
 
@@ -66,7 +68,7 @@ std::string readSettingsBytes(const fs::path& file)
     try {
         return readRegularFile(file, maxSettingsFileBytes);
     } catch (const IoError& error) {
-        throw SettingsError(error.what());
+        throw SettingsError(error.userText());
     }
 }
 
@@ -97,7 +99,8 @@ std::optional<IniText> readSettingsFile(const fs::path& file, SettingsFileRule r
 {
     if (isMissing(file)) {
         if (rule == SettingsFileRule::MustExist)
-            throw SettingsError(pathToUtf8(file) + ": the settings file does not exist");
+            throw SettingsError(
+                UserText(USER_TEXT("torvane", "%1: the settings file does not exist"), pathToUtf8(file)));
         return std::nullopt;
     }
     const std::string bytes = readSettingsBytes(file);
@@ -137,11 +140,12 @@ void createSettingsFolder(const fs::path& file)
     std::error_code error;
     fs::create_directories(folder, error);
     if (error)
-        throw IoError(pathToUtf8(file) + ": cannot create the folder: " + error.message());
+        throw IoError(
+            UserText(USER_TEXT("torvane", "%1: cannot create the folder: %2"), pathToUtf8(file), error.message()));
 }
 
-std::vector<std::string> saveSettings(const Settings& settings, const fs::path& file, char decimalSeparator,
-                                      const std::vector<SettingsEntry>& moreEntries)
+Warnings saveSettings(const Settings& settings, const fs::path& file, char decimalSeparator,
+                      const std::vector<SettingsEntry>& moreEntries)
 {
     IniText ini = currentSettingsText(file);
     const std::vector<std::string> texts = settingsFieldTexts(settings, decimalSeparator);
@@ -153,11 +157,10 @@ std::vector<std::string> saveSettings(const Settings& settings, const fs::path& 
     return writeFileAtomically(file, ini.bytes());
 }
 
-std::vector<std::string> saveChangedSettings(const Settings& before, const Settings& after, const fs::path& file,
-                                             char decimalSeparator)
+Warnings saveChangedSettings(const Settings& before, const Settings& after, const fs::path& file, char decimalSeparator)
 {
     if (isMissing(file))
-        return before == after ? std::vector<std::string>() : saveSettings(after, file, decimalSeparator);
+        return before == after ? Warnings() : saveSettings(after, file, decimalSeparator);
     IniText ini = currentSettingsText(file);
     const std::vector<std::string> texts = settingsFieldTexts(after, decimalSeparator);
     bool changed = false;
@@ -186,11 +189,12 @@ void checkDiagramSizes(const Settings& settings, const fs::path& file)
         const double value = settings.**member;
         if (isDiagramSize(value))
             continue;
-        std::string message = file.empty() ? std::string() : pathToUtf8(file) + ": ";
-        message += std::string(field.key) + " = " + formatDecimal(value, '.') +
-                   ": a size of the terminal arrangement diagram must be above 0 and at most " +
-                   formatDecimal(maxDiagramSize, '.');
-        throw SettingsError(message);
+        UserText message(USER_TEXT("torvane", "%1 = %2: a size of the terminal arrangement diagram must be above 0 and "
+                                              "at most %3"),
+                         field.key, formatDecimal(value, '.'), formatDecimal(maxDiagramSize, '.'));
+        if (!file.empty())
+            message = UserText(USER_TEXT("torvane", "%1: %2"), pathToUtf8(file), std::move(message));
+        throw SettingsError(std::move(message));
     }
 }
 
@@ -215,7 +219,7 @@ void applySettingsFields(Settings& settings, const std::vector<std::string>& fie
                             std::to_string(settingFields.size()));
     for (std::size_t index = 0; index < settingFields.size(); ++index) {
         if (!storeField(settings, settingFields[index], fieldTexts[index], decimalSeparator))
-            throw SettingsError("'" + fieldTexts[index] + "' は有効な数値ではありません");
+            throw SettingsError(UserText(USER_TEXT("torvane", "'%1' は有効な数値ではありません"), fieldTexts[index]));
     }
 }
 

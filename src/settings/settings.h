@@ -14,6 +14,7 @@
 
 #include "settings/decimal_text.h"
 #include "settings/ini_text.h"
+#include "shell/user_text.h"
 
 namespace torvane {
 
@@ -141,18 +142,17 @@ struct SettingsEntry {
 // settings file (as loadSettings judges it) is left alone: SettingsError naming it. Throws
 // IoError naming the file when it cannot be written. Returns the write's warnings (temporary
 // files an interrupted save left beside it) for the caller to show.
-std::vector<std::string> saveSettings(const Settings& settings, const std::filesystem::path& file,
-                                      char decimalSeparator = localeDecimalSeparator(),
-                                      const std::vector<SettingsEntry>& moreEntries = {});
+Warnings saveSettings(const Settings& settings, const std::filesystem::path& file,
+                      char decimalSeparator = localeDecimalSeparator(),
+                      const std::vector<SettingsEntry>& moreEntries = {});
 
 // Writes only the settings that differ between `before` (what the file was read or last written
 // with) and `after`, into the file as it is at the time of the write: it is read again just before,
 // and every other key, value, section, comment and line stays exactly as it is there, so that a
 // change another program made meanwhile survives. A missing file is created with every setting
 // (and its folders). Nothing is written when nothing differs. Errors and warnings as saveSettings.
-std::vector<std::string> saveChangedSettings(const Settings& before, const Settings& after,
-                                             const std::filesystem::path& file,
-                                             char decimalSeparator = localeDecimalSeparator());
+Warnings saveChangedSettings(const Settings& before, const Settings& after, const std::filesystem::path& file,
+                             char decimalSeparator = localeDecimalSeparator());
 
 // Creates the folder a settings file (or a file kept beside it) lives in, when it is missing.
 // Throws IoError naming the file when it cannot be created.

@@ -43,45 +43,52 @@ bool isTemporaryNameOf(std::string_view name, std::string_view targetName)
     return false;
 }
 
-std::string staleTemporaryWarning(const fs::path& temporary, const std::string& reported)
+UserText staleTemporaryWarning(const fs::path& temporary, const std::string& reported)
 {
-    return pathToUtf8(temporary) + ": a temporary file left by an interrupted save of " + reported + " (not removed)";
+    return UserText(USER_TEXT("torvane", "%1: a temporary file left by an interrupted save of %2 (not removed)"),
+                    pathToUtf8(temporary), reported);
 }
 
-const char* kindText(fs::file_type type)
+UserText kindText(fs::file_type type)
 {
     switch (type) {
     case fs::file_type::directory:
-        return "a folder";
+        return UserText(USER_TEXT("torvane", "a folder"));
     case fs::file_type::fifo:
-        return "a FIFO";
+        return UserText(USER_TEXT("torvane", "a FIFO"));
     case fs::file_type::character:
     case fs::file_type::block:
-        return "a device";
+        return UserText(USER_TEXT("torvane", "a device"));
     case fs::file_type::socket:
-        return "a socket";
+        return UserText(USER_TEXT("torvane", "a socket"));
     default:
-        return "not a regular file";
+        return UserText(USER_TEXT("torvane", "not a regular file"));
     }
 }
 
-void failWith(const std::string& reported, const std::string& action, std::error_code reason)
+void failWith(const std::string& reported, TextPattern action, std::error_code reason)
 {
-    throw IoError(reported + ": " + action + ": " + reason.message());
+    // The reason is the system's own message.
+    throw IoError(UserText(USER_TEXT("torvane", "%1: %2: %3"), reported, UserText(action), reason.message()));
 }
 
 void failNotRegular(const std::string& reported, fs::file_type type)
 {
-    throw IoError(reported + ": is " + kindText(type) + ", not a regular file: nothing written");
+    throw IoError(
+        UserText(USER_TEXT("torvane", "%1: is %2, not a regular file: nothing written"), reported, kindText(type)));
 }
 
 void refuseIfChangedSinceChecked(const std::string& reported, bool existed, bool presentNow, bool sameFileNow)
 {
     if (existed && !(presentNow && sameFileNow))
-        throw StaleFileError(reported + ": was replaced or removed by another program since it was checked; "
-                                        "nothing written");
+        throw StaleFileError(
+            UserText(USER_TEXT("torvane",
+                               "%1: was replaced or removed by another program since it was checked; nothing written"),
+                     reported));
     if (!existed && presentNow)
-        throw StaleFileError(reported + ": was created by another program since it was checked; nothing written");
+        throw StaleFileError(
+            UserText(USER_TEXT("torvane", "%1: was created by another program since it was checked; nothing written"),
+                     reported));
 }
 
 } // namespace detail
@@ -111,8 +118,7 @@ std::uint64_t hashBytes(std::string_view bytes)
     return h;
 }
 
-std::vector<std::string> writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                                             AtomicWriteOptions options)
+Warnings writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, AtomicWriteOptions options)
 {
     options.newBytes = bytes.size();
     FileReplacement replacement(target, std::move(options));
@@ -146,8 +152,8 @@ std::string readRegularFile(const std::filesystem::path& path, std::uintmax_t ma
     detail::RegularFileReader reader(path);
     const std::uintmax_t size = reader.size();
     if (size > maxBytes)
-        throw IoError(pathToUtf8(path) + ": the file is larger than " + std::to_string(maxBytes) +
-                      " bytes; it is not read");
+        throw IoError(UserText(USER_TEXT("torvane", "%1: the file is larger than %2 bytes; it is not read"),
+                               pathToUtf8(path), maxBytes));
     std::string bytes;
     bytes.reserve(static_cast<std::size_t>(size));
     char buffer[65536];
@@ -156,8 +162,8 @@ std::string readRegularFile(const std::filesystem::path& path, std::uintmax_t ma
         if (count == 0)
             break;
         if (count > maxBytes - bytes.size())
-            throw IoError(pathToUtf8(path) + ": the file grew beyond " + std::to_string(maxBytes) +
-                          " bytes while it was read");
+            throw IoError(UserText(USER_TEXT("torvane", "%1: the file grew beyond %2 bytes while it was read"),
+                                   pathToUtf8(path), maxBytes));
         bytes.append(buffer, count);
     }
     if (state) {

@@ -56,7 +56,7 @@ struct AtomicWriteOptions {
     // or has changed (or is gone).
     std::optional<FileState> expected = std::nullopt;
     // Said after "is read-only" in the message for a read-only file.
-    std::string readOnlyHint = {};
+    UserText readOnlyHint = {};
     // The size of the new contents, for the free-space check (0: not checked).
     std::uintmax_t newBytes = 0;
 };
@@ -93,7 +93,7 @@ public:
     // must still be the one checked. Returns the warnings to show (temporary files an earlier
     // killed save left, a group or attribute that could not be kept); `written` receives the
     // new file's state. Throws IoError naming the file; the old file is then untouched. Once.
-    std::vector<std::string> commit(std::string_view bytes, FileState* written = nullptr);
+    Warnings commit(std::string_view bytes, FileState* written = nullptr);
 
     struct Impl;
 
@@ -107,8 +107,8 @@ private:
 // them: only the owner is given up quietly when the process is not privileged; a group that
 // cannot be kept is a warning. A temporary file is removed when the write fails, and also when
 // a signal ends the process during it (shell/temporary_file_registry.h).
-std::vector<std::string> writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
-                                             AtomicWriteOptions options = {});
+Warnings writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
+                             AtomicWriteOptions options = {});
 
 // Reads a whole regular file (or one a link points at) of at most maxBytes bytes. A missing
 // file, a folder, FIFO, device or socket, a file larger than maxBytes (also one that grows

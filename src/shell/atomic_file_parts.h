@@ -18,12 +18,13 @@ std::string temporaryName(std::string_view targetName, std::string_view tag);
 // True for a name temporaryName makes for that target name.
 bool isTemporaryNameOf(std::string_view name, std::string_view targetName);
 // The warning for such a file found beside the target: never removed on a guess.
-std::string staleTemporaryWarning(const std::filesystem::path& temporary, const std::string& reported);
+UserText staleTemporaryWarning(const std::filesystem::path& temporary, const std::string& reported);
 
 // "a folder", "a FIFO", "a device", "a socket" or "not a regular file".
-const char* kindText(std::filesystem::file_type type);
+UserText kindText(std::filesystem::file_type type);
 
-[[noreturn]] void failWith(const std::string& reported, const std::string& action, std::error_code reason);
+[[noreturn]] void failWith(const std::string& reported, TextPattern action, std::error_code reason);
+
 // "<file>: is <kind>, not a regular file: nothing written".
 [[noreturn]] void failNotRegular(const std::string& reported, std::filesystem::file_type type);
 

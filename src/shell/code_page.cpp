@@ -99,7 +99,7 @@ unsigned windowsCodePageNumber(std::string_view name)
 int checkedLength(std::size_t size)
 {
     if (size > static_cast<std::size_t>(INT_MAX)) {
-        throw Error("Text too long for code page conversion");
+        throw Error(UserText(USER_TEXT("torvane", "Text too long for code page conversion")));
     }
     return static_cast<int>(size);
 }
@@ -116,7 +116,7 @@ struct CodePage::Impl {
         if (!utf8) {
             number = windowsCodePageNumber(encoding);
             if (number == 0 || !IsValidCodePage(number)) {
-                throw Error("Unknown code page \"" + name + "\"");
+                throw Error(UserText(USER_TEXT("torvane", "Unknown code page \"%1\""), name));
             }
         }
     }
@@ -147,7 +147,7 @@ struct CodePage::Impl {
         BOOL usedDefault = FALSE;
         const int size = WideCharToMultiByte(number, flags, wide.data(), length, nullptr, 0, "?", &usedDefault);
         if (size <= 0) {
-            throw Error("Cannot convert text to code page \"" + name + "\"");
+            throw Error(UserText(USER_TEXT("torvane", "Cannot convert text to code page \"%1\""), name));
         }
         std::string out(static_cast<std::size_t>(size), '\0');
         WideCharToMultiByte(number, flags, wide.data(), length, out.data(), size, "?", &usedDefault);
@@ -203,7 +203,7 @@ struct CodePage::Impl {
             (decoder = iconv_open("UTF-8", name.c_str())) == kNoConverter ||
             (encoder = iconv_open(name.c_str(), "UTF-8")) == kNoConverter) {
             close();
-            throw Error("Unknown code page \"" + name + "\"");
+            throw Error(UserText(USER_TEXT("torvane", "Unknown code page \"%1\""), name));
         }
     }
 

@@ -45,13 +45,13 @@ std::string encoded(const std::string& utf8Text, CsvEncoding encoding)
 
 } // namespace
 
-std::vector<std::string> writeCsvFile(const std::filesystem::path& file, const std::string& utf8Text,
-                                      CsvEncoding encoding, AtomicWriteOptions options)
+Warnings writeCsvFile(const std::filesystem::path& file, const std::string& utf8Text, CsvEncoding encoding,
+                      AtomicWriteOptions options)
 {
     return writeFileAtomically(file, encoded(utf8Text, encoding), std::move(options));
 }
 
-std::vector<std::string> writeCsvFile(FileReplacement& replacement, const std::string& utf8Text, CsvEncoding encoding)
+Warnings writeCsvFile(FileReplacement& replacement, const std::string& utf8Text, CsvEncoding encoding)
 {
     return replacement.commit(encoded(utf8Text, encoding));
 }
@@ -63,10 +63,10 @@ std::optional<std::filesystem::path> saveCsvWithDialog(Host& host, const std::st
         return std::nullopt;
     const std::filesystem::path file = std::filesystem::u8path(withCsvExtension(*chosen));
     std::error_code ec;
-    if (std::filesystem::exists(file, ec) && !host.askYesNo(OverwriteQuestion))
+    if (std::filesystem::exists(file, ec) && !host.askYesNoText(UserText::marked(OverwriteQuestion)))
         return std::nullopt;
-    for (const std::string& warning : writeCsvFile(file, utf8Text, encoding))
-        host.showMessage(warning);
+    for (const UserText& warning : writeCsvFile(file, utf8Text, encoding))
+        host.showText(warning);
     return file;
 }
 

@@ -20,7 +20,7 @@ enum class CsvEncoding {
 // Parses "cp932", "shift_jis", "sjis", "utf-8", "utf8" (any case); nullopt otherwise.
 std::optional<CsvEncoding> parseCsvEncoding(std::string_view name);
 
-inline constexpr const char* OverwriteQuestion = "すでに存在します．上書きしますか？";
+inline constexpr const char* OverwriteQuestion = USER_TEXT("torvane", "すでに存在します．上書きしますか？").source;
 
 // Appends ".csv" unless the name's extension (from the last "." of the file-name part) is
 // ".CSV" in any case.
@@ -30,10 +30,10 @@ std::string withCsvExtension(std::string name);
 // replaced, keeping its owner, group and mode; a read-only file is an IoError unless
 // options.overwriteReadOnly. Returns the write's warnings (temporary files an interrupted save
 // left beside it). Throws IoError naming the file.
-std::vector<std::string> writeCsvFile(const std::filesystem::path& file, const std::string& utf8Text,
-                                      CsvEncoding encoding, AtomicWriteOptions options = {});
+Warnings writeCsvFile(const std::filesystem::path& file, const std::string& utf8Text, CsvEncoding encoding,
+                      AtomicWriteOptions options = {});
 // The same through a replacement found and checked before.
-std::vector<std::string> writeCsvFile(FileReplacement& replacement, const std::string& utf8Text, CsvEncoding encoding);
+Warnings writeCsvFile(FileReplacement& replacement, const std::string& utf8Text, CsvEncoding encoding);
 
 // The save command: asks for the file (nullopt when cancelled), applies the extension rule,
 // asks before replacing an existing file, then writes, showing the write's warnings as messages.

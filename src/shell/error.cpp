@@ -3,21 +3,31 @@
 namespace torvane {
 namespace {
 
-std::string describe(const std::string& file, std::int64_t line, std::int32_t groupCode, const std::string& what)
+UserText describe(const std::string& file, std::int64_t line, std::int32_t groupCode, UserText what)
 {
-    std::string text = file;
+    if (line > 0 && groupCode >= 0)
+        return UserText(USER_TEXT("torvane", "%1:%2: %3 (group code %4)"), file, line, std::move(what), groupCode);
     if (line > 0)
-        text.append(":").append(std::to_string(line));
-    text.append(": ").append(what);
+        return UserText(USER_TEXT("torvane", "%1:%2: %3"), file, line, std::move(what));
     if (groupCode >= 0)
-        text.append(" (group code ").append(std::to_string(groupCode)).append(")");
-    return text;
+        return UserText(USER_TEXT("torvane", "%1: %2 (group code %3)"), file, std::move(what), groupCode);
+    return UserText(USER_TEXT("torvane", "%1: %2"), file, std::move(what));
 }
 
 } // namespace
 
-DxfError::DxfError(std::string file, std::int64_t line, std::int32_t groupCode, const std::string& what)
-    : Error(describe(file, line, groupCode, what)), file_(std::move(file)), line_(line), groupCode_(groupCode)
+Error::Error(const std::string& message)
+    : std::runtime_error(message), text_(std::make_shared<const UserText>(UserText::verbatim(message)))
+{
+}
+
+Error::Error(UserText text) : std::runtime_error(text.text()), text_(std::make_shared<const UserText>(std::move(text)))
+{
+}
+
+DxfError::DxfError(std::string file, std::int64_t line, std::int32_t groupCode, UserText what)
+    : Error(describe(file, line, groupCode, what)), file_(std::move(file)), line_(line), groupCode_(groupCode),
+      message_(std::make_shared<const UserText>(std::move(what)))
 {
 }
 

@@ -100,9 +100,14 @@ void rejectRepeatedDrawings(const std::vector<std::string>& files)
             continue;
         for (const auto& [earlier, earlierFacts] : seen)
             if (facts->identity == earlierFacts.identity)
-                throw Error(file + ": given twice (the same drawing as " + earlier + ")");
+                throw Error(UserText(USER_TEXT("torvane", "%1: given twice (the same drawing as %2)"), file, earlier));
         seen.emplace_back(file, *facts);
     }
+}
+
+UserText forceOptionHint()
+{
+    return UserText(USER_TEXT("torvane", " (pass --force to replace it)"));
 }
 
 FileReplacement prepareOutputFile(const std::string& file, const std::vector<std::string>& drawings, bool force)
@@ -110,7 +115,8 @@ FileReplacement prepareOutputFile(const std::string& file, const std::vector<std
     const auto rejectInput = [&](const FileIdentity& output) {
         for (const std::string& drawing : drawings)
             if (const std::optional<FileFacts> d = factsOf(drawing); d && d->identity == output)
-                throw Error(file + ": is the drawing " + drawing + ", an input: it is never overwritten");
+                throw Error(UserText(USER_TEXT("torvane", "%1: is the drawing %2, an input: it is never overwritten"),
+                                     file, drawing));
     };
     // First as the system opens the name, so that an input is named as such before anything
     // else is said about it; then the file the write will replace.
@@ -118,7 +124,7 @@ FileReplacement prepareOutputFile(const std::string& file, const std::vector<std
         rejectInput(facts->identity);
     AtomicWriteOptions options;
     options.overwriteReadOnly = force;
-    options.readOnlyHint = forceOptionHint;
+    options.readOnlyHint = forceOptionHint();
     FileReplacement replacement(fs::u8path(file), std::move(options));
     if (const std::optional<FileState> inPlace = replacement.fileInPlace())
         rejectInput({inPlace->volume, inPlace->index});
@@ -128,16 +134,17 @@ FileReplacement prepareOutputFile(const std::string& file, const std::vector<std
 std::vector<FileReplacement> prepareDrawingSaves(const std::vector<DrawingToSave>& drawings, bool force)
 {
     std::vector<FileReplacement> prepared;
-    std::string problems;
+    std::vector<UserText> problems;
     for (const DrawingToSave& d : drawings) {
         try {
             prepared.push_back(d.prepare(force));
         } catch (const IoError& e) {
-            problems += "\n  " + std::string(e.what());
+            problems.push_back(e.userText());
         }
     }
     if (!problems.empty())
-        throw Error("no drawing written, as these cannot be saved:" + problems);
+        throw Error(UserText(USER_TEXT("torvane", "no drawing written, as these cannot be saved:\n  %1"),
+                             UserText::joined(std::move(problems), "\n  ")));
     return prepared;
 }
 

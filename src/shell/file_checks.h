@@ -29,7 +29,7 @@ std::optional<FileIdentity> fileIdentity(const std::string& file);
 void rejectRepeatedDrawings(const std::vector<std::string>& files);
 
 // What the message says after "is read-only": the CLI names the option that replaces it anyway.
-inline constexpr std::string_view forceOptionHint = " (pass --force to replace it)";
+UserText forceOptionHint();
 
 // Finds and checks a file that will be replaced (shell/atomic_file.h, FileReplacement), once:
 // when it exists it must not be one of the drawings (by any name), it must be a regular file,

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "shell/user_text.h"
+
 namespace torvane {
 
 // The texts on the main window that commands write.
@@ -36,6 +38,11 @@ public:
     virtual void showMessage(const std::string& text) = 0;
     // Information box with Yes and No; true only for Yes.
     virtual bool askYesNo(const std::string& text) = 0;
+    // The same with a text to show in the user's language. The commands call these; a front end
+    // that translates overrides them, the others show the untranslated text.
+    virtual void showText(const UserText& text) { showMessage(text.text()); }
+    virtual bool askYesNoText(const UserText& text) { return askYesNo(text.text()); }
+    virtual void setLabelText(HostLabel label, const UserText& text) { setLabel(label, text.text()); }
 
     virtual void setProgressMaximum(int maximum) = 0;
     // The progress steps that follow (0 to the maximum) are part `part` (0-based) of `parts`

@@ -86,7 +86,7 @@ DiagramResult drawTerminalDiagram(CadConnector& connector, const Settings& setti
             result.outcome = DiagramOutcome::Drawn;
         }
     } catch (const CadError&) {
-        host.showMessage(DiagramErrorMessage);
+        host.showText(UserText::marked(DiagramErrorMessage));
         result.outcome = DiagramOutcome::Failed;
     }
     host.bringToFront();

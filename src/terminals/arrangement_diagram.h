@@ -16,8 +16,8 @@
 
 namespace torvane {
 
-inline constexpr const char* DiagramPointPrompt = "作成点を指示 : ";
-inline constexpr const char* DiagramErrorMessage = "ERROR";
+inline constexpr const char* DiagramPointPrompt = USER_TEXT("torvane", "作成点を指示 : ").source;
+inline constexpr const char* DiagramErrorMessage = USER_TEXT("torvane", "ERROR").source;
 inline constexpr double DiagramTextRotation = 1.5707963267948966;
 
 // The diagram's sizes in drawing units.

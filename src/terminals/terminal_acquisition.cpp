@@ -108,7 +108,10 @@ TerminalPickResult pickTerminals(CadConnector& connector, const Settings& settin
 
     if (grid.cell(1, TerminalNo).empty()) {
         result.terminalCount = countTerminals(*app, settings);
-        host.setLabel(HostLabel::TerminalCount, TerminalCountLabel + std::to_string(*result.terminalCount));
+        host.setLabelText(
+            HostLabel::TerminalCount,
+            UserText::joined(
+                {UserText::marked(TerminalCountLabel), UserText::verbatim(std::to_string(*result.terminalCount))}, ""));
     }
 
     const cad::Filter filter = terminalFilter(settings);
@@ -146,7 +149,10 @@ TerminalPickResult pickTerminals(CadConnector& connector, const Settings& settin
     }
 
     host.bringToFront();
-    host.setLabel(HostLabel::TerminalSelectionCount, SelectionCountLabel + std::to_string(grid.rowCount() - 1));
+    host.setLabelText(
+        HostLabel::TerminalSelectionCount,
+        UserText::joined(
+            {UserText::marked(SelectionCountLabel), UserText::verbatim(std::to_string(grid.rowCount() - 1))}, ""));
     grid.setCurrentRow(grid.rowCount() - 1);
     result.listRows = grid.rowCount() - 1;
     return result;

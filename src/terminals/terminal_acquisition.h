@@ -18,8 +18,8 @@
 
 namespace torvane {
 
-inline constexpr const char* TerminalCountLabel = "端子数 = ";
-inline constexpr const char* SelectionCountLabel = "選択数 = ";
+inline constexpr const char* TerminalCountLabel = USER_TEXT("torvane", "端子数 = ").source;
+inline constexpr const char* SelectionCountLabel = USER_TEXT("torvane", "選択数 = ").source;
 // Half-size of the square around a terminal's insertion point that finds the wiring lines
 // touching it. Drawing units, not scaled.
 inline constexpr double TerminalProbeHalfSize = 1.6;

@@ -17,12 +17,12 @@ std::string terminalCsvText(const TextGrid& grid)
     return text;
 }
 
-std::vector<std::string> terminalCsvWarnings(const TextGrid& grid, CsvEncoding encoding)
+Warnings terminalCsvWarnings(const TextGrid& grid, CsvEncoding encoding)
 {
     CsvTextCheck check(encoding);
     for (int r = 1; r < grid.rowCount(); ++r) {
-        check.check(r, "terminal text", grid.cell(r, TerminalInscription1));
-        check.check(r, "terminal text", grid.cell(r, TerminalInscription2));
+        check.check(r, USER_TEXT("torvane", "row %1: terminal text %2 %3"), grid.cell(r, TerminalInscription1));
+        check.check(r, USER_TEXT("torvane", "row %1: terminal text %2 %3"), grid.cell(r, TerminalInscription2));
     }
     return check.take();
 }

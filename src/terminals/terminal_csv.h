@@ -14,7 +14,7 @@ namespace torvane {
 // The file's text (UTF-8) for terminalList's data rows, blank rows included.
 std::string terminalCsvText(const TextGrid& terminalList);
 // What the file cannot hold as the list has it (see CsvTextCheck), one warning per text.
-std::vector<std::string> terminalCsvWarnings(const TextGrid& terminalList, CsvEncoding encoding);
+Warnings terminalCsvWarnings(const TextGrid& terminalList, CsvEncoding encoding);
 
 // "CSV作成": nothing for fewer than two data rows; otherwise, unless options name the file, the
 // save dialog, the extension rule and the overwrite question; then the write.

@@ -149,7 +149,7 @@ void moveInscriptionSplitRight(TextGrid& grid, int firstRow, int lastRow)
 
 CommandEnd insertBlankTerminalRow(Host& host, TextGrid& grid)
 {
-    if (!host.askYesNo(InsertBlankRowQuestion))
+    if (!host.askYesNoText(UserText::marked(InsertBlankRowQuestion)))
         return CommandEnd::Cancelled;
     const int q = currentDataRow(grid);
     const int rows = grid.rowCount() + 1;
@@ -163,7 +163,7 @@ CommandEnd insertBlankTerminalRow(Host& host, TextGrid& grid)
 
 CommandEnd deleteTerminalRow(Host& host, TextGrid& grid)
 {
-    if (!host.askYesNo(DeleteRowQuestion))
+    if (!host.askYesNoText(UserText::marked(DeleteRowQuestion)))
         return CommandEnd::Cancelled;
     const int q = currentDataRow(grid);
     const int rows = grid.rowCount();
@@ -181,7 +181,7 @@ CommandEnd deleteTerminalRow(Host& host, TextGrid& grid)
 
 CommandEnd clearTerminalList(Host& host, TextGrid& grid)
 {
-    if (!host.askYesNo(ClearListQuestion))
+    if (!host.askYesNoText(UserText::marked(ClearListQuestion)))
         return CommandEnd::Cancelled;
     grid.setRowCount(2);
     grid.clearRowTexts(1);

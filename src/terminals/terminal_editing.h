@@ -15,9 +15,9 @@
 
 namespace torvane {
 
-inline constexpr const char* InsertBlankRowQuestion = "空白行を追加しますか？";
-inline constexpr const char* DeleteRowQuestion = "現在行を削除しますか？";
-inline constexpr const char* ClearListQuestion = "クリアしますか？";
+inline constexpr const char* InsertBlankRowQuestion = USER_TEXT("torvane", "空白行を追加しますか？").source;
+inline constexpr const char* DeleteRowQuestion = USER_TEXT("torvane", "現在行を削除しますか？").source;
+inline constexpr const char* ClearListQuestion = USER_TEXT("torvane", "クリアしますか？").source;
 
 bool isTerminalRowMarked(const TextGrid& grid, int row);
 void setTerminalRowMarked(TextGrid& grid, int row, bool marked);

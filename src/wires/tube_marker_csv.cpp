@@ -21,11 +21,11 @@ std::string tubeMarkerCsvText(const TextGrid& grid)
     return text;
 }
 
-std::vector<std::string> tubeMarkerCsvWarnings(const TextGrid& grid, CsvEncoding encoding)
+Warnings tubeMarkerCsvWarnings(const TextGrid& grid, CsvEncoding encoding)
 {
     CsvTextCheck check(encoding);
     for (int r = 1; r < grid.rowCount(); ++r)
-        check.check(r, "wire number", grid.cell(r, WireNumber));
+        check.check(r, USER_TEXT("torvane", "row %1: wire number %2 %3"), grid.cell(r, WireNumber));
     return check.take();
 }
 

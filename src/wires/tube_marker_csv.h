@@ -18,7 +18,7 @@ bool isMarkerCount(std::string_view text);
 // The file's text (UTF-8) for wireList's data rows.
 std::string tubeMarkerCsvText(const TextGrid& wireList);
 // What the file cannot hold as the list has it (see CsvTextCheck), one warning per text.
-std::vector<std::string> tubeMarkerCsvWarnings(const TextGrid& wireList, CsvEncoding encoding);
+Warnings tubeMarkerCsvWarnings(const TextGrid& wireList, CsvEncoding encoding);
 
 // "Mk2500PC用CSV保存": nothing for fewer than two data rows; otherwise, unless options name the file, the
 // save dialog, the extension rule and the overwrite question; then the write.

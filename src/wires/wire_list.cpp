@@ -40,13 +40,18 @@ std::optional<cad::ObjectId> readObjectIdHex(std::string_view text)
     return static_cast<cad::ObjectId>(value);
 }
 
-std::string elapsedMessage(std::uint32_t milliseconds, char decimalSeparator)
+UserText elapsedText(std::uint32_t milliseconds, char decimalSeparator)
 {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.1f", milliseconds / 1000.0);
     std::string seconds = buffer;
     std::replace(seconds.begin(), seconds.end(), '.', decimalSeparator);
-    return "終了しました．(" + seconds + " sec)";
+    return UserText(USER_TEXT("torvane", "終了しました．(%1 sec)"), seconds);
+}
+
+std::string elapsedMessage(std::uint32_t milliseconds, char decimalSeparator)
+{
+    return elapsedText(milliseconds, decimalSeparator).text();
 }
 
 namespace {

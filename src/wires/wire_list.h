@@ -13,6 +13,7 @@
 #include "commands/list_documents.h"
 #include "net/trace_state.h"
 #include "shell/text_grid.h"
+#include "shell/user_text.h"
 
 namespace torvane {
 
@@ -84,6 +85,8 @@ std::vector<ListedEntity> wireListEntities(const TextGrid& wireList, int row, Wi
 void forgetDocumentInWireList(TextGrid& wireList, int closedIndex);
 
 // "終了しました．(12.3 sec)" for a number of milliseconds.
+UserText elapsedText(std::uint32_t milliseconds, char decimalSeparator);
+// elapsedText(...).text().
 std::string elapsedMessage(std::uint32_t milliseconds, char decimalSeparator);
 
 } // namespace torvane

@@ -89,7 +89,7 @@ private:
 WireScanResult scanWireNumbers(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
 {
     WireScanResult result;
-    cad::Application* app = runConnectionPrelude(connector, host, std::string(WireScanQuestion), result.end);
+    cad::Application* app = runConnectionPrelude(connector, host, UserText::marked(WireScanQuestion), result.end);
     if (!app)
         return result;
 
@@ -122,7 +122,7 @@ WireScanResult scanWireNumbers(CadConnector& connector, const Settings& settings
     host.setProgressPosition(0);
     host.setLabel(HostLabel::WireScanDocument, "");
     host.setLabel(HostLabel::WireScanProgress, "");
-    host.showMessage(elapsedMessage(host.tickCount() - start, localeDecimalSeparator()));
+    host.showText(elapsedText(host.tickCount() - start, localeDecimalSeparator()));
     result.end = controls.end();
     return result;
 }

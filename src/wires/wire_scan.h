@@ -15,7 +15,7 @@
 
 namespace torvane {
 
-inline constexpr const char* WireScanQuestion = "BricsCAD から線番情報を取得しますか？";
+inline constexpr const char* WireScanQuestion = USER_TEXT("torvane", "BricsCAD から線番情報を取得しますか？").source;
 
 struct WireScanResult {
     // Stopped: the rows hold the nets traced before the stop request, sorted and merged.

@@ -162,8 +162,10 @@ void checkFilterSettings(const Settings& settings, std::span<const std::string_v
             else
                 geom::WildcardPattern pattern(text);
         } catch (const CadError& e) {
-            throw SettingsError(std::string(e.what()) + " (setting " + std::string(field.key) +
-                                (settingsFile.empty() ? "" : " in " + pathToUtf8(settingsFile)) + ")");
+            if (settingsFile.empty())
+                throw SettingsError(UserText(USER_TEXT("torvane", "%1 (setting %2)"), e.userText(), field.key));
+            throw SettingsError(UserText(USER_TEXT("torvane", "%1 (setting %2 in %3)"), e.userText(), field.key,
+                                         pathToUtf8(settingsFile)));
         }
     }
 }

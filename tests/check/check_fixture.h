@@ -132,6 +132,11 @@ inline void expectFindings(const DrawingCheckResult& result, const std::vector<E
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_TRUE(matches(result.findings[i], expected[i]))
             << "finding " << i << ": expected " << expected[i] << got.str();
+    // Each message is a pattern the front end can translate, filled to the English shown.
+    for (const Finding& f : result.findings) {
+        EXPECT_EQ(f.text.kind(), UserText::Kind::Pattern) << f.message;
+        EXPECT_EQ(f.text.text(), f.message);
+    }
 }
 
 using K = FindingKind;

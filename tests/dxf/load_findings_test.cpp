@@ -69,6 +69,9 @@ TEST(DxfLoadFindings, WhatTheLoadAssumedIsReportedWithItsLine)
         ASSERT_EQ(findings.size(), 1U);
         EXPECT_EQ(findings[0].file, "found.dxf");
         EXPECT_NE(findings[0].message.find(c.message), std::string::npos) << findings[0].message;
+        // Translatable: a marked pattern, filled to the message.
+        EXPECT_EQ(findings[0].text.kind(), UserText::Kind::Pattern);
+        EXPECT_EQ(findings[0].text.text(), findings[0].message);
         // The line of the group code whose value is the marker.
         const std::int64_t line = c.marker.empty() ? 0 : lineOf(c.dxf, c.marker) - 1;
         EXPECT_EQ(findings[0].line, line);

@@ -101,6 +101,9 @@ TEST(DxfMalformed, ErrorsNameTheFileAndTheLine)
             EXPECT_EQ(error.file(), "bad.dxf");
             EXPECT_EQ(error.line(), c.line) << error.what();
             EXPECT_NE(std::string(error.what()).find("bad.dxf"), std::string::npos) << error.what();
+            // The fault is a marked pattern, for the front end to translate.
+            EXPECT_EQ(error.message().kind(), UserText::Kind::Pattern) << error.what();
+            EXPECT_EQ(error.userText().text(), error.what());
         }
     }
 }

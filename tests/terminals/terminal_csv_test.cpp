@@ -98,10 +98,10 @@ TEST_F(TerminalCsv, InscriptionsTheFileCannotHoldAreWarnedAboutByRow)
     rows({{"TB1", "12"}, {"X,1", "€"}, {"端子", "台"}});
     const CsvExportResult result = exportTerminalCsv(host, grid, {CsvEncoding::Cp932, dir / "t.csv"});
     ASSERT_TRUE(result.written);
-    ASSERT_EQ(result.warnings.size(), 2U);
-    EXPECT_EQ(result.warnings[0].rfind("row 2: terminal text \"X,1\" holds a comma", 0), 0U) << result.warnings[0];
-    EXPECT_EQ(result.warnings[1].rfind("row 2: terminal text \"€\" holds characters CP932", 0), 0U)
-        << result.warnings[1];
+    const std::vector<std::string> warnings = result.warnings;
+    ASSERT_EQ(warnings.size(), 2U);
+    EXPECT_EQ(warnings[0].rfind("row 2: terminal text \"X,1\" holds a comma", 0), 0U) << warnings[0];
+    EXPECT_EQ(warnings[1].rfind("row 2: terminal text \"€\" holds characters CP932", 0), 0U) << warnings[1];
     EXPECT_EQ(readWholeFile(dir / "t.csv"), "TB1,12,, 1\r\nX,1,?,, 1\r\n\x92\x5b\x8e\x71,\x91\xe4,, 1\r\n");
 }
 

@@ -138,12 +138,13 @@ TEST_F(TubeMarkerCsv, TextsTheFileCannotHoldAsTheyAreAreWarnedAbout)
         const fs::path file = dir / "w.csv";
         const CsvExportResult result = exportTubeMarkerCsv(host, grid, {c.encoding, file});
         ASSERT_EQ(result.written, file);
+        const std::vector<std::string> warnings = result.warnings;
         if (*c.warning == '\0') {
-            EXPECT_TRUE(result.warnings.empty()) << result.warnings.front();
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
             continue;
         }
-        ASSERT_EQ(result.warnings.size(), 1U);
-        EXPECT_NE(result.warnings[0].find(c.warning), std::string::npos) << result.warnings[0];
+        ASSERT_EQ(warnings.size(), 1U);
+        EXPECT_NE(warnings[0].find(c.warning), std::string::npos) << warnings[0];
         EXPECT_TRUE(host.messages.empty());
     }
     // The text is written as it is, never dropped: "?" stands where CP932 has no character.

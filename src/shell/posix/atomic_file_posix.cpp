@@ -141,7 +141,7 @@ std::string readLink(int folder, const std::string& name, const std::string& rep
     for (;;) {
         const ssize_t length = ::readlinkat(folder, name.c_str(), text.data(), text.size());
         if (length < 0)
-            failWith(reported, "cannot read the link", lastError());
+            failWith(reported, USER_TEXT("torvane", "cannot read the link"), lastError());
         if (static_cast<std::size_t>(length) < text.size()) {
             text.resize(static_cast<std::size_t>(length));
             return text;
@@ -191,7 +191,7 @@ std::string readAll(int descriptor, const std::string& reported)
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            failWith(reported, "cannot read", lastError());
+            failWith(reported, USER_TEXT("torvane", "cannot read"), lastError());
         if (count == 0)
             return bytes;
         bytes.append(buffer, static_cast<std::size_t>(count));
@@ -206,7 +206,7 @@ void writeAll(int descriptor, std::string_view bytes, const std::string& reporte
         if (count < 0 && errno == EINTR)
             continue;
         if (count < 0)
-            failWith(reported, "cannot write", lastError());
+            failWith(reported, USER_TEXT("torvane", "cannot write"), lastError());
         bytes.remove_prefix(static_cast<std::size_t>(count));
     }
 }
@@ -266,10 +266,10 @@ struct FileReplacement::Impl {
     void checkFolder();
     void checkBackupPlace();
 
-    void keepAttributes(int descriptor, std::vector<std::string>& warnings) const;
+    void keepAttributes(int descriptor, Warnings& warnings) const;
     std::string createTemporary(std::string_view tag, std::string_view bytes, TemporaryFiles& temporaries,
-                                std::vector<std::string>& warnings, FileState* written) const;
-    void reportStaleTemporaries(std::vector<std::string>& warnings) const;
+                                Warnings& warnings, FileState* written) const;
+    void reportStaleTemporaries(Warnings& warnings) const;
     void verifyUnchangedSinceChecked() const;
 };
 
@@ -280,40 +280,42 @@ void FileReplacement::Impl::resolve()
 {
     const std::string text = target.native();
     if (text.empty())
-        throw IoError("an empty file name: nothing written");
+        throw IoError(UserText(USER_TEXT("torvane", "an empty file name: nothing written")));
     auto [folderPart, last] = splitPath(text);
     folder = Descriptor(::open(folderPart.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder.valid())
-        failWith(reported, "cannot open its folder", lastError());
+        failWith(reported, USER_TEXT("torvane", "cannot open its folder"), lastError());
     bool followed = false;
     for (int links = 0;; ++links) {
         if (last.empty() || last == "." || last == "..")
             failNotRegular(reported, fs::file_type::directory);
         if (::fstat(folder.get(), &folderStatus) != 0)
-            failWith(reported, "cannot look at its folder", lastError());
+            failWith(reported, USER_TEXT("torvane", "cannot look at its folder"), lastError());
         struct stat entry {};
         if (::fstatat(folder.get(), last.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
-                failWith(reported, "cannot look at the file", lastError());
+                failWith(reported, USER_TEXT("torvane", "cannot look at the file"), lastError());
             if (followed)
-                throw IoError(reported + ": is a link to " + pathToUtf8(folderPath(folder.get(), folderPart)) + "/" +
-                              last + ", which does not exist: no file is created through a link; nothing written");
+                throw IoError(UserText(USER_TEXT("torvane", "%1: is a link to %2/%3, which does not exist: no file is "
+                                                            "created through a link; nothing written"),
+                                       reported, pathToUtf8(folderPath(folder.get(), folderPart)), last));
             break;
         }
         if (!S_ISLNK(entry.st_mode))
             break;
         if (links == maxLinksFollowed)
-            failWith(reported, "cannot follow the link",
+            failWith(reported, USER_TEXT("torvane", "cannot follow the link"),
                      std::make_error_code(std::errc::too_many_symbolic_link_levels));
         if (sharedStickyFolder(folderStatus) && ofAnotherUser(entry, folderStatus))
-            throw IoError(reported + ": is a link of another user in a folder that everybody may write (sticky): "
-                                     "it is not followed; nothing written");
+            throw IoError(UserText(USER_TEXT("torvane", "%1: is a link of another user in a folder that everybody may "
+                                                        "write (sticky): it is not followed; nothing written"),
+                                   reported));
         const std::string link = readLink(folder.get(), last, reported);
         auto [linkFolder, linkName] = splitPath(link);
         Descriptor next(::openat(link.starts_with('/') ? AT_FDCWD : folder.get(), linkFolder.c_str(),
                                  O_PATH | O_DIRECTORY | O_CLOEXEC));
         if (!next.valid())
-            failWith(reported, "cannot follow the link", lastError());
+            failWith(reported, USER_TEXT("torvane", "cannot follow the link"), lastError());
         folder = std::move(next);
         last = std::move(linkName);
         followed = true;
@@ -332,12 +334,13 @@ void FileReplacement::Impl::lockAndCheck()
         struct stat entry {};
         if (::fstatat(folder.get(), name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
             if (errno != ENOENT)
-                failWith(reported, "cannot look at the file", lastError());
+                failWith(reported, USER_TEXT("torvane", "cannot look at the file"), lastError());
             exists = false;
             return;
         }
         if (S_ISLNK(entry.st_mode))
-            throw IoError(reported + ": became a link while it was checked; nothing written");
+            throw IoError(
+                UserText(USER_TEXT("torvane", "%1: became a link while it was checked; nothing written"), reported));
         if (!S_ISREG(entry.st_mode))
             failNotRegular(reported, typeOf(entry.st_mode));
         constexpr int openFlags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
@@ -345,18 +348,19 @@ void FileReplacement::Impl::lockAndCheck()
         if (!opened.valid() && errno == EACCES)
             opened = Descriptor(::openat(folder.get(), name.c_str(), O_WRONLY | openFlags));
         if (!opened.valid())
-            failWith(reported, "cannot open", lastError());
+            failWith(reported, USER_TEXT("torvane", "cannot open"), lastError());
         while (::flock(opened.get(), LOCK_EX | LOCK_NB) != 0) {
             if (errno != EWOULDBLOCK && errno != EINTR)
                 break; // no locks on this file system: the checks below still hold
             if (std::chrono::steady_clock::now() >= deadline)
-                throw IoError(reported + ": is being saved by another program; nothing written");
+                throw IoError(
+                    UserText(USER_TEXT("torvane", "%1: is being saved by another program; nothing written"), reported));
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         struct stat locked {};
         struct stat now {};
         if (::fstat(opened.get(), &locked) != 0)
-            failWith(reported, "cannot look at the file", lastError());
+            failWith(reported, USER_TEXT("torvane", "cannot look at the file"), lastError());
         if (::fstatat(folder.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(now, locked) &&
             S_ISREG(locked.st_mode)) {
             exists = true;
@@ -373,7 +377,7 @@ void FileReplacement::Impl::checkFile()
 {
     if (!exists) {
         if (options.expected)
-            throw IoError(reported + ": is gone");
+            throw IoError(UserText(USER_TEXT("torvane", "%1: is gone"), reported));
         return;
     }
     if (options.expected) {
@@ -384,27 +388,33 @@ void FileReplacement::Impl::checkFile()
         if (same)
             same = hashBytes(readAll(file.get(), reported)) == expected.contentHash;
         if (!same)
-            throw StaleFileError(reported + ": was changed by another program since it was read; nothing written");
+            throw StaleFileError(
+                UserText(USER_TEXT("torvane", "%1: was changed by another program since it was read; nothing written"),
+                         reported));
     }
     if (immutableOrAppendOnly(file.get()))
-        throw IoError(reported + ": is immutable or append-only (a file attribute): it cannot be replaced; "
-                                 "nothing written");
+        throw IoError(UserText(
+            USER_TEXT("torvane",
+                      "%1: is immutable or append-only (a file attribute): it cannot be replaced; nothing written"),
+            reported));
     if (!options.overwriteReadOnly &&
         ((checked.st_mode & 0222) == 0 || ::faccessat(folder.get(), name.c_str(), W_OK, AT_EACCESS) != 0))
-        throw IoError(reported + ": is read-only" + options.readOnlyHint);
+        throw IoError(UserText(USER_TEXT("torvane", "%1: is read-only%2"), reported, options.readOnlyHint));
 }
 
 void FileReplacement::Impl::checkFolder()
 {
     if (::faccessat(folder.get(), ".", W_OK | X_OK, AT_EACCESS) != 0)
-        throw IoError(reported + ": its folder " + folderShown + " is not writable");
+        throw IoError(UserText(USER_TEXT("torvane", "%1: its folder %2 is not writable"), reported, folderShown));
     if (immutableOrAppendOnlyAt(folder.get(), ".", O_DIRECTORY))
-        throw IoError(reported + ": its folder " + folderShown + " is immutable or append-only (a file attribute)");
+        throw IoError(UserText(USER_TEXT("torvane", "%1: its folder %2 is immutable or append-only (a file attribute)"),
+                               reported, folderShown));
     struct statvfs space {};
     if (options.newBytes > 0 && ::fstatvfs(folder.get(), &space) == 0) {
         constexpr std::uintmax_t margin = 1024 * 1024; // the file system's own records
         if (static_cast<std::uintmax_t>(space.f_bavail) * space.f_frsize < options.newBytes + margin)
-            throw IoError(reported + ": not enough free space in " + folderShown + " for the new file");
+            throw IoError(UserText(USER_TEXT("torvane", "%1: not enough free space in %2 for the new file"), reported,
+                                   folderShown));
     }
 }
 
@@ -418,23 +428,26 @@ void FileReplacement::Impl::checkBackupPlace()
     if (::fstatat(folder.get(), backup.c_str(), &entry, AT_SYMLINK_NOFOLLOW) != 0) {
         if (errno == ENOENT)
             return;
-        failWith(backupShown, "cannot look at the file", lastError());
+        failWith(backupShown, USER_TEXT("torvane", "cannot look at the file"), lastError());
     }
     if (!S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode))
         failNotRegular(backupShown, typeOf(entry.st_mode));
     if (sharedStickyFolder(folderStatus) && ofAnotherUser(entry, folderStatus))
-        throw IoError(backupShown + ": belongs to another user in a folder that everybody may write (sticky): "
-                                    "it is not replaced; nothing written");
+        throw IoError(UserText(USER_TEXT("torvane", "%1: belongs to another user in a folder that everybody may write "
+                                                    "(sticky): it is not replaced; nothing written"),
+                               backupShown));
     if (S_ISREG(entry.st_mode) && immutableOrAppendOnlyAt(folder.get(), backup.c_str(), 0))
-        throw IoError(backupShown + ": is immutable or append-only (a file attribute): it cannot be replaced; "
-                                    "nothing written");
+        throw IoError(UserText(
+            USER_TEXT("torvane",
+                      "%1: is immutable or append-only (a file attribute): it cannot be replaced; nothing written"),
+            backupShown));
 }
 
 // Gives a new file the owner, group, extended attributes (access lists among them) and mode of
 // the file it replaces. Only a privileged process may give a file away, so the owner is left
 // quietly when that is refused and the process is not privileged; a group or an attribute that
 // cannot be kept is a warning.
-void FileReplacement::Impl::keepAttributes(int descriptor, std::vector<std::string>& warnings) const
+void FileReplacement::Impl::keepAttributes(int descriptor, Warnings& warnings) const
 {
     const struct stat& old = checked;
     mode_t mode = old.st_mode & 07777;
@@ -442,13 +455,15 @@ void FileReplacement::Impl::keepAttributes(int descriptor, std::vector<std::stri
     const bool sameOwner = ::fstat(descriptor, &now) == 0 && now.st_uid == old.st_uid && now.st_gid == old.st_gid;
     if (!sameOwner && ::fchown(descriptor, old.st_uid, old.st_gid) != 0) {
         if (errno != EPERM || ::geteuid() == 0)
-            failWith(reported, "cannot keep the owner and group", lastError());
+            failWith(reported, USER_TEXT("torvane", "cannot keep the owner and group"), lastError());
         mode &= ~static_cast<mode_t>(S_ISUID | S_ISGID); // not for a file of another owner
         if (::fchown(descriptor, static_cast<uid_t>(-1), old.st_gid) != 0) {
             if (errno != EPERM)
-                failWith(reported, "cannot keep the group", lastError());
-            warnings.push_back(reported + ": the group (" + std::to_string(old.st_gid) +
-                               ") could not be kept; the file now has the group of this process");
+                failWith(reported, USER_TEXT("torvane", "cannot keep the group"), lastError());
+            warnings.push_back(
+                UserText(USER_TEXT("torvane",
+                                   "%1: the group (%2) could not be kept; the file now has the group of this process"),
+                         reported, old.st_gid));
         }
     }
     const ssize_t listed = ::flistxattr(file.get(), nullptr, 0);
@@ -464,20 +479,20 @@ void FileReplacement::Impl::keepAttributes(int descriptor, std::vector<std::stri
             const ssize_t got = size < 0 ? -1 : ::fgetxattr(file.get(), attribute.c_str(), value.data(), value.size());
             if (got < 0 ||
                 ::fsetxattr(descriptor, attribute.c_str(), value.data(), static_cast<std::size_t>(got), 0) != 0)
-                warnings.push_back(reported + ": the extended attribute " + attribute +
-                                   " could not be kept: " + lastError().message());
+                warnings.push_back(UserText(USER_TEXT("torvane", "%1: the extended attribute %2 could not be kept: %3"),
+                                            reported, attribute, lastError().message()));
         }
     }
     // Last: fchown may clear the set-user-ID and set-group-ID bits, and an access list sets the
     // group bits, which the old mode gives back as they were.
     if (::fchmod(descriptor, mode) != 0)
-        failWith(reported, "cannot keep the permissions", lastError());
+        failWith(reported, USER_TEXT("torvane", "cannot keep the permissions"), lastError());
 }
 
 // Creates a new temporary file beside the file holding `bytes`, synced to the disk: with no
 // access for others until it has the attributes of the file it replaces, before any byte.
 std::string FileReplacement::Impl::createTemporary(std::string_view tag, std::string_view bytes,
-                                                   TemporaryFiles& temporaries, std::vector<std::string>& warnings,
+                                                   TemporaryFiles& temporaries, Warnings& warnings,
                                                    FileState* written) const
 {
     constexpr int attempts = 100;
@@ -491,28 +506,29 @@ std::string FileReplacement::Impl::createTemporary(std::string_view tag, std::st
             temporaries.release(temporary); // not ours to remove
             if (error == std::errc::file_exists)
                 continue;
-            failWith(reported, "cannot create a temporary file", error);
+            failWith(reported, USER_TEXT("torvane", "cannot create a temporary file"), error);
         }
         if (exists)
             keepAttributes(created.get(), warnings);
         writeAll(created.get(), bytes, reported);
         if (::fsync(created.get()) != 0)
-            failWith(reported, "cannot write", lastError());
+            failWith(reported, USER_TEXT("torvane", "cannot write"), lastError());
         struct stat status {};
         if (written && ::fstat(created.get(), &status) == 0) {
             *written = stateOf(status);
             written->contentHash = hashBytes(bytes);
         }
         if (::close(created.release()) != 0)
-            failWith(reported, "cannot write", lastError());
+            failWith(reported, USER_TEXT("torvane", "cannot write"), lastError());
         return temporary;
     }
-    failWith(reported, "cannot create a temporary file", std::make_error_code(std::errc::file_exists));
+    failWith(reported, USER_TEXT("torvane", "cannot create a temporary file"),
+             std::make_error_code(std::errc::file_exists));
 }
 
 // Warnings for temporary files of ours beside the file: an earlier save was killed before it
 // could remove them. They are named, never removed: the name alone does not prove whose they are.
-void FileReplacement::Impl::reportStaleTemporaries(std::vector<std::string>& warnings) const
+void FileReplacement::Impl::reportStaleTemporaries(Warnings& warnings) const
 {
     const int listing = ::openat(folder.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0)
@@ -533,7 +549,7 @@ void FileReplacement::Impl::verifyUnchangedSinceChecked() const
     struct stat now {};
     const bool present = ::fstatat(folder.get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0;
     if (!present && errno != ENOENT)
-        failWith(reported, "cannot look at the file", lastError());
+        failWith(reported, USER_TEXT("torvane", "cannot look at the file"), lastError());
     refuseIfChangedSinceChecked(reported, exists, present, present && sameFile(now, checked));
 }
 
@@ -575,14 +591,14 @@ std::optional<FileState> FileReplacement::fileInPlace() const
     return stateOf(impl_->checked);
 }
 
-std::vector<std::string> FileReplacement::commit(std::string_view bytes, FileState* written)
+Warnings FileReplacement::commit(std::string_view bytes, FileState* written)
 {
     Impl& r = *impl_;
     if (r.committed)
-        throw IoError(r.reported + ": written already");
+        throw IoError(UserText(USER_TEXT("torvane", "%1: written already"), r.reported));
     r.committed = true;
     r.verifyUnchangedSinceChecked();
-    std::vector<std::string> warnings;
+    Warnings warnings;
     r.reportStaleTemporaries(warnings);
     const int folder = r.folder.get();
     TemporaryFiles temporaries(folder);
@@ -595,12 +611,14 @@ std::vector<std::string> FileReplacement::commit(std::string_view bytes, FileSta
         struct stat linked {};
         if (::linkat(folder, r.name.c_str(), folder, backup.c_str(), 0) == 0) {
             if (::fstatat(folder, backup.c_str(), &linked, AT_SYMLINK_NOFOLLOW) != 0 || !sameFile(linked, r.checked))
-                throw StaleFileError(r.reported + ": was replaced by another program during the save; nothing written");
+                throw StaleFileError(UserText(
+                    USER_TEXT("torvane", "%1: was replaced by another program during the save; nothing written"),
+                    r.reported));
         } else {
             const std::error_code error = lastError();
             temporaries.release(backup);
             if (error == std::errc::file_exists || error == std::errc::no_such_file_or_directory)
-                failWith(r.reported, "cannot keep the backup", error);
+                failWith(r.reported, USER_TEXT("torvane", "cannot keep the backup"), error);
             // No hard links here: a synced copy of the file as it was checked.
             backup = r.createTemporary("bak", readAll(r.file.get(), r.reported), temporaries, warnings, nullptr);
         }
@@ -612,12 +630,13 @@ std::vector<std::string> FileReplacement::commit(std::string_view bytes, FileSta
     if (!backup.empty()) {
         const std::string backupName = r.name + ".bak";
         if (::renameat(folder, backup.c_str(), folder, backupName.c_str()) != 0)
-            warnings.push_back(r.reported + ": the previous file could not be kept as " + r.shown(backupName) + " (" +
-                               lastError().message() + "); it is kept as " + r.shown(backup));
+            warnings.push_back(
+                UserText(USER_TEXT("torvane", "%1: the previous file could not be kept as %2 (%3); it is kept as %4"),
+                         r.reported, r.shown(backupName), lastError().message(), r.shown(backup)));
         temporaries.release(backup);
     }
     if (::renameat(folder, staged.c_str(), folder, r.name.c_str()) != 0)
-        failWith(r.reported, "cannot replace the file", lastError());
+        failWith(r.reported, USER_TEXT("torvane", "cannot replace the file"), lastError());
     temporaries.release(staged);
     // Makes the renames durable. The file has been replaced when this runs, so a failure here is
     // not reported: the new bytes are in place either way.
@@ -633,14 +652,14 @@ RegularFileReader::RegularFileReader(const fs::path& path) : path_(path)
 {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (descriptor < 0)
-        failWith(pathToUtf8(path), "cannot open", lastError());
+        failWith(pathToUtf8(path), USER_TEXT("torvane", "cannot open"), lastError());
     handle_ = descriptor;
     struct stat status {};
     if (::fstat(descriptor, &status) != 0)
-        failWith(pathToUtf8(path), "cannot open", lastError());
+        failWith(pathToUtf8(path), USER_TEXT("torvane", "cannot open"), lastError());
     if (!S_ISREG(status.st_mode))
-        throw IoError(pathToUtf8(path) + ": only regular files are read, and this is " +
-                      kindText(typeOf(status.st_mode)));
+        throw IoError(UserText(USER_TEXT("torvane", "%1: only regular files are read, and this is %2"),
+                               pathToUtf8(path), kindText(typeOf(status.st_mode))));
     size_ = static_cast<std::uintmax_t>(status.st_size);
     state_ = stateOf(status);
 }
@@ -658,7 +677,7 @@ std::size_t RegularFileReader::read(char* buffer, std::size_t capacity)
         if (count >= 0)
             return static_cast<std::size_t>(count);
         if (errno != EINTR)
-            failWith(pathToUtf8(path_), "cannot read", lastError());
+            failWith(pathToUtf8(path_), USER_TEXT("torvane", "cannot read"), lastError());
     }
 }
 

@@ -116,7 +116,7 @@ std::string readAll(HANDLE handle, const std::string& reported)
     for (;;) {
         DWORD count = 0;
         if (!::ReadFile(handle, buffer, sizeof buffer, &count, nullptr))
-            failWith(reported, "cannot read", lastError());
+            failWith(reported, USER_TEXT("torvane", "cannot read"), lastError());
         if (count == 0)
             return bytes;
         bytes.append(buffer, count);
@@ -179,7 +179,7 @@ void FileReplacement::Impl::resolve()
             failNotRegular(reported, type == FILE_TYPE_PIPE ? fs::file_type::fifo : fs::file_type::unknown);
         file = finalPath(existing.get());
         if (file.empty())
-            failWith(reported, "cannot find the file", lastError());
+            failWith(reported, USER_TEXT("torvane", "cannot find the file"), lastError());
         if (file != target)
             reported = pathToUtf8(file);
         opened = std::move(existing);
@@ -187,14 +187,17 @@ void FileReplacement::Impl::resolve()
     }
     const DWORD attributes = ::GetFileAttributesW(target.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0)
-        throw IoError(reported + ": is a link to a file that does not exist: no file is created through a link; "
-                                 "nothing written");
+        throw IoError(UserText(
+            USER_TEXT(
+                "torvane",
+                "%1: is a link to a file that does not exist: no file is created through a link; nothing written"),
+            reported));
     if (attributes != INVALID_FILE_ATTRIBUTES)
-        failWith(reported, "cannot open", lastError());
+        failWith(reported, USER_TEXT("torvane", "cannot open"), lastError());
     const fs::path parent = target.parent_path().empty() ? fs::path(".") : target.parent_path();
     const Handle folder = openExisting(parent, FILE_READ_ATTRIBUTES);
     if (!folder.valid())
-        failWith(reported, "cannot open its folder", lastError());
+        failWith(reported, USER_TEXT("torvane", "cannot open its folder"), lastError());
     const fs::path folderPath = finalPath(folder.get());
     file = (folderPath.empty() ? parent : folderPath) / target.filename();
 }
@@ -205,7 +208,7 @@ void FileReplacement::Impl::lockAndCheck()
         return;
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(opened.get(), &info))
-        failWith(reported, "cannot look at the file", lastError());
+        failWith(reported, USER_TEXT("torvane", "cannot look at the file"), lastError());
     if (::GetFileType(opened.get()) != FILE_TYPE_DISK)
         failNotRegular(reported, fs::file_type::unknown);
     if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
@@ -218,7 +221,8 @@ void FileReplacement::Impl::lockAndCheck()
         if (::GetLastError() != ERROR_LOCK_VIOLATION)
             break; // no locks here: the checks below still hold
         if (std::chrono::steady_clock::now() >= deadline)
-            throw IoError(reported + ": is being saved by another program; nothing written");
+            throw IoError(
+                UserText(USER_TEXT("torvane", "%1: is being saved by another program; nothing written"), reported));
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     exists = true;
@@ -231,10 +235,12 @@ void FileReplacement::Impl::lockAndCheck()
         if (same)
             same = hashBytes(readAll(opened.get(), reported)) == expected.contentHash;
         if (!same)
-            throw StaleFileError(reported + ": was changed by another program since it was read; nothing written");
+            throw StaleFileError(
+                UserText(USER_TEXT("torvane", "%1: was changed by another program since it was read; nothing written"),
+                         reported));
     }
     if (!options.overwriteReadOnly && (info.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0)
-        throw IoError(reported + ": is read-only" + options.readOnlyHint);
+        throw IoError(UserText(USER_TEXT("torvane", "%1: is read-only%2"), reported, options.readOnlyHint));
 }
 
 void FileReplacement::Impl::checkBackupPlace() const
@@ -257,24 +263,25 @@ fs::path FileReplacement::Impl::createTemporary(std::string_view tag, std::strin
         if (!created.valid()) {
             if (::GetLastError() == ERROR_FILE_EXISTS)
                 continue;
-            failWith(reported, "cannot create a temporary file", lastError());
+            failWith(reported, USER_TEXT("torvane", "cannot create a temporary file"), lastError());
         }
         temporaries.add(path);
         while (!bytes.empty()) {
             DWORD count = 0;
             const auto chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1U << 30));
             if (!::WriteFile(created.get(), bytes.data(), chunk, &count, nullptr))
-                failWith(reported, "cannot write", lastError());
+                failWith(reported, USER_TEXT("torvane", "cannot write"), lastError());
             bytes.remove_prefix(count);
         }
         if (!::FlushFileBuffers(created.get()))
-            failWith(reported, "cannot write", lastError());
+            failWith(reported, USER_TEXT("torvane", "cannot write"), lastError());
         BY_HANDLE_FILE_INFORMATION info{};
         if (written && ::GetFileInformationByHandle(created.get(), &info))
             *written = stateOf(info);
         return path;
     }
-    failWith(reported, "cannot create a temporary file", std::make_error_code(std::errc::file_exists));
+    failWith(reported, USER_TEXT("torvane", "cannot create a temporary file"),
+             std::make_error_code(std::errc::file_exists));
 }
 
 void FileReplacement::Impl::verifyUnchangedSinceChecked() const
@@ -294,14 +301,14 @@ FileReplacement::FileReplacement(const fs::path& target, AtomicWriteOptions opti
     r.resolve();
     r.lockAndCheck();
     if (!r.exists && r.options.expected)
-        throw IoError(r.reported + ": is gone");
+        throw IoError(UserText(USER_TEXT("torvane", "%1: is gone"), r.reported));
     r.checkBackupPlace();
     ULARGE_INTEGER available{};
     constexpr std::uintmax_t margin = 1024 * 1024;
     if (r.options.newBytes > 0 && ::GetDiskFreeSpaceExW(r.file.parent_path().c_str(), &available, nullptr, nullptr) &&
         available.QuadPart < r.options.newBytes + margin)
-        throw IoError(r.reported + ": not enough free space in " + pathToUtf8(r.file.parent_path()) +
-                      " for the new file");
+        throw IoError(UserText(USER_TEXT("torvane", "%1: not enough free space in %2 for the new file"), r.reported,
+                               pathToUtf8(r.file.parent_path())));
 }
 
 FileReplacement::~FileReplacement() = default;
@@ -325,14 +332,14 @@ std::optional<FileState> FileReplacement::fileInPlace() const
     return impl_->checked;
 }
 
-std::vector<std::string> FileReplacement::commit(std::string_view bytes, FileState* written)
+Warnings FileReplacement::commit(std::string_view bytes, FileState* written)
 {
     Impl& r = *impl_;
     if (r.committed)
-        throw IoError(r.reported + ": written already");
+        throw IoError(UserText(USER_TEXT("torvane", "%1: written already"), r.reported));
     r.committed = true;
     r.verifyUnchangedSinceChecked();
-    std::vector<std::string> warnings;
+    Warnings warnings;
     std::error_code listError;
     const std::string targetName = pathToUtf8(r.file.filename());
     for (fs::directory_iterator entries(r.file.parent_path(), listError), end; !listError && entries != end;
@@ -357,8 +364,9 @@ std::vector<std::string> FileReplacement::commit(std::string_view bytes, FileSta
     if (!backup.empty()) {
         const fs::path backupName = r.beside(".bak");
         if (!::MoveFileExW(backup.c_str(), backupName.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            warnings.push_back(r.reported + ": the previous file could not be kept as " + pathToUtf8(backupName) +
-                               " (" + lastError().message() + "); it is kept as " + pathToUtf8(backup));
+            warnings.push_back(
+                UserText(USER_TEXT("torvane", "%1: the previous file could not be kept as %2 (%3); it is kept as %4"),
+                         r.reported, pathToUtf8(backupName), lastError().message(), pathToUtf8(backup)));
         temporaries.release(backup);
     }
     // Windows refuses to rename over a file that is open, so the file in place is let go (and its
@@ -366,7 +374,7 @@ std::vector<std::string> FileReplacement::commit(std::string_view bytes, FileSta
     // its own check before its rename and is refused as stale.
     r.opened.reset();
     if (!::MoveFileExW(staged.c_str(), r.file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        failWith(r.reported, "cannot replace the file", lastError());
+        failWith(r.reported, USER_TEXT("torvane", "cannot replace the file"), lastError());
     temporaries.release(staged);
     return warnings;
 }
@@ -377,16 +385,17 @@ RegularFileReader::RegularFileReader(const fs::path& path) : path_(path)
 {
     Handle file = openExisting(path, GENERIC_READ);
     if (!file.valid())
-        failWith(pathToUtf8(path), "cannot open", lastError());
+        failWith(pathToUtf8(path), USER_TEXT("torvane", "cannot open"), lastError());
     const DWORD type = ::GetFileType(file.get());
     BY_HANDLE_FILE_INFORMATION info{};
     const bool known = ::GetFileInformationByHandle(file.get(), &info) != 0;
     if (type != FILE_TYPE_DISK || !known || (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        throw IoError(pathToUtf8(path) + ": only regular files are read, and this is " +
-                      kindText(type == FILE_TYPE_PIPE   ? fs::file_type::fifo
-                               : type == FILE_TYPE_CHAR ? fs::file_type::character
-                               : known                  ? fs::file_type::directory
-                                                        : fs::file_type::unknown));
+        throw IoError(UserText(USER_TEXT("torvane", "%1: only regular files are read, and this is %2"),
+                               pathToUtf8(path),
+                               kindText(type == FILE_TYPE_PIPE   ? fs::file_type::fifo
+                                        : type == FILE_TYPE_CHAR ? fs::file_type::character
+                                        : known                  ? fs::file_type::directory
+                                                                 : fs::file_type::unknown)));
     state_ = stateOf(info);
     size_ = state_.size;
     handle_ = reinterpret_cast<std::intptr_t>(file.release());
@@ -403,7 +412,7 @@ std::size_t RegularFileReader::read(char* buffer, std::size_t capacity)
     DWORD count = 0;
     const auto chunk = static_cast<DWORD>(std::min<std::size_t>(capacity, 1U << 30));
     if (!::ReadFile(reinterpret_cast<HANDLE>(handle_), buffer, chunk, &count, nullptr))
-        failWith(pathToUtf8(path_), "cannot read", lastError());
+        failWith(pathToUtf8(path_), USER_TEXT("torvane", "cannot read"), lastError());
     return count;
 }
 
