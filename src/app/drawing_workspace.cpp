@@ -58,7 +58,8 @@ void DrawingWorkspace::addDocument(int documentIndex, dxf::LoadFindings findings
     // The tab is made current only once its findings are known, so the list shows them.
     const bool blocked = tabs_->blockSignals(true);
     QString label = QString::fromStdString(drawing.fileName());
-    if (addingDocuments_ > 0 && !isVisible())
+    // Labelled at once only where the tab bar is in sight (one that had the focus stays).
+    if (addingDocuments_ > 0 && !tabs_->tabBar()->isVisible())
         pendingLabels_.emplace_back(view, std::exchange(label, QString()));
     const int tab = tabs_->addTab(view, label);
     tabs_->setTabToolTip(tab, tip);
@@ -71,7 +72,12 @@ void DrawingWorkspace::addDocument(int documentIndex, dxf::LoadFindings findings
 
 DrawingWorkspace::AddingDocuments::AddingDocuments(DrawingWorkspace& workspace) : workspace_(workspace)
 {
-    ++workspace_.addingDocuments_;
+    if (workspace_.addingDocuments_++ > 0)
+        return;
+    QTabBar* bar = workspace_.tabs_->tabBar();
+    workspace_.barHiddenWhileAdding_ = bar->isVisible() && !bar->hasFocus();
+    if (workspace_.barHiddenWhileAdding_)
+        bar->hide();
 }
 
 DrawingWorkspace::AddingDocuments::~AddingDocuments()
@@ -83,6 +89,17 @@ DrawingWorkspace::AddingDocuments::~AddingDocuments()
         if (tab >= 0)
             workspace_.tabs_->setTabText(tab, label);
     }
+    if (std::exchange(workspace_.barHiddenWhileAdding_, false))
+        workspace_.showTabBarAgain();
+}
+
+void DrawingWorkspace::showTabBarAgain()
+{
+    tabs_->tabBar()->show();
+    // The tab widget places its bar when asked to lay out; a bar shown again by hand is not
+    // placed (it stays 0 x 0 and the tabs vanish) until then.
+    QEvent layout(QEvent::LayoutRequest);
+    QCoreApplication::sendEvent(tabs_, &layout);
 }
 
 void DrawingWorkspace::documentRenamed(int documentIndex)
@@ -129,13 +146,8 @@ void DrawingWorkspace::showModifiedMarks()
         bar->hide();
     for (const auto& [tab, label] : labels)
         tabs_->setTabText(tab, label);
-    if (batch) {
-        bar->show();
-        // The tab widget places its bar when asked to lay out; a bar shown again by hand is not
-        // placed (it stays 0 x 0 and the tabs vanish) until then.
-        QEvent layout(QEvent::LayoutRequest);
-        QCoreApplication::sendEvent(tabs_, &layout);
-    }
+    if (batch)
+        showTabBarAgain();
 }
 
 void DrawingWorkspace::removeDocument(int documentIndex)

@@ -28,10 +28,10 @@ public:
     // Shows the application's document of that index in a new tab and makes it current, with
     // what its load had to assume.
     void addDocument(int documentIndex, dxf::LoadFindings findings = {});
-    // While one lives, the tabs added while this window is hidden (as at start-up) get their
-    // labels only when it ends: the tab bar measures every label again for each tab (and its
-    // close button) added, so a project of many drawings would cost the square of their number.
-    // Shown, the window labels each tab at once, so that no tab is seen without its label.
+    // While one lives, the tabs added get their labels only when it ends: the tab bar measures
+    // every label again for each tab (and its close button) added, so a project of many drawings
+    // would cost the square of their number. A tab bar in sight is hidden meanwhile (unless it
+    // has the focus: then its tabs are labelled at once), so that no tab is seen without its label.
     class AddingDocuments {
     public:
         explicit AddingDocuments(DrawingWorkspace& workspace);
@@ -110,11 +110,15 @@ private:
     // The view of the running pick, and whether a switch of tabs cancelled it.
     DrawingView* pickingView_ = nullptr;
     bool cancelledBySwitch_ = false;
-    // While documents are added (AddingDocuments): how many batches are open and the labels
-    // their tabs are still to get.
+    // Shows the tab bar hidden while its labels were set, laid out with them.
+    void showTabBarAgain();
+
+    // While documents are added (AddingDocuments): how many batches are open, the labels their
+    // tabs are still to get, and whether the tab bar was hidden for them.
     int addingDocuments_ = 0;
     std::vector<std::pair<QPointer<DrawingView>, QString>> pendingLabels_;
     QString entityPickPrompt_;
+    bool barHiddenWhileAdding_ = false;
 };
 
 } // namespace torvane::app

@@ -173,6 +173,9 @@ public:
     virtual std::string name() const = 0;
     virtual int count() const = 0;
     virtual std::unique_ptr<Entity> item(int index) const = 0;
+    // The object id of a member, as item(index)->objectId() gives it; a CAD that knows it
+    // without making the member's handle answers it directly.
+    virtual ObjectId itemId(int index) const { return item(index)->objectId(); }
     // Removes every member; the set stays in the document.
     virtual void clear() = 0;
     // Removes the set from the document. The handle must not be used afterwards.

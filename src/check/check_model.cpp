@@ -129,7 +129,7 @@ std::vector<cad::ObjectId> CheckedDocument::takeMemberIds()
     std::vector<cad::ObjectId> ids;
     ids.reserve(static_cast<std::size_t>(members));
     for (int k = 0; k < members; ++k)
-        ids.push_back(set_->item(k)->objectId());
+        ids.push_back(set_->itemId(k));
     set_->clear();
     return ids;
 }

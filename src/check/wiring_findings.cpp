@@ -52,7 +52,7 @@ LineEnds lineEndsByPoint(const std::vector<cad::ObjectId>& lineOrder, const std:
 }
 
 // How far a joint's junction mark stands off the joint.
-std::string markDistance(const cad::Point& p, const Mark* m)
+UserText markDistance(const cad::Point& p, const Mark* m)
 {
     return formatDistance(distance2d(p, m->insertion));
 }

@@ -18,7 +18,7 @@ SetData& EmbeddedSelectionSet::live() const
     return *set_;
 }
 
-std::unique_ptr<cad::Entity> EmbeddedSelectionSet::item(int index) const
+std::uint32_t EmbeddedSelectionSet::member(int index) const
 {
     const SetData& s = live();
     if (index < 0 || static_cast<std::size_t>(index) >= s.members.size())
@@ -26,7 +26,17 @@ std::unique_ptr<cad::Entity> EmbeddedSelectionSet::item(int index) const
             return "selection set " + s.name + ": no member " + std::to_string(index) + " (it has " +
                    std::to_string(s.members.size()) + ")";
         });
-    return makeEntity(doc_, s.members[static_cast<std::size_t>(index)]);
+    return s.members[static_cast<std::size_t>(index)];
+}
+
+std::unique_ptr<cad::Entity> EmbeddedSelectionSet::item(int index) const
+{
+    return makeEntity(doc_, member(index));
+}
+
+cad::ObjectId EmbeddedSelectionSet::itemId(int index) const
+{
+    return objectIdOf(member(index));
 }
 
 void EmbeddedSelectionSet::erase()

@@ -23,6 +23,7 @@ public:
     std::string name() const override { return live().name; }
     int count() const override { return static_cast<int>(live().members.size()); }
     std::unique_ptr<cad::Entity> item(int index) const override;
+    cad::ObjectId itemId(int index) const override;
     void clear() override { live().clear(); }
     void erase() override;
     void select(cad::SelectMode mode, const std::optional<cad::Point>& c1, const std::optional<cad::Point>& c2,
@@ -36,6 +37,9 @@ public:
     const DocumentRef& document() const noexcept { return doc_; }
 
 private:
+    // The entity index of a member; CadError when there is no such member.
+    std::uint32_t member(int index) const;
+
     DocumentRef doc_;
     std::shared_ptr<SetData> set_;
     bool useIndex_;

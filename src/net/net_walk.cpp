@@ -41,7 +41,7 @@ std::vector<CheckedLine> memberLines(const cad::SelectionSet& set, int members)
     std::vector<CheckedLine> lines;
     lines.reserve(static_cast<std::size_t>(members));
     for (int k = 0; k < members; ++k)
-        lines.push_back({set.item(k)->objectId(), false});
+        lines.push_back({set.itemId(k), false});
     return lines;
 }
 
@@ -176,6 +176,10 @@ void NetWalk::collectMarksOnNetLines()
         return;
     SelectionSetGuard set(emptySelectionSet(document_, "SSLINEKOUTEN"));
     const std::size_t n = state_.netLines.size();
+    // The set is not emptied between lines: a selection only adds to it, so a fence that finds
+    // nothing new leaves the members that are all in the net already, and they are not asked for
+    // again (on a rail with a mark at every joint, most fences find only marks already there).
+    int added = 0; // members of the set, every one of them added to the net
     for (std::size_t i = 0; i < n; ++i) {
         std::unique_ptr<cad::Entity> entity = document_.objectById(state_.netLines[i].lineId);
         cad::Line& line = cad::requireLine(*entity);
@@ -183,8 +187,11 @@ void NetWalk::collectMarksOnNetLines()
         fence_[1] = line.endPoint();
         junctionMarks_->run(*set, fence_);
         const int members = set->count();
+        if (members == added)
+            continue;
         for (int m = 0; m < members; ++m)
-            state_.addNetMark(set->item(m)->objectId());
+            state_.addNetMark(set->itemId(m));
+        added = members;
     }
     set.erase();
 }
@@ -196,14 +203,18 @@ void NetWalk::collectLinesAtNetMarks()
         return;
     SelectionSetGuard set(emptySelectionSet(document_, "SSKOUTENLINE"));
     const std::size_t n = state_.netMarks.size();
+    int added = 0; // as in collectMarksOnNetLines
     for (std::size_t i = 0; i < n; ++i) {
         std::unique_ptr<cad::Entity> entity = document_.objectById(state_.netMarks[i]);
         cad::BlockRef& mark = cad::requireBlockRef(*entity);
         squareAroundPoint(mark.insertionPoint(), ProbeHalfSize, square_);
         wiringLines_->run(*set, square_);
         const int members = set->count();
+        if (members == added)
+            continue;
         for (int m = 0; m < members; ++m)
-            state_.addNetLine(set->item(m)->objectId());
+            state_.addNetLine(set->itemId(m));
+        added = members;
     }
     set.erase();
 }

@@ -162,7 +162,7 @@ private:
     {
         std::unordered_set<cad::ObjectId> selected;
         for (int i = 0; i < inWindow.count(); ++i)
-            selected.insert(inWindow.item(i)->objectId());
+            selected.insert(inWindow.itemId(i));
         SelectionSetGuard all(emptySelectionSet(document, "SSINSERTALL"));
         all->select(cad::SelectMode::All, std::nullopt, std::nullopt, filter_);
         for (int i = 0; i < all->count(); ++i) {

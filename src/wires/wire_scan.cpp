@@ -37,7 +37,7 @@ public:
             std::vector<CheckedLine> startLines;
             startLines.reserve(static_cast<std::size_t>(members));
             for (int k = 0; k < members; ++k)
-                startLines.push_back({set->item(k)->objectId(), false});
+                startLines.push_back({set->itemId(k), false});
             walk.beginScan(std::move(startLines));
             // At most one net per start line.
             nets_.reserve(nets_.size() + static_cast<std::size_t>(members));

@@ -91,11 +91,16 @@ void DrawingViewTest::opensEveryDrawingInATab()
     QCOMPARE(tabs->tabText(0), QStringLiteral("sheet1.dxf"));
     QCOMPARE(tabs->tabText(2), QStringLiteral("sheet3.dxf"));
     QVERIFY(f.window->drawings().isVisibleTo(f.window.get()));
-    // Opened into the window already shown, a drawing's tab is labelled too.
+    // Opened into the window shown, a drawing's tab is labelled too.
+    f.window->show();
+    QVERIFY(tabs->tabBar()->isVisible());
     const QString copy = f.path(QStringLiteral("copy.dxf"));
     QVERIFY(QFile::copy(sampleDrawings()[1], copy));
     f.window->openDrawings({copy});
     QCOMPARE(tabs->tabText(3), QStringLiteral("copy.dxf"));
+    // The bar, out of sight while the tabs were added, is back and laid out.
+    QVERIFY(tabs->tabBar()->isVisible());
+    QVERIFY(tabs->tabBar()->height() > 0 && tabs->tabBar()->width() > 0);
 }
 
 void DrawingViewTest::theFirstFrameIsPaintedOnce()

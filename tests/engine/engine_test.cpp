@@ -246,11 +246,16 @@ TEST(EmbeddedSelection, SetsAccumulateWithoutDuplicatesAndCanBeDeleted)
     set->selectByPolygon(cad::SelectMode::CrossingPolygon, square(0, 0, 0.1), {});
     set->selectByPolygon(cad::SelectMode::CrossingPolygon, square(1, 0, 0.1), {});
     EXPECT_EQ(members(*set), (Ids{1, 2}));
+    // A member's id without its handle, and the same errors as for the handle.
+    EXPECT_EQ(set->itemId(1), set->item(1)->objectId());
+    EXPECT_THROW(set->itemId(2), CadError);
+    EXPECT_THROW(set->itemId(-1), CadError);
     EXPECT_EQ(e.doc->selectionSets()->count(), 1);
     set->erase();
     EXPECT_EQ(e.doc->selectionSets()->count(), 0);
     EXPECT_THROW(set->count(), CadError);
     EXPECT_THROW(set->item(0), CadError);
+    EXPECT_THROW(set->itemId(0), CadError);
 
     // New sets never bring a deleted one back to a handle that still refers to it, and start
     // empty when they reuse the room of one no handle refers to.

@@ -82,6 +82,29 @@ TEST(wireNumberAtPoint, WireNumberOfTheFirstNetThatHasOne)
     }
 }
 
+TEST(wireNumberAtPoint, MarksFoundAfterLinesThatAddNoneStillJoinTheNet)
+{
+    // A rail with a mark at each rung: the rail's fence finds every mark, the fences of the
+    // rungs after it find nothing new, and the last rung's fence finds the mark of a joint
+    // below, through which alone the numbered wire joins the net.
+    Opened o(TestDrawing()
+                 .line(10, -10, 10, 0)
+                 .line(0, 0, 40, 0)
+                 .mark(10, 0)
+                 .mark(20, 0)
+                 .mark(30, 0)
+                 .line(20, 0, 20, -10)
+                 .line(30, 0, 30, -10)
+                 .mark(30, -10)
+                 .line(25, -10, 45, -10)
+                 .wireNumberBlock(40, -10, "201"));
+    Settings settings;
+    NetWalk walk(*o.document, 0, settings);
+    EXPECT_EQ(walk.wireNumberAtPoint({10, -10, 0}, 0.5), "201");
+    EXPECT_EQ(walk.state().netLines.size(), 5u);
+    EXPECT_EQ(walk.state().netMarks.size(), 4u);
+}
+
 TEST(wireNumberAtPoint, RecordsTheDocumentIndexWithTheBlocksFound)
 {
     Opened o(TestDrawing().line(0, 0, 10, 0).wireNumberBlock(5, 0, "101"));
