@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/core_texts.h"
 #include "commands/connection_prelude.h"
 #include "commands/list_documents.h"
 #include "commands/list_layouts.h"
@@ -84,12 +85,12 @@ void CommandRunner::tallyRelayContacts(TextGrid& relayList)
 {
     checkFilterSettings(settings_, relayTallyFilterKeys);
     const RelayTallyResult result = torvane::tallyRelayContacts(*connector_, settings_, host_, relayList);
-    if (result.warnings.empty())
+    if (result.warningTexts.empty())
         return;
-    std::string text = tr("集計に入らなかったリレーがあります．").toStdString();
-    for (const std::string& warning : result.warnings)
-        text += "\n・" + warning;
-    host_.showMessage(text);
+    QString text = tr("集計に入らなかったリレーがあります．");
+    for (const UserText& warning : result.warningTexts)
+        text += QStringLiteral("\n") + tr("・%1").arg(shownText(warning));
+    host_.showMessage(text.toStdString());
 }
 
 void CommandRunner::pickTerminals(TextGrid& terminalList)

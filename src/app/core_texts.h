@@ -6,10 +6,16 @@
 #include <QString>
 #include <string>
 
+#include "shell/user_text.h"
+
 namespace torvane::app {
 
 // A fixed text of the core (a list's column header, a stage of a command) in the user's language;
 // a text with no translation is shown as it is.
 QString coreText(const std::string& text);
+
+// A text of the core (a message, a finding, a warning) in the user's language: its pattern and
+// those of its parts translated, then filled.
+QString shownText(const UserText& text);
 
 } // namespace torvane::app

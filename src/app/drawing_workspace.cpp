@@ -243,7 +243,7 @@ void DrawingWorkspace::showFindingsOfCurrent()
         makeFindingsPanel();
     findingsList_->clear();
     for (const dxf::LoadFinding& finding : shown)
-        findingsList_->addItem(QString::fromStdString(dxf::describe(finding)));
+        findingsList_->addItem(shownText(dxf::describeText(finding)));
     // The list takes a few lines' height below the drawing; the user may drag it taller.
     const int rows = std::min(static_cast<int>(shown.size()), 5);
     const int panelHeight = rows * findingsList_->sizeHintForRow(0) + 40;

@@ -12,6 +12,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "app/core_texts.h"
 #include "shell/error.h"
 
 namespace torvane::app {
@@ -19,6 +20,50 @@ namespace {
 
 enum Column { SeverityColumn, KindColumn, DrawingColumn, MessageColumn, ReasonColumn, ColumnCount };
 enum SeverityChoice { AnySeverity, ErrorsOnly, WarningsOnly };
+
+// The kind as the window names it; the command line's name of the kind is its tool tip.
+QString kindCaption(FindingKind kind)
+{
+    switch (kind) {
+    case FindingKind::NearMiss:
+        return FindingsWindow::tr("近接した未接続");
+    case FindingKind::TJoint:
+        return FindingsWindow::tr("交点マークのないT字");
+    case FindingKind::JunctionWithoutMark:
+        return FindingsWindow::tr("交点マークのない接続");
+    case FindingKind::MarkFewEnds:
+        return FindingsWindow::tr("分岐でない交点マーク");
+    case FindingKind::DanglingEnd:
+        return FindingsWindow::tr("開放端");
+    case FindingKind::NetCutShort:
+        return FindingsWindow::tr("たどり切れない配線");
+    case FindingKind::NumberOnNoNet:
+        return FindingsWindow::tr("配線にない線番");
+    case FindingKind::NetTwoNumbers:
+        return FindingsWindow::tr("線番が二つある配線");
+    case FindingKind::NumberOnSeparateNets:
+        return FindingsWindow::tr("別の配線に同じ線番");
+    case FindingKind::TerminalNumberTwice:
+        return FindingsWindow::tr("端子番号の重複");
+    case FindingKind::TerminalWithoutNumber:
+        return FindingsWindow::tr("番号のない端子");
+    case FindingKind::ContactWithoutCoil:
+        return FindingsWindow::tr("コイルのない接点");
+    case FindingKind::CoilNameTwice:
+        return FindingsWindow::tr("コイル名の重複");
+    case FindingKind::LineOutsideLimits:
+        return FindingsWindow::tr("図面範囲をはみ出す配線");
+    case FindingKind::NetOutsideLimits:
+        return FindingsWindow::tr("図面範囲外の配線");
+    case FindingKind::NetWithoutNumber:
+        return FindingsWindow::tr("線番のない配線");
+    case FindingKind::LooksLikeWiring:
+        return FindingsWindow::tr("配線に見えて配線でない図形");
+    case FindingKind::ContactNotTallied:
+        return FindingsWindow::tr("集計されない接点");
+    }
+    return QString::fromUtf8(findingKindName(kind));
+}
 
 QString severityCaption(Severity severity)
 {
@@ -62,9 +107,9 @@ FindingsWindow::FindingsWindow(QWidget* parent) : QWidget(parent, Qt::Window)
     resize(720, 320);
     askReason = [this](const Finding& f) -> std::optional<QString> {
         bool ok = false;
-        const QString reason = QInputDialog::getText(
-            this, tr("指摘の承認"), tr("承認する理由（%1）:").arg(QString::fromUtf8(findingKindName(f.kind))),
-            QLineEdit::Normal, QString(), &ok);
+        const QString reason =
+            QInputDialog::getText(this, tr("指摘の承認"), tr("承認する理由（%1）:").arg(kindCaption(f.kind)),
+                                  QLineEdit::Normal, QString(), &ok);
         if (!ok || reason.trimmed().isEmpty())
             return std::nullopt;
         return reason.trimmed();
@@ -112,7 +157,7 @@ void FindingsWindow::setResult(const DrawingCheckResult& result)
         try {
             accepted_ = AcceptedFindings::read(place_.file);
         } catch (const Error& e) {
-            acceptedProblem_ = QString::fromStdString(e.what());
+            acceptedProblem_ = shownText(e.userText());
         }
     }
     markAccepted();
@@ -177,7 +222,7 @@ QString FindingsWindow::acceptFinding(int index, const QString& reason)
             current.write(place_.file);
         accepted_ = std::move(current);
     } catch (const Error& e) {
-        return QString::fromStdString(e.what());
+        return shownText(e.userText());
     }
     markAccepted();
     fillKindFilter();
@@ -212,8 +257,7 @@ void FindingsWindow::fillKindFilter()
         const auto count =
             std::count_if(findings_.begin(), findings_.end(), [&](const Finding& f) { return f.kind == kind; });
         if (count > 0)
-            kindFilter_->addItem(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(findingKindName(kind))).arg(count),
-                                 static_cast<int>(kind));
+            kindFilter_->addItem(QStringLiteral("%1 (%2)").arg(kindCaption(kind)).arg(count), static_cast<int>(kind));
     }
     const int keep = chosen.isValid() ? kindFilter_->findData(chosen) : 0;
     kindFilter_->setCurrentIndex(std::max(keep, 0));
@@ -264,8 +308,8 @@ void FindingsWindow::fillTable()
         const std::size_t k = static_cast<std::size_t>(rows_[static_cast<std::size_t>(row)]);
         const Finding& f = findings_[k];
         const AcceptedFinding* a = acceptance_[k];
-        const QString texts[ColumnCount] = {severityCaption(f.severity), QString::fromUtf8(findingKindName(f.kind)),
-                                            QString::fromStdString(f.documentName), QString::fromStdString(f.message),
+        const QString texts[ColumnCount] = {severityCaption(f.severity), kindCaption(f.kind),
+                                            QString::fromStdString(f.documentName), shownText(f.text),
                                             a ? QString::fromStdString(a->reason) : QString()};
         for (int column = 0; column < ColumnCount; ++column) {
             auto* item = new QTableWidgetItem(texts[column]);
@@ -275,6 +319,7 @@ void FindingsWindow::fillTable()
         }
         // The message is one line, often wider than the column.
         table_->item(row, MessageColumn)->setToolTip(texts[MessageColumn]);
+        table_->item(row, KindColumn)->setToolTip(QString::fromUtf8(findingKindName(f.kind)));
         if (f.severity == Severity::Error && !a)
             table_->item(row, SeverityColumn)->setForeground(QColor(200, 0, 0));
     }

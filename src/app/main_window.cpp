@@ -156,8 +156,8 @@ void MainWindow::loadSettingsFile()
         settings_ = loaded.settings;
         if (!loaded.unreadable.empty())
             problems << unreadableSettingsMessage(settingsFile_, loaded, settings_);
-    } catch (const std::exception& error) {
-        problems << QString::fromUtf8(error.what());
+    } catch (const Error& error) {
+        problems << shownText(error.userText());
     }
     settingsInFile_ = settings_;
     if (problems.isEmpty())
@@ -273,6 +273,9 @@ bool MainWindow::runReported(const std::function<void()>& command)
         stopRequested_.store(false);
     try {
         command();
+    } catch (const Error& error) {
+        host_->answerer().showMessage(this, shownText(error.userText()));
+        done = false;
     } catch (const std::exception& error) {
         host_->answerer().showMessage(this, QString::fromUtf8(error.what()));
         done = false;
@@ -463,13 +466,13 @@ void MainWindow::showCsvExportResult(const CsvExportResult& result)
         showWriteWarnings(QString::fromStdU16String(result.written->u16string()), result.warnings);
 }
 
-void MainWindow::showWriteWarnings(const QString& file, const std::vector<std::string>& warnings)
+void MainWindow::showWriteWarnings(const QString& file, const Warnings& warnings)
 {
     if (warnings.empty())
         return;
     QString text = tr("%1 を保存しました．次の点に注意してください．\n").arg(QDir::toNativeSeparators(file));
-    for (const std::string& warning : warnings)
-        text += QStringLiteral("\n・") + QString::fromStdString(warning);
+    for (const UserText& warning : warnings)
+        text += QStringLiteral("\n") + tr("・%1").arg(shownText(warning));
     host_->answerer().showMessage(this, text);
 }
 
@@ -648,7 +651,7 @@ bool MainWindow::saveDrawings(const std::vector<int>& documents)
         if (!runReported([&] { report = engine::saveDrawings(app_, toSave, replaceReadOnly); }))
             return false;
         if (!report.complete()) {
-            host_->answerer().showMessage(this, QString::fromUtf8(report.error) + partialSaveReport(app_, report));
+            host_->answerer().showMessage(this, shownText(report.errorText) + partialSaveReport(app_, report));
             return false;
         }
         for (const engine::SavedDrawing& written : report.written)
@@ -749,7 +752,7 @@ void MainWindow::saveCurrentDrawingAs()
         }
         replaceChanged = true;
     }
-    std::vector<std::string> warnings;
+    Warnings warnings;
     if (!runReported([&] { warnings = drawing.save(sameFile ? drawing.path() : path, false, replaceChanged); }))
         return;
     drawings_->documentRenamed(current);
@@ -992,7 +995,7 @@ void MainWindow::saveSettingsFile()
     if (settings_ == settingsInFile_)
         return;
     runReported([this] {
-        const std::vector<std::string> warnings = saveChangedSettings(settingsInFile_, settings_, settingsFile_);
+        const Warnings warnings = saveChangedSettings(settingsInFile_, settings_, settingsFile_);
         settingsInFile_ = settings_;
         showWriteWarnings(QString::fromStdU16String(settingsFile_.u16string()), warnings);
     });

@@ -179,7 +179,7 @@ private:
     // Drops a document with its changes and opens its file again (as the last tab).
     void reloadDrawings(std::vector<int> documents);
     // Shows the warnings of a write that went through, naming the file.
-    void showWriteWarnings(const QString& file, const std::vector<std::string>& warnings);
+    void showWriteWarnings(const QString& file, const Warnings& warnings);
     void showCsvExportResult(const CsvExportResult& result);
     // The drawing view's highlights: the current wire-list row's net, the listed terminals.
     void updateHighlights();

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 
+#include "app/core_texts.h"
 #include "app/message_list_dialog.h"
 
 namespace torvane::app {
@@ -99,16 +100,35 @@ QtHost::QtHost(HostWidgets widgets, Answerer& answerer) : widgets_(std::move(wid
     clock_.start();
 }
 
+// A plain text of a command is one of the core's fixed texts or a text of the user's: shown
+// translated when it is the first.
 void QtHost::showMessage(const std::string& text)
 {
     showPending();
-    answerer_->showMessage(widgets_.window, QString::fromStdString(text));
+    answerer_->showMessage(widgets_.window, coreText(text));
 }
 
 bool QtHost::askYesNo(const std::string& text)
 {
     showPending();
-    return answerer_->askYesNo(widgets_.window, QString::fromStdString(text));
+    return answerer_->askYesNo(widgets_.window, coreText(text));
+}
+
+void QtHost::showText(const UserText& text)
+{
+    showPending();
+    answerer_->showMessage(widgets_.window, shownText(text));
+}
+
+bool QtHost::askYesNoText(const UserText& text)
+{
+    showPending();
+    return answerer_->askYesNo(widgets_.window, shownText(text));
+}
+
+void QtHost::setLabelText(HostLabel label, const UserText& text)
+{
+    setLabel(label, shownText(text).toStdString());
 }
 
 void QtHost::setProgressMaximum(int maximum)

@@ -98,6 +98,9 @@ public:
 
     void showMessage(const std::string& text) override;
     bool askYesNo(const std::string& text) override;
+    void showText(const UserText& text) override;
+    bool askYesNoText(const UserText& text) override;
+    void setLabelText(HostLabel label, const UserText& text) override;
     void setProgressMaximum(int maximum) override;
     void setProgressPart(int part, int parts) override;
     void stepProgress() override;

@@ -83,9 +83,10 @@ void DrawingCheckTest::findingIsListedAndShownInTheDrawing()
     auto* table = findings->findChild<QTableWidget*>(QStringLiteral("CheckFindingsTable"));
     QCOMPARE(table->rowCount(), 1);
     QCOMPARE(table->item(0, 0)->text(), QStringLiteral("エラー"));
-    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("t-joint"));
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("交点マークのないT字"));
     QCOMPARE(table->item(0, 2)->text(), QStringLiteral("tjoint.dxf"));
-    QVERIFY(table->item(0, 3)->text().contains(QStringLiteral("two nets")));
+    QVERIFY(table->item(0, 3)->text().contains(QStringLiteral("2 つのネット")));
+    QCOMPARE(table->item(0, 1)->toolTip(), QStringLiteral("t-joint"));
     QCOMPARE(findings->findChild<QLabel*>(QStringLiteral("CheckSummary"))->text(),
              QStringLiteral("図面 2 枚を調べました．エラー 1 件，警告 0 件．"));
     // Nothing is chosen yet: the view stays where it was.
@@ -178,7 +179,7 @@ void DrawingCheckTest::acceptedFindingsAreGreyedFilteredAndKept()
     auto* summary = findings->findChild<QLabel*>(QStringLiteral("CheckSummary"));
     QCOMPARE(table->rowCount(), 3); // the T-joint, then both ends of the open wire
     QCOMPARE(kinds->count(), 3);
-    QCOMPARE(kinds->itemText(2), QStringLiteral("dangling-end (2)"));
+    QCOMPARE(kinds->itemText(2), QStringLiteral("開放端 (2)"));
 
     // Filters by kind and by severity.
     kinds->setCurrentIndex(2);
@@ -187,7 +188,7 @@ void DrawingCheckTest::acceptedFindingsAreGreyedFilteredAndKept()
     QCOMPARE(table->rowCount(), 0);
     kinds->setCurrentIndex(0);
     QCOMPARE(table->rowCount(), 1);
-    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("t-joint"));
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("交点マークのないT字"));
     severities->setCurrentIndex(0);
 
     // Accepting the T-joint: kept in the file beside the drawing, hidden, counted apart; shown

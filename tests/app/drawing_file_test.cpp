@@ -164,7 +164,7 @@ void DrawingFileTest::exitAsksForEachModifiedDrawing()
     QVERIFY(!f.window->close());
     QCOMPARE(f.answerer.questions.size(), 2);
     QCOMPARE(f.answerer.messages.size(), 1);
-    QVERIFY2(f.answerer.messages.front().contains(files[1] + QStringLiteral(": is a folder")),
+    QVERIFY2(f.answerer.messages.front().contains(files[1] + QStringLiteral(": フォルダで")),
              qPrintable(f.answerer.messages.front()));
     QCOMPARE(fileBytes(files[0]), original);
     QVERIFY(!QFile::exists(files[0] + QStringLiteral(".bak")));
@@ -193,8 +193,9 @@ void DrawingFileTest::saveChecksEveryDrawingBeforeWritingOne()
     QVERIFY(f.answerer.questions.isEmpty());
     QCOMPARE(f.answerer.messages.size(), 1);
     const QString message = f.answerer.messages.front();
-    for (const QString& text : {QStringLiteral("no drawing written"), files[1] + QStringLiteral(": is read-only"),
-                                files[2] + QStringLiteral(": is gone")})
+    for (const QString& text :
+         {QStringLiteral("どの図面も書き込んでいません"), files[1] + QStringLiteral(": 読み取り専用です"),
+          files[2] + QStringLiteral(": なくなりました")})
         QVERIFY2(message.contains(text), qPrintable(message));
     QVERIFY2(!message.contains(QStringLiteral("--force")) && !message.contains(files[0]), qPrintable(message));
     QCOMPARE(fileBytes(files[0]), original);
@@ -241,8 +242,8 @@ void DrawingFileTest::aBackupPlaceTakenStopsTheSaveBeforeAnyWrite()
     f.child<QAction>(QStringLiteral("SaveDrawings"))->trigger();
     QCOMPARE(f.answerer.messages.size(), 1);
     const QString message = f.answerer.messages.front();
-    QVERIFY2(message.contains(QStringLiteral("no drawing written")) &&
-                 message.contains(files[1] + QStringLiteral(".bak: is a folder")),
+    QVERIFY2(message.contains(QStringLiteral("どの図面も書き込んでいません")) &&
+                 message.contains(files[1] + QStringLiteral(".bak: フォルダで")),
              qPrintable(message));
     QCOMPARE(fileBytes(files[0]), first);
     QVERIFY(!QFile::exists(files[0] + QStringLiteral(".bak")));

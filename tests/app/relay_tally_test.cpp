@@ -205,7 +205,7 @@ void RelayTallyTest::aRelayStickingOutOfTheLimitsIsToldInTheMessages()
     f.answerer.answers = {true};
     f.child<QAbstractButton>(QStringLiteral("Button6"))->click();
     QCOMPARE(f.answerer.messages.size(), 1);
-    QVERIFY2(f.answerer.messages[0].contains(QStringLiteral("long.dxf: relay \"") + QString(40, u'L') +
+    QVERIFY2(f.answerer.messages[0].contains(QStringLiteral("long.dxf: リレー \"") + QString(40, u'L') +
                                              QStringLiteral("...\"")),
              qPrintable(f.answerer.messages[0].left(300)));
     QCOMPARE(f.window->relayList().rowCount(), 2);

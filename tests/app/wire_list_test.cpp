@@ -441,7 +441,7 @@ void WireListTest::csvWarningsAreShownAfterTheWrite()
     QCOMPARE(f.answerer.messages.size(), 1);
     const QString message = f.answerer.messages.front();
     QVERIFY2(message.startsWith(QDir::toNativeSeparators(file)), qPrintable(message));
-    QVERIFY2(message.contains(QStringLiteral("・row 1:")) && message.contains(QStringLiteral("A,1")),
+    QVERIFY2(message.contains(QStringLiteral("・1 行目:")) && message.contains(QStringLiteral("A,1")),
              qPrintable(message));
 
     // A list the file holds as it is writes without a message.

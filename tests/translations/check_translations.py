@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Checks the translation files of the core's texts (translations/core_<language>.ts).
+"""Checks the translation files of the program's texts (translations/torvane_<language>.ts).
 
-Every text is in the one context "torvane" and has a finished, non-empty translation that uses
-the same placeholders as its pattern: each of %1..%n exactly as often, nothing else. A pattern
+Every text has a finished, non-empty translation that uses the same placeholders as its pattern:
+each of %1..%n exactly as often, nothing else. (The core's texts are all in the context
+"torvane": USER_TEXT checks that where the code is compiled.) A pattern
 numbers its placeholders without a gap, as the front end fills them with QString::arg.
 
 With --update-script scripts/update-translations.sh the files are also compared with what lupdate
@@ -21,7 +22,6 @@ import tempfile
 import xml.etree.ElementTree as ET
 
 PLACEHOLDER = re.compile(r"%(\d{1,2})")
-CONTEXT = "torvane"
 
 
 def placeholders(text):
@@ -40,9 +40,7 @@ def messages(path):
 def faults_of(path):
     faults = []
     for context, source, translation in messages(path):
-        where = f"{path.name}: {source!r}"
-        if context != CONTEXT:
-            faults.append(f"{where}: in the context {context!r}, not {CONTEXT!r}")
+        where = f"{path.name}: {context}: {source!r}"
         numbers = placeholders(source)
         if numbers and sorted(numbers) != list(range(1, max(numbers) + 1)):
             faults.append(f"{where}: the placeholders are not numbered %1..%{max(numbers)} without a gap")
