@@ -26,6 +26,7 @@ public:
     }
 
     std::string name() const override { return textOf(*object_.get("Name"), "SelectionSet.Name"); }
+    const Dispatch& object() const noexcept { return object_; }
     // The count, and each member with its id, are asked once between changes of the set.
     int count() const override
     {
@@ -269,6 +270,12 @@ const Dispatch* automationObjectOf(const cad::Document& document)
 {
     const auto* com = dynamic_cast<const ComDocument*>(&document);
     return com ? &com->doc() : nullptr;
+}
+
+const Dispatch* automationObjectOf(const cad::SelectionSet& set)
+{
+    const auto* com = dynamic_cast<const ComSelectionSet*>(&set);
+    return com ? &com->object() : nullptr;
 }
 
 } // namespace torvane::com

@@ -1,7 +1,7 @@
 // torvane-mock-bricscad: the mock BricsCAD as a process of its own. Opens the drawings given,
 // registers itself as the running application and answers automation calls until its standard
 // input closes (or a quarter of an hour passes).
-//   torvane-mock-bricscad [--program-id ID] [--ids64] [--no-interface] [--no-export]
+//   torvane-mock-bricscad [--program-id ID] [--ids64] [--id-offset N] [--no-interface] [--no-export]
 //                         [--pick-window X1,Y1,X2,Y2]
 //                         [--pick-point X,Y] [--save] FILE...
 // The user at the mock picks, when asked, the entities lying wholly inside the window of the
@@ -80,6 +80,8 @@ int main(int argc, char** argv)
         for (int i = 1; i < argc; ++i) {
             if (std::strcmp(argv[i], "--ids64") == 0)
                 state.idsAs64Bit = true;
+            else if (std::strcmp(argv[i], "--id-offset") == 0 && i + 1 < argc)
+                state.idOffset = std::strtoll(argv[++i], nullptr, 0);
             else if (std::strcmp(argv[i], "--pick-window") == 0 && i + 1 < argc)
                 pickWindow = argv[++i];
             else if (std::strcmp(argv[i], "--pick-point") == 0 && i + 1 < argc) {

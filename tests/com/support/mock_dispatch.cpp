@@ -170,8 +170,9 @@ void setPoint(VARIANT* result, const cad::Point& p)
     setDoubles(result, {p.x, p.y, p.z});
 }
 
-void setObjectId(VARIANT* result, cad::ObjectId id, const MockServerState& state)
+void setObjectId(VARIANT* result, cad::ObjectId engineId, const MockServerState& state)
 {
+    const cad::ObjectId id = engineId + state.idOffset;
     if (state.idsAs64Bit) {
         result->vt = VT_I8;
         result->llVal = id;

@@ -20,6 +20,9 @@ namespace torvane::testing {
 // What every object of one server shares: the switches a test sets and what it reads back.
 struct MockServerState {
     bool idsAs64Bit = false; // object ids as VT_I8 instead of VT_I4
+    // Object ids handed out as the engine's plus this: a CAD's ids bear no relation to the order
+    // of the entities in a file written of the drawing.
+    cad::ObjectId idOffset = 0;
     bool offerApplicationInterface = true;
     bool offerExport = true;   // Document.Export (a CAD without it is walked call by call)
     int exports = 0;           // copies written by Document.Export
