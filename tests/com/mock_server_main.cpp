@@ -3,10 +3,13 @@
 // input closes (or a quarter of an hour passes).
 //   torvane-mock-bricscad [--program-id ID] [--ids64] [--id-offset N] [--no-interface] [--no-export]
 //                         [--pick-window X1,Y1,X2,Y2]
-//                         [--pick-point X,Y] [--save] FILE...
+//                         [--pick-point X,Y] [--busy MEMBER:AFTER:MS] [--save] FILE...
 // The user at the mock picks, when asked, the entities lying wholly inside the window of the
 // active (last) drawing and then the point; with --save the drawings that were changed are saved
-// in place when the mock ends.
+// in place when the mock ends. With --busy the mock rejects every call, as BricsCAD does while a
+// command runs in it, for MS milliseconds (-1: until it ends) once MEMBER has been called AFTER
+// times. At the end it names on standard error the calls it served and rejected and the
+// selection sets left in each drawing.
 #include <windows.h>
 
 #include <cstdio>
@@ -89,7 +92,16 @@ int main(int argc, char** argv)
                 port.pointPicks.push_back(cad::Point{p.at(0), p.at(1), 0});
             } else if (std::strcmp(argv[i], "--save") == 0)
                 save = true;
-            else if (std::strcmp(argv[i], "--no-export") == 0)
+            else if (std::strcmp(argv[i], "--busy") == 0 && i + 1 < argc) {
+                const std::string spec = argv[++i];
+                const std::size_t a = spec.find(':');
+                const std::size_t b = spec.find(':', a == std::string::npos ? a : a + 1);
+                if (a == std::string::npos || b == std::string::npos)
+                    throw std::runtime_error("--busy takes MEMBER:AFTER:MS");
+                state.busyMember = spec.substr(0, a);
+                state.busyAfter = std::stoi(spec.substr(a + 1, b - a - 1));
+                state.busyFor = std::stoi(spec.substr(b + 1));
+            } else if (std::strcmp(argv[i], "--no-export") == 0)
                 state.offerExport = false;
             else if (std::strcmp(argv[i], "--no-interface") == 0)
                 state.offerApplicationInterface = false;
@@ -126,7 +138,15 @@ int main(int argc, char** argv)
         std::cerr << "calls served:";
         for (const auto& [member, count] : state.calls)
             std::cerr << ' ' << member << '=' << count;
-        std::cerr << '\n';
+        std::cerr << "\ncalls rejected: " << state.rejected << '\n';
+        for (int d = 0; d < app.documentCount(); ++d) {
+            const std::unique_ptr<cad::Document> document = app.documents()->item(d);
+            const std::unique_ptr<cad::SelectionSets> sets = document->selectionSets();
+            std::cerr << "selection sets left in " << document->name() << ':';
+            for (int k = 0; k < sets->count(); ++k)
+                std::cerr << ' ' << sets->item(k)->name();
+            std::cerr << '\n';
+        }
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "torvane-mock-bricscad: " << e.what() << std::endl;

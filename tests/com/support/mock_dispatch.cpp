@@ -272,6 +272,8 @@ HRESULT STDMETHODCALLTYPE MockDispatch::Invoke(DISPID id, REFIID, LCID, WORD fla
     if (id < 1 || static_cast<std::size_t>(id) > members_.size())
         return DISP_E_MEMBERNOTFOUND;
     const Member& m = members_[static_cast<std::size_t>(id - 1)];
+    if (state_.rejects(m.name))
+        return RPC_E_CALL_REJECTED;
     const int calls = ++state_.calls[m.name];
     VARIANT scratch;
     VariantInit(&scratch);
@@ -299,6 +301,16 @@ HRESULT STDMETHODCALLTYPE MockDispatch::Invoke(DISPID id, REFIID, LCID, WORD fla
     }
     VariantClear(&scratch);
     return S_OK;
+}
+
+bool MockServerState::rejects(const std::string& member)
+{
+    if (busyFrom == 0 && busyAfter >= 0 && member == busyMember && calls[member] >= busyAfter)
+        busyFrom = GetTickCount64();
+    if (busyFrom == 0 || (busyFor >= 0 && GetTickCount64() - busyFrom >= static_cast<std::uint64_t>(busyFor)))
+        return false;
+    ++rejected;
+    return true;
 }
 
 void MockDispatch::member(std::string name, Getter get, Putter put)

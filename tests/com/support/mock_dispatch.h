@@ -8,6 +8,7 @@
 #include <oaidl.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -28,6 +29,16 @@ struct MockServerState {
     int exports = 0;           // copies written by Document.Export
     std::string failingMember; // this member fails once it has been called failAfter times
     int failAfter = -1;
+    // Busy, as BricsCAD is while a command, a dialog or a regeneration runs in it: once busyMember
+    // has been called busyAfter times, every call is rejected (RPC_E_CALL_REJECTED) for busyFor
+    // milliseconds (-1: for good).
+    std::string busyMember;
+    int busyAfter = -1;
+    int busyFor = 0;
+    std::uint64_t busyFrom = 0; // when the rejections began (GetTickCount64); 0 before
+    int rejected = 0;           // calls rejected
+    // True when a call of member is to be rejected now.
+    bool rejects(const std::string& member);
     std::map<std::string, int> calls; // per member name
     std::atomic<long> liveObjects{0};
     long serverHeldObjects = 0;    // of those, the ones the server keeps (its documents)
