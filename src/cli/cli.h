@@ -54,6 +54,7 @@ struct DrawingSource {
     bool bricscad = false;
     bool callCounts = false; // with bricscad: the automation calls made, per member, on stderr
     bool walk = false;       // with bricscad: read call by call instead of from exported copies
+    double busyWait = 30;    // with bricscad: seconds a call waits while BricsCAD is busy
 };
 // FILE... (not required by the parser) and the BricsCAD options; the two exclude each other.
 void addDrawingSourceOptions(CLI::App& command, DrawingSource& source);

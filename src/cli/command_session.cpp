@@ -1,6 +1,7 @@
 #include "cli/command_session.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <iostream>
 
 #include "cli/grid_output.h"
@@ -32,7 +33,11 @@ DrawingSession::DrawingSession(const Context& context, const std::vector<std::st
 }
 
 DrawingSession::DrawingSession(const Context& context, const DrawingSource& source, bool assumeYes)
-    : settings(loadContextSettings(context)), bricscad_(source.bricscad ? linkToBricscad(source.walk) : nullptr),
+    : settings(loadContextSettings(context)),
+      bricscad_(source.bricscad
+                    ? linkToBricscad(source.walk, std::chrono::milliseconds(std::llround(source.busyWait * 1000.0)),
+                                     [this] { return host.stopRequested(); })
+                    : nullptr),
       connector(bricscad_ ? bricscad_->connector() : static_cast<CadConnector&>(embedded_)), host(assumeYes),
       files_(source.bricscad ? std::vector<std::string>{} : source.files), settingsFile_(context.settingsPath()),
       callCounts_(source.callCounts)

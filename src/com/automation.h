@@ -26,13 +26,20 @@ namespace torvane::com {
 class AutomationError : public CadError {
 public:
     AutomationError(std::string member, HRESULT result, const std::string& description);
+    // A call the CAD did not take because it was busy: what() is busyText's.
+    static AutomationError busy(std::string member, HRESULT result);
     HRESULT result() const noexcept { return result_; }
     const std::string& member() const noexcept { return member_; }
 
 private:
+    struct WholeText {};
+    AutomationError(std::string member, HRESULT result, const std::string& text, WholeText);
     std::string member_;
     HRESULT result_;
 };
+
+// "0x80010001".
+std::string hresultText(HRESULT result);
 
 // Owns one reference of a COM interface.
 template <class T> class ComRef {

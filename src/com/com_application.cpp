@@ -61,7 +61,10 @@ ComApartment::~ComApartment()
         CoUninitialize();
 }
 
-ComConnector::ComConnector(std::wstring programId) : programId_(std::move(programId)) {}
+ComConnector::ComConnector(std::wstring programId, BusyWait wait)
+    : busyFilter_(std::move(wait)), programId_(std::move(programId))
+{
+}
 
 ComConnector::~ComConnector() = default;
 

@@ -1,4 +1,5 @@
 // The document and what hangs off it: selection sets, layers, the utility and model space.
+#include "com/busy_cad.h"
 #include "com/com_roles.h"
 
 namespace torvane::com {
@@ -53,9 +54,11 @@ public:
         changed();
         object_.call("Clear");
     }
+    // A clean-up call: it waits out a busy CAD even after a stop request.
     void erase() override
     {
         changed();
+        const CleanupCalls cleanup;
         object_.call("Delete");
     }
 
