@@ -68,6 +68,40 @@ std::vector<torvane::cad::ObjectId> entitiesInside(torvane::cad::Document& docum
     return ids;
 }
 
+// COM interfaces end their objects' lives through Release, never through a base destructor.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
+// While the mock is busy, calls from other processes are turned away before they reach an object,
+// as a busy BricsCAD's message filter does; the caller's runtime then asks its own filter whether
+// to try again.
+class BusyServerFilter final : public IMessageFilter {
+public:
+    explicit BusyServerFilter(torvane::testing::MockServerState& state) : state_(state) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        *out = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IMessageFilter) ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    // Lives as long as the process.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO) override
+    {
+        if (!state_.busyNow())
+            return SERVERCALL_ISHANDLED;
+        ++state_.turnedAway;
+        return SERVERCALL_RETRYLATER;
+    }
+    DWORD STDMETHODCALLTYPE RetryRejectedCall(HTASK, DWORD, DWORD) override { return static_cast<DWORD>(-1); }
+    DWORD STDMETHODCALLTYPE MessagePending(HTASK, DWORD, DWORD) override { return PENDINGMSG_WAITDEFPROCESS; }
+
+private:
+    torvane::testing::MockServerState& state_;
+};
+
+#pragma GCC diagnostic pop
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -113,6 +147,8 @@ int main(int argc, char** argv)
         if (pickWindow)
             port.entityPicks.push_back(entitiesInside(*app.activeDocument(), numbersOf(pickWindow)));
         com::ComApartment apartment;
+        BusyServerFilter busyFilter(state);
+        CoRegisterMessageFilter(&busyFilter, nullptr);
         mainThread = GetCurrentThreadId();
         MSG message;
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE); // the thread's queue exists from here on
@@ -132,13 +168,15 @@ int main(int argc, char** argv)
             }
         }
         CoDisconnectObject(application, 0);
+        CoRegisterMessageFilter(nullptr, nullptr);
         application->Release();
         for (int d = 0; save && d < app.documentCount(); ++d)
             app.saveIfModified(d);
         std::cerr << "calls served:";
         for (const auto& [member, count] : state.calls)
             std::cerr << ' ' << member << '=' << count;
-        std::cerr << "\ncalls rejected: " << state.rejected << '\n';
+        std::cerr << "\ncalls rejected: " << state.rejected << " by the objects, " << state.turnedAway
+                  << " by the message filter\n";
         for (int d = 0; d < app.documentCount(); ++d) {
             const std::unique_ptr<cad::Document> document = app.documents()->item(d);
             const std::unique_ptr<cad::SelectionSets> sets = document->selectionSets();

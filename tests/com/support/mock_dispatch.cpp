@@ -307,10 +307,15 @@ bool MockServerState::rejects(const std::string& member)
 {
     if (busyFrom == 0 && busyAfter >= 0 && member == busyMember && calls[member] >= busyAfter)
         busyFrom = GetTickCount64();
-    if (busyFrom == 0 || (busyFor >= 0 && GetTickCount64() - busyFrom >= static_cast<std::uint64_t>(busyFor)))
+    if (!busyNow())
         return false;
     ++rejected;
     return true;
+}
+
+bool MockServerState::busyNow() const
+{
+    return busyFrom != 0 && (busyFor < 0 || GetTickCount64() - busyFrom < static_cast<std::uint64_t>(busyFor));
 }
 
 void MockDispatch::member(std::string name, Getter get, Putter put)

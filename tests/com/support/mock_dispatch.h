@@ -36,9 +36,12 @@ struct MockServerState {
     int busyAfter = -1;
     int busyFor = 0;
     std::uint64_t busyFrom = 0; // when the rejections began (GetTickCount64); 0 before
-    int rejected = 0;           // calls rejected
+    int rejected = 0;           // calls rejected by the objects
+    int turnedAway = 0;         // calls turned away by the server's message filter
     // True when a call of member is to be rejected now.
     bool rejects(const std::string& member);
+    // True while the busy time lasts.
+    bool busyNow() const;
     std::map<std::string, int> calls; // per member name
     std::atomic<long> liveObjects{0};
     long serverHeldObjects = 0;    // of those, the ones the server keeps (its documents)
