@@ -20,7 +20,7 @@ namespace {
 // it unless told to walk; the calls of every connection are counted.
 class ComLink final : public BricscadLink, public CadConnector {
 public:
-    ComLink(bool walk, com::BusyWait wait) : walk_(walk), connector_(com::BricscadProgramId, std::move(wait)) {}
+    ComLink(bool walk, com::CallLimits limits) : walk_(walk), connector_(com::BricscadProgramId, std::move(limits)) {}
 
     CadConnector& connector() override { return *this; }
 
@@ -75,9 +75,10 @@ private:
 } // namespace
 
 std::unique_ptr<BricscadLink> linkToBricscad(bool walk, std::chrono::milliseconds busyWait,
+                                             std::chrono::milliseconds answerTimeout,
                                              std::function<bool()> stopRequested)
 {
-    return std::make_unique<ComLink>(walk, com::BusyWait{busyWait, std::move(stopRequested)});
+    return std::make_unique<ComLink>(walk, com::CallLimits{busyWait, answerTimeout, std::move(stopRequested)});
 }
 
 bool bricscadReachable()
@@ -91,7 +92,8 @@ bool bricscadReachable()
 
 namespace torvane::cli {
 
-std::unique_ptr<BricscadLink> linkToBricscad(bool, std::chrono::milliseconds, std::function<bool()>)
+std::unique_ptr<BricscadLink> linkToBricscad(bool, std::chrono::milliseconds, std::chrono::milliseconds,
+                                             std::function<bool()>)
 {
     return nullptr;
 }

@@ -32,10 +32,19 @@ DrawingSession::DrawingSession(const Context& context, const std::vector<std::st
 {
 }
 
+namespace {
+
+std::chrono::milliseconds millisecondsOf(double seconds)
+{
+    return std::chrono::milliseconds(std::llround(seconds * 1000.0));
+}
+
+} // namespace
+
 DrawingSession::DrawingSession(const Context& context, const DrawingSource& source, bool assumeYes)
     : settings(loadContextSettings(context)),
       bricscad_(source.bricscad
-                    ? linkToBricscad(source.walk, std::chrono::milliseconds(std::llround(source.busyWait * 1000.0)),
+                    ? linkToBricscad(source.walk, millisecondsOf(source.busyWait), millisecondsOf(source.answerTimeout),
                                      [this] { return host.stopRequested(); })
                     : nullptr),
       connector(bricscad_ ? bricscad_->connector() : static_cast<CadConnector&>(embedded_)), host(assumeYes),

@@ -56,8 +56,10 @@ public:
 };
 // nullptr on builds without the automation client.
 // walk: every read a call of its own instead of one exported copy per drawing.
-// Calls wait up to busyWait for a busy BricsCAD, less when stopRequested turns true.
+// Calls wait up to busyWait for a busy BricsCAD and up to answerTimeout for its answer, less
+// when stopRequested turns true.
 std::unique_ptr<BricscadLink> linkToBricscad(bool walk, std::chrono::milliseconds busyWait,
+                                             std::chrono::milliseconds answerTimeout,
                                              std::function<bool()> stopRequested);
 
 class DrawingSession {

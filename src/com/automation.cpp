@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "com/busy_cad.h"
-
 namespace torvane::com {
 
 std::string hresultText(HRESULT result)
@@ -93,6 +91,12 @@ AutomationError::AutomationError(std::string member, HRESULT result, const std::
 AutomationError AutomationError::busy(std::string member, HRESULT result)
 {
     std::string text = busyText(member, result);
+    return AutomationError(std::move(member), result, text, WholeText{});
+}
+
+AutomationError AutomationError::givenUp(std::string member, HRESULT result, GiveUp why)
+{
+    std::string text = givenUpText(member, result, why);
     return AutomationError(std::move(member), result, text, WholeText{});
 }
 
@@ -459,11 +463,17 @@ Variant Dispatch::invoke(const char* member, WORD flags, std::vector<Variant>& a
     EXCEPINFO info{};
     UINT badArgument = 0;
     HRESULT hr = S_OK;
-    // A busy CAD's rejection that the runtime hands back is waited out here (see busy_cad.h).
+    // A busy CAD's rejection that the runtime hands back is waited out here, and a call given up
+    // in flight ends the command (see call_watch.h).
     const ULONGLONG start = GetTickCount64();
     for (;;) {
-        hr = object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
-                             (flags & DISPATCH_PROPERTYPUT) ? nullptr : result.get(), &info, &badArgument);
+        {
+            const CallInFlight flight;
+            hr = object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
+                                 (flags & DISPATCH_PROPERTYPUT) ? nullptr : result.get(), &info, &badArgument);
+            if (const GiveUp why = flight.givenUp(); why != GiveUp::No && FAILED(hr))
+                throw AutomationError::givenUp(interface_ + "." + member, hr, why);
+        }
         if (!isBusyAnswer(hr))
             break;
         const std::optional<DWORD> delay = nextTryAfter(static_cast<DWORD>(GetTickCount64() - start));

@@ -61,8 +61,8 @@ ComApartment::~ComApartment()
         CoUninitialize();
 }
 
-ComConnector::ComConnector(std::wstring programId, BusyWait wait)
-    : busyFilter_(std::move(wait)), programId_(std::move(programId))
+ComConnector::ComConnector(std::wstring programId, CallLimits limits)
+    : callWatch_(std::move(limits)), programId_(std::move(programId))
 {
 }
 

@@ -1,5 +1,5 @@
 // The document and what hangs off it: selection sets, layers, the utility and model space.
-#include "com/busy_cad.h"
+#include "com/call_watch.h"
 #include "com/com_roles.h"
 
 namespace torvane::com {

@@ -186,6 +186,21 @@ TEST(ComServerProcess, ABusyCadIsWaitedFor)
     }
 }
 
+// The mock hung in the middle of the scan (it answers a call only seconds later, taking no other
+// meanwhile): the call is given up after --answer-timeout and the command ends saying so.
+TEST(ComServerProcess, AnUnansweredCallEndsTheCommand)
+{
+    auto server = startServer(L"--hang HasAttributes:3:3000 " + sampleSheets());
+    const Outcome automation = runCli(L"wires --bricscad --yes --walk --answer-timeout 1");
+    EXPECT_EQ(automation.exitCode, 1u);
+    EXPECT_EQ(automation.err.rfind("torvane-cli: BricsCAD did not answer the call BlockReference.HasAttributes "
+                                   "within 1 s: it may be hung, or waiting for an answer in a dialog",
+                                   0),
+              0u)
+        << automation.err;
+    stopServer(server);
+}
+
 TEST(ComServerProcess, WireScanOfTheSuitesDrawingsEqualsTheEngine)
 {
     for (const Drawings& drawings : {generatedSheets(), fixtureDrawings()}) {

@@ -3,13 +3,15 @@
 // input closes (or a quarter of an hour passes).
 //   torvane-mock-bricscad [--program-id ID] [--ids64] [--id-offset N] [--no-interface] [--no-export]
 //                         [--pick-window X1,Y1,X2,Y2]
-//                         [--pick-point X,Y] [--busy MEMBER:AFTER:MS] [--save] FILE...
+//                         [--pick-point X,Y] [--busy MEMBER:AFTER:MS] [--hang MEMBER:AFTER:MS]
+//                         [--save] FILE...
 // The user at the mock picks, when asked, the entities lying wholly inside the window of the
 // active (last) drawing and then the point; with --save the drawings that were changed are saved
 // in place when the mock ends. With --busy the mock rejects every call, as BricsCAD does while a
 // command runs in it, for MS milliseconds (-1: until it ends) once MEMBER has been called AFTER
-// times. At the end it names on standard error the calls it served and rejected and the
-// selection sets left in each drawing.
+// times. With --hang the call of MEMBER after AFTER calls is answered MS milliseconds late, the
+// mock taking no other call meanwhile, as a hung BricsCAD. At the end it names on standard error the calls it served
+// and rejected and the selection sets left in each drawing.
 #include <windows.h>
 
 #include <cstdio>
@@ -51,6 +53,18 @@ std::vector<double> numbersOf(const char* text)
         p = *end == ',' ? end + 1 : end;
     }
     return out;
+}
+
+// "MEMBER:AFTER:MS" into its three parts.
+void memberAfterFor(const std::string& spec, std::string& member, int& after, int& milliseconds)
+{
+    const std::size_t a = spec.find(':');
+    const std::size_t b = a == std::string::npos ? a : spec.find(':', a + 1);
+    if (b == std::string::npos)
+        throw std::runtime_error("MEMBER:AFTER:MS expected, not " + spec);
+    member = spec.substr(0, a);
+    after = std::stoi(spec.substr(a + 1, b - a - 1));
+    milliseconds = std::stoi(spec.substr(b + 1));
 }
 
 // The entities wholly inside the window of the document, in drawing order.
@@ -126,16 +140,11 @@ int main(int argc, char** argv)
                 port.pointPicks.push_back(cad::Point{p.at(0), p.at(1), 0});
             } else if (std::strcmp(argv[i], "--save") == 0)
                 save = true;
-            else if (std::strcmp(argv[i], "--busy") == 0 && i + 1 < argc) {
-                const std::string spec = argv[++i];
-                const std::size_t a = spec.find(':');
-                const std::size_t b = spec.find(':', a == std::string::npos ? a : a + 1);
-                if (a == std::string::npos || b == std::string::npos)
-                    throw std::runtime_error("--busy takes MEMBER:AFTER:MS");
-                state.busyMember = spec.substr(0, a);
-                state.busyAfter = std::stoi(spec.substr(a + 1, b - a - 1));
-                state.busyFor = std::stoi(spec.substr(b + 1));
-            } else if (std::strcmp(argv[i], "--no-export") == 0)
+            else if (std::strcmp(argv[i], "--busy") == 0 && i + 1 < argc)
+                memberAfterFor(argv[++i], state.busyMember, state.busyAfter, state.busyFor);
+            else if (std::strcmp(argv[i], "--hang") == 0 && i + 1 < argc)
+                memberAfterFor(argv[++i], state.hangMember, state.hangAfter, state.hangFor);
+            else if (std::strcmp(argv[i], "--no-export") == 0)
                 state.offerExport = false;
             else if (std::strcmp(argv[i], "--no-interface") == 0)
                 state.offerApplicationInterface = false;

@@ -275,6 +275,8 @@ HRESULT STDMETHODCALLTYPE MockDispatch::Invoke(DISPID id, REFIID, LCID, WORD fla
     if (state_.rejects(m.name))
         return RPC_E_CALL_REJECTED;
     const int calls = ++state_.calls[m.name];
+    if (m.name == state_.hangMember && calls == state_.hangAfter + 1)
+        Sleep(static_cast<DWORD>(state_.hangFor));
     VARIANT scratch;
     VariantInit(&scratch);
     try {

@@ -38,6 +38,11 @@ struct MockServerState {
     std::uint64_t busyFrom = 0; // when the rejections began (GetTickCount64); 0 before
     int rejected = 0;           // calls rejected by the objects
     int turnedAway = 0;         // calls turned away by the server's message filter
+    // Hung, as BricsCAD is when its process stops: the call of hangMember after it has been called
+    // hangAfter times is answered only hangFor milliseconds later.
+    std::string hangMember;
+    int hangAfter = -1;
+    int hangFor = 0;
     // True when a call of member is to be rejected now.
     bool rejects(const std::string& member);
     // True while the busy time lasts.

@@ -9,7 +9,7 @@
 #include <filesystem>
 
 #include "cad/connection.h"
-#include "com/busy_cad.h"
+#include "com/call_watch.h"
 #include "com/com_application.h"
 #include "com/snapshot.h"
 #include "com/support/mock_bricscad.h"
@@ -38,7 +38,7 @@ Scan scanBusy(const std::string& busyMember, int busyAfter, int busyFor, std::ch
 {
     com::ComApartment apartment;
     std::atomic<bool> stop{stopped};
-    com::BusyCadFilter filter(com::BusyWait{patience, [&stop] { return stop.load(); }});
+    com::CallWatch watch(com::CallLimits{patience, std::chrono::seconds(120), [&stop] { return stop.load(); }});
     engine::ScriptedPort port;
     engine::EmbeddedApplication engine(&port);
     engine.open(std::filesystem::path(TORVANE_SOURCE_DIR) / "samples" / "sheet1.dxf");
