@@ -258,6 +258,11 @@ public:
     // A query to run many times. The default runs the selection set's own calls with a copy of
     // the filter, which is all an automation client can do.
     virtual std::unique_ptr<PreparedQuery> prepareQuery(SelectMode mode, const Filter& filter);
+    // The id a list keeps for an entity of this document: what Entity::objectId gave, or, where
+    // the document answers from a copy of a drawing open in the CAD, the CAD's own id of that
+    // entity (asked of the CAD here, and only here). A command puts an id into its results through
+    // this; inside a run it may use either id with objectById.
+    virtual ObjectId listedId(ObjectId id) const { return id; }
 };
 
 class Documents {

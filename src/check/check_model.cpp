@@ -456,6 +456,8 @@ bool isContinuationText(std::string_view text)
 Finding CheckedDocument::finding(FindingKind kind, Severity severity, const cad::Point& point,
                                  std::vector<cad::ObjectId> entities, UserText text) const
 {
+    for (cad::ObjectId& id : entities)
+        id = document_.listedId(id);
     std::string message = text.text();
     return {kind,           severity, index_, name_, {point.x, point.y, 0.0}, std::move(entities), std::move(message),
             std::move(text)};

@@ -147,6 +147,9 @@ DrawingCheckResult checkDrawings(CadConnector& connector, const Settings& settin
         checked.judgeUntalliedContacts(documentRelays, findings);
         if (checked.stopped())
             break;
+        // Kept for the findings across the drawings, which name them as lists do.
+        for (check::RelayBlock& relay : documentRelays)
+            relay.id = document->listedId(relay.id);
         relays.insert(relays.end(), documentRelays.begin(), documentRelays.end());
         ++result.documentsChecked;
         host.stepProgress();

@@ -20,7 +20,7 @@ namespace {
 // it unless told to walk; the calls of every connection are counted.
 class ComLink final : public BricscadLink, public CadConnector {
 public:
-    explicit ComLink(bool walk) : walk_(walk) {}
+    ComLink(bool walk, com::CallLimits limits) : walk_(walk), connector_(com::BricscadProgramId, std::move(limits)) {}
 
     CadConnector& connector() override { return *this; }
 
@@ -74,9 +74,11 @@ private:
 
 } // namespace
 
-std::unique_ptr<BricscadLink> linkToBricscad(bool walk)
+std::unique_ptr<BricscadLink> linkToBricscad(bool walk, std::chrono::milliseconds busyWait,
+                                             std::chrono::milliseconds answerTimeout,
+                                             std::function<bool()> stopRequested)
 {
-    return std::make_unique<ComLink>(walk);
+    return std::make_unique<ComLink>(walk, com::CallLimits{busyWait, answerTimeout, std::move(stopRequested)});
 }
 
 bool bricscadReachable()
@@ -90,7 +92,8 @@ bool bricscadReachable()
 
 namespace torvane::cli {
 
-std::unique_ptr<BricscadLink> linkToBricscad(bool)
+std::unique_ptr<BricscadLink> linkToBricscad(bool, std::chrono::milliseconds, std::chrono::milliseconds,
+                                             std::function<bool()>)
 {
     return nullptr;
 }

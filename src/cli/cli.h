@@ -52,8 +52,10 @@ void addYesFlag(CLI::App& command, bool& yes);
 struct DrawingSource {
     std::vector<std::string> files;
     bool bricscad = false;
-    bool callCounts = false; // with bricscad: the automation calls made, per member, on stderr
-    bool walk = false;       // with bricscad: read call by call instead of from exported copies
+    bool callCounts = false;    // with bricscad: the automation calls made, per member, on stderr
+    bool walk = false;          // with bricscad: read call by call instead of from exported copies
+    double busyWait = 30;       // with bricscad: seconds a call waits while BricsCAD is busy
+    double answerTimeout = 120; // with bricscad: seconds a call BricsCAD took may go unanswered
 };
 // FILE... (not required by the parser) and the BricsCAD options; the two exclude each other.
 void addDrawingSourceOptions(CLI::App& command, DrawingSource& source);

@@ -1,6 +1,7 @@
 #include "cli/command_session.h"
 
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <iostream>
 
 #include "cli/grid_output.h"
@@ -31,8 +32,21 @@ DrawingSession::DrawingSession(const Context& context, const std::vector<std::st
 {
 }
 
+namespace {
+
+std::chrono::milliseconds millisecondsOf(double seconds)
+{
+    return std::chrono::milliseconds(std::llround(seconds * 1000.0));
+}
+
+} // namespace
+
 DrawingSession::DrawingSession(const Context& context, const DrawingSource& source, bool assumeYes)
-    : settings(loadContextSettings(context)), bricscad_(source.bricscad ? linkToBricscad(source.walk) : nullptr),
+    : settings(loadContextSettings(context)),
+      bricscad_(source.bricscad
+                    ? linkToBricscad(source.walk, millisecondsOf(source.busyWait), millisecondsOf(source.answerTimeout),
+                                     [this] { return host.stopRequested(); })
+                    : nullptr),
       connector(bricscad_ ? bricscad_->connector() : static_cast<CadConnector&>(embedded_)), host(assumeYes),
       files_(source.bricscad ? std::vector<std::string>{} : source.files), settingsFile_(context.settingsPath()),
       callCounts_(source.callCounts)

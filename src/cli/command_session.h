@@ -3,6 +3,7 @@
 // the modified drawings saved, and how the command ended mapped to the exit code.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -55,7 +56,11 @@ public:
 };
 // nullptr on builds without the automation client.
 // walk: every read a call of its own instead of one exported copy per drawing.
-std::unique_ptr<BricscadLink> linkToBricscad(bool walk);
+// Calls wait up to busyWait for a busy BricsCAD and up to answerTimeout for its answer, less
+// when stopRequested turns true.
+std::unique_ptr<BricscadLink> linkToBricscad(bool walk, std::chrono::milliseconds busyWait,
+                                             std::chrono::milliseconds answerTimeout,
+                                             std::function<bool()> stopRequested);
 
 class DrawingSession {
 public:

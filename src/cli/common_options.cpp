@@ -43,6 +43,18 @@ CLI::Option* addBricscadOptions(CLI::App& command, DrawingSource& source, CLI::O
                   "With --bricscad: read the drawings call by call instead of from one exported copy "
                   "each")
         ->needs(bricscad);
+    command
+        .add_option("--busy-wait", source.busyWait,
+                    "With --bricscad: seconds each call waits while BricsCAD is busy (a command, a dialog or a "
+                    "regeneration running in it) before the command ends; Ctrl-C ends the wait (default 30)")
+        ->check(CLI::Range(0.0, 86400.0))
+        ->needs(bricscad);
+    command
+        .add_option("--answer-timeout", source.answerTimeout,
+                    "With --bricscad: seconds a call BricsCAD has taken may go unanswered (BricsCAD hung, or "
+                    "waiting in a dialog) before the command ends; Ctrl-C gives the call up at once (default 120)")
+        ->check(CLI::Range(0.1, 86400.0))
+        ->needs(bricscad);
     files->excludes(bricscad);
     return bricscad;
 }

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 namespace torvane::com {
-namespace {
 
 std::string hresultText(HRESULT result)
 {
@@ -12,6 +11,8 @@ std::string hresultText(HRESULT result)
     std::snprintf(buffer, sizeof buffer, "0x%08lX", static_cast<unsigned long>(result));
     return buffer;
 }
+
+namespace {
 
 std::string systemText(HRESULT result)
 {
@@ -80,6 +81,23 @@ AutomationError::AutomationError(std::string member, HRESULT result, const std::
                (description.empty() ? std::string() : ": " + description)),
       member_(std::move(member)), result_(result)
 {
+}
+
+AutomationError::AutomationError(std::string member, HRESULT result, const std::string& text, WholeText)
+    : CadError(text), member_(std::move(member)), result_(result)
+{
+}
+
+AutomationError AutomationError::busy(std::string member, HRESULT result)
+{
+    std::string text = busyText(member, result);
+    return AutomationError(std::move(member), result, text, WholeText{});
+}
+
+AutomationError AutomationError::givenUp(std::string member, HRESULT result, GiveUp why)
+{
+    std::string text = givenUpText(member, result, why);
+    return AutomationError(std::move(member), result, text, WholeText{});
 }
 
 Variant& Variant::operator=(Variant&& other) noexcept
@@ -444,8 +462,25 @@ Variant Dispatch::invoke(const char* member, WORD flags, std::vector<Variant>& a
     Variant result;
     EXCEPINFO info{};
     UINT badArgument = 0;
-    HRESULT hr = object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
+    HRESULT hr = S_OK;
+    // A busy CAD's rejection that the runtime hands back is waited out here, and a call given up
+    // in flight ends the command (see call_watch.h).
+    const ULONGLONG start = GetTickCount64();
+    for (;;) {
+        {
+            const CallInFlight flight;
+            hr = object_->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params,
                                  (flags & DISPATCH_PROPERTYPUT) ? nullptr : result.get(), &info, &badArgument);
+            if (const GiveUp why = flight.givenUp(); why != GiveUp::No && FAILED(hr))
+                throw AutomationError::givenUp(interface_ + "." + member, hr, why);
+        }
+        if (!isBusyAnswer(hr))
+            break;
+        const std::optional<DWORD> delay = nextTryAfter(static_cast<DWORD>(GetTickCount64() - start));
+        if (!delay)
+            throw AutomationError::busy(interface_ + "." + member, hr);
+        Sleep(*delay);
+    }
     if (FAILED(hr)) {
         std::string text = hr == DISP_E_EXCEPTION ? exceptionText(info, hr) : std::string();
         if (text.empty())

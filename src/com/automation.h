@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "cad/cad.h"
+#include "com/call_watch.h"
 #include "shell/error.h"
 
 namespace torvane::com {
@@ -26,13 +27,22 @@ namespace torvane::com {
 class AutomationError : public CadError {
 public:
     AutomationError(std::string member, HRESULT result, const std::string& description);
+    // A call the CAD did not take because it was busy, and a call given up in flight: what() is
+    // busyText's and givenUpText's.
+    static AutomationError busy(std::string member, HRESULT result);
+    static AutomationError givenUp(std::string member, HRESULT result, GiveUp why);
     HRESULT result() const noexcept { return result_; }
     const std::string& member() const noexcept { return member_; }
 
 private:
+    struct WholeText {};
+    AutomationError(std::string member, HRESULT result, const std::string& text, WholeText);
     std::string member_;
     HRESULT result_;
 };
+
+// "0x80010001".
+std::string hresultText(HRESULT result);
 
 // Owns one reference of a COM interface.
 template <class T> class ComRef {

@@ -61,7 +61,10 @@ ComApartment::~ComApartment()
         CoUninitialize();
 }
 
-ComConnector::ComConnector(std::wstring programId) : programId_(std::move(programId)) {}
+ComConnector::ComConnector(std::wstring programId, CallLimits limits)
+    : callWatch_(std::move(limits)), programId_(std::move(programId))
+{
+}
 
 ComConnector::~ComConnector() = default;
 

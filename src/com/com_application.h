@@ -12,6 +12,7 @@
 #include "cad/cad.h"
 #include "cad/connection.h"
 #include "com/automation.h"
+#include "com/call_watch.h"
 
 namespace torvane::com {
 
@@ -53,10 +54,11 @@ private:
 
 // Finds the running application by its program identifier: the class id, the running-object
 // table, the application interface. A missing interface is Unsupported; every other failure
-// NotFound. The application stays connected while the connector lives.
+// NotFound. The application stays connected while the connector lives, and its calls are
+// watched within the limits given.
 class ComConnector final : public CadConnector {
 public:
-    explicit ComConnector(std::wstring programId = BricscadProgramId);
+    explicit ComConnector(std::wstring programId = BricscadProgramId, CallLimits limits = {});
     ~ComConnector() override;
 
     cad::Application* connect(ConnectionFailure& failure) override;
@@ -64,6 +66,7 @@ public:
 
 private:
     ComApartment apartment_;
+    CallWatch callWatch_;
     std::wstring programId_;
     std::unique_ptr<ComApplication> application_;
 };

@@ -1,4 +1,5 @@
 // The document and what hangs off it: selection sets, layers, the utility and model space.
+#include "com/call_watch.h"
 #include "com/com_roles.h"
 
 namespace torvane::com {
@@ -26,6 +27,7 @@ public:
     }
 
     std::string name() const override { return textOf(*object_.get("Name"), "SelectionSet.Name"); }
+    const Dispatch& object() const noexcept { return object_; }
     // The count, and each member with its id, are asked once between changes of the set.
     int count() const override
     {
@@ -52,9 +54,11 @@ public:
         changed();
         object_.call("Clear");
     }
+    // A clean-up call: it waits out a busy CAD even after a stop request.
     void erase() override
     {
         changed();
+        const CleanupCalls cleanup;
         object_.call("Delete");
     }
 
@@ -269,6 +273,12 @@ const Dispatch* automationObjectOf(const cad::Document& document)
 {
     const auto* com = dynamic_cast<const ComDocument*>(&document);
     return com ? &com->doc() : nullptr;
+}
+
+const Dispatch* automationObjectOf(const cad::SelectionSet& set)
+{
+    const auto* com = dynamic_cast<const ComSelectionSet*>(&set);
+    return com ? &com->object() : nullptr;
 }
 
 } // namespace torvane::com

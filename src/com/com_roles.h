@@ -66,6 +66,8 @@ std::unique_ptr<cad::Text> makeText(Dispatch object, std::shared_ptr<DocumentCon
 std::unique_ptr<cad::Document> makeDocument(Dispatch document);
 // The automation object of a document made by makeDocument; nullptr for any other document.
 const Dispatch* automationObjectOf(const cad::Document& document);
+// The automation object of a selection set of such a document; nullptr for any other set.
+const Dispatch* automationObjectOf(const cad::SelectionSet& set);
 
 // Object ids as the server hands them out (VT_I4 or VT_I8, the type noted in the session) and
 // back in the type they came in.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -15,6 +16,19 @@
 #include "engine/engine.h"
 
 namespace torvane::com {
+
+// Inside a command's run an entity of a copy goes by the copy's id moved into a range no CAD
+// hands out (its ids are 32-bit numbers or addresses of its process), so that asking the CAD for
+// its own id waits until a result needs it, and objectById tells the two kinds apart.
+namespace {
+constexpr cad::ObjectId CopyIdBase = cad::ObjectId{1} << 62;
+constexpr cad::ObjectId CopyIdEnd = CopyIdBase + (cad::ObjectId{1} << 32);
+
+bool isCopyId(cad::ObjectId id)
+{
+    return id >= CopyIdBase && id < CopyIdEnd;
+}
+} // namespace
 
 // One CAD document and its exported copy, a document of the copies' engine.
 struct DocumentSnapshot {
@@ -42,23 +56,68 @@ struct DocumentSnapshot {
         return id;
     }
 
-    // The entity of the copy the CAD's id names (two calls the first time it is asked).
-    cad::ObjectId copyIdOf(cad::ObjectId cadId)
+    // The entity of the copy an id names: an id of the run, or the CAD's own (two calls the first
+    // time such an id is asked).
+    cad::ObjectId copyIdOf(cad::ObjectId id)
     {
-        if (auto it = copyIds.find(cadId); it != copyIds.end())
+        if (isCopyId(id))
+            return id - CopyIdBase;
+        if (auto it = copyIds.find(id); it != copyIds.end())
             return it->second;
         const Dispatch object = Dispatch::fromResult(
             cadObject.sharedSession(),
-            cadObject.call("ObjectIdToObject", arguments(objectIdArgument(cadId, cadObject.session()))), "Entity",
+            cadObject.call("ObjectIdToObject", arguments(objectIdArgument(id, cadObject.session()))), "Entity",
             "Document.ObjectIdToObject");
         const std::string handle = textOf(*object.get("Handle"), "Entity.Handle");
-        const std::optional<cad::ObjectId> id = copies->findByHandle(copyIndex, handle);
-        if (!id)
-            throw CadError(name + ": object " + std::to_string(cadId) + " is not a model-space entity");
-        cadIds.emplace(*id, cadId);
-        copyIds.emplace(cadId, *id);
-        return *id;
+        const std::optional<cad::ObjectId> copyId = copies->findByHandle(copyIndex, handle);
+        if (!copyId)
+            throw CadError(name + ": object " + std::to_string(id) + " is not a model-space entity");
+        cadIds.emplace(*copyId, id);
+        copyIds.emplace(id, *copyId);
+        return *copyId;
     }
+
+    // The id a list keeps: the CAD's own.
+    cad::ObjectId listedId(cad::ObjectId id) { return isCopyId(id) ? cadIdOf(id - CopyIdBase) : id; }
+
+    // A layer's lock changed in the copy. The CAD's own selections are what a lock change is
+    // made for in a run, and the copy answers those; so the CAD is told only before something is
+    // written to it, or when the command lets go of the layer with its flag still changed.
+    void lockChanged(const std::string& layerName, bool wasLocked, bool locked)
+    {
+        lockFlags.try_emplace(layerName, LockFlags{wasLocked, locked}).first->second.copy = locked;
+    }
+
+    // Brings the CAD's layer locks to the copy's.
+    void sendLocks()
+    {
+        for (auto& [layerName, flags] : lockFlags) {
+            if (flags.cad == flags.copy)
+                continue;
+            cadLayer(layerName).put("Lock", Variant::ofBool(flags.copy));
+            flags.cad = flags.copy;
+        }
+    }
+
+private:
+    // The CAD's layer of that name (asked once per name).
+    const Dispatch& cadLayer(const std::string& layerName)
+    {
+        if (auto it = cadLayers.find(layerName); it != cadLayers.end())
+            return it->second;
+        if (!cadLayerTable)
+            cadLayerTable = cadObject.object("Layers", "Layers");
+        Dispatch layer = cadLayerTable.object("Item", "Layer", arguments(Variant::ofText(layerName)));
+        return cadLayers.emplace(layerName, std::move(layer)).first->second;
+    }
+
+    struct LockFlags {
+        bool cad;
+        bool copy;
+    };
+    Dispatch cadLayerTable;
+    std::map<std::string, Dispatch> cadLayers;
+    std::map<std::string, LockFlags> lockFlags;
 };
 
 namespace {
@@ -75,7 +134,7 @@ public:
     {
     }
 
-    cad::ObjectId objectId() const override { return snapshot_->cadIdOf(copy_->objectId()); }
+    cad::ObjectId objectId() const override { return CopyIdBase + copy_->objectId(); }
     std::string layer() const override { return copy_->layer(); }
     cad::Extents extents() const override { return copy_->extents(); }
     cad::Polyline* asPolyline() override { return copy_->asPolyline() ? cadEntity().asPolyline() : nullptr; }
@@ -84,8 +143,9 @@ public:
 protected:
     cad::Entity& cadEntity()
     {
+        snapshot_->sendLocks();
         if (!cadEntity_)
-            cadEntity_ = snapshot_->cad->objectById(objectId());
+            cadEntity_ = snapshot_->cad->objectById(snapshot_->cadIdOf(copy_->objectId()));
         return *cadEntity_;
     }
 
@@ -108,6 +168,7 @@ public:
 
     cad::AttributeRef& at(std::size_t index, const std::string& tag)
     {
+        snapshot_->sendLocks();
         if (!block_) {
             block_ = snapshot_->cad->objectById(snapshot_->cadIdOf(copyId_));
             list_ = cad::requireBlockRef(*block_).attributes();
@@ -248,13 +309,63 @@ private:
     std::unique_ptr<cad::PreparedQuery> copy_;
 };
 
+// A layer as the copy has it; a change of its lock reaches the CAD as DocumentSnapshot::lockChanged says.
+class CopiedLayer final : public cad::Layer {
+public:
+    CopiedLayer(std::unique_ptr<cad::Layer> copy, SnapshotRef snapshot)
+        : copy_(std::move(copy)), snapshot_(std::move(snapshot))
+    {
+    }
+    ~CopiedLayer() override
+    {
+        try {
+            snapshot_->sendLocks();
+        } catch (const std::exception&) {
+            // The CAD refused: its lock stays as it was, as when a restore of the lock fails.
+        }
+    }
+    CopiedLayer(const CopiedLayer&) = delete;
+    CopiedLayer& operator=(const CopiedLayer&) = delete;
+
+    std::string name() const override { return copy_->name(); }
+    bool locked() const override { return copy_->locked(); }
+    void setLocked(bool locked) override
+    {
+        snapshot_->lockChanged(copy_->name(), copy_->locked(), locked);
+        copy_->setLocked(locked);
+    }
+
+private:
+    std::unique_ptr<cad::Layer> copy_;
+    SnapshotRef snapshot_;
+};
+
+class CopiedLayers final : public cad::Layers {
+public:
+    CopiedLayers(std::unique_ptr<cad::Layers> copy, SnapshotRef snapshot)
+        : copy_(std::move(copy)), snapshot_(std::move(snapshot))
+    {
+    }
+    int count() const override { return copy_->count(); }
+    std::unique_ptr<cad::Layer> item(int index) const override
+    {
+        return std::make_unique<CopiedLayer>(copy_->item(index), snapshot_);
+    }
+
+private:
+    std::unique_ptr<cad::Layers> copy_;
+    SnapshotRef snapshot_;
+};
+
 class CopiedDocument final : public cad::Document {
 public:
     explicit CopiedDocument(SnapshotRef snapshot) : snapshot_(std::move(snapshot)) {}
 
     std::string name() const override { return snapshot_->name; }
     cad::Variable getVariable(const std::string& name) const override { return copy().getVariable(name); }
-    void regen(int viewports) override { snapshot_->cad->regen(viewports); }
+    // A regeneration brings the CAD's display up to date for its own selections; the copy's
+    // selections need none.
+    void regen(int) override {}
     void activate() override { snapshot_->cad->activate(); }
     std::unique_ptr<cad::Entity> objectById(cad::ObjectId id) const override
     {
@@ -264,8 +375,15 @@ public:
     {
         return std::make_unique<CopiedSelectionSets>(copy().selectionSets(), snapshot_);
     }
-    std::unique_ptr<cad::Layers> layers() override { return snapshot_->cad->layers(); }
-    std::unique_ptr<cad::ModelSpace> modelSpace() override { return snapshot_->cad->modelSpace(); }
+    std::unique_ptr<cad::Layers> layers() override
+    {
+        return std::make_unique<CopiedLayers>(copy().layers(), snapshot_);
+    }
+    std::unique_ptr<cad::ModelSpace> modelSpace() override
+    {
+        snapshot_->sendLocks();
+        return snapshot_->cad->modelSpace();
+    }
     std::unique_ptr<cad::Utility> utility() override { return snapshot_->cad->utility(); }
     bool sameDocument(const cad::Document& other) const override
     {
@@ -277,6 +395,7 @@ public:
     {
         return std::make_unique<CopiedQuery>(copy().prepareQuery(mode, filter));
     }
+    cad::ObjectId listedId(cad::ObjectId id) const override { return snapshot_->listedId(id); }
 
 private:
     cad::Document& copy() const { return *snapshot_->copy; }
@@ -346,6 +465,17 @@ std::string readWhole(const std::filesystem::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+// An empty selection set of the CAD's document for Export: one Add call unless the name is taken.
+std::unique_ptr<cad::SelectionSet> exportSelectionSet(cad::Document& cadDocument)
+{
+    const std::string name = "TORVANE_EXPORT";
+    try {
+        return cadDocument.selectionSets()->add(name);
+    } catch (const AutomationError&) {
+        return emptySelectionSet(cadDocument, name);
+    }
+}
+
 // True when the CAD does not know the member at all (an older or other CAD).
 bool unknownMember(const AutomationError& e)
 {
@@ -406,16 +536,11 @@ std::shared_ptr<DocumentSnapshot> SnapshotApplication::take(cad::Document& cadDo
     file += L".dxf";
     std::string bytes;
     {
-        // Export takes a selection set, which it ignores for DXF: an empty one of the
-        // document's (emptied and reused when a set of the name is left over), deleted again.
-        SelectionSetGuard guard(emptySelectionSet(cadDocument, "TORVANE_EXPORT"));
-        const Dispatch sets = object->object("SelectionSets", "SelectionSets");
-        Dispatch set;
-        for (int k = static_cast<int>(integerOf(*sets.get("Count"), "SelectionSets.Count")) - 1; k >= 0 && !set; --k) {
-            Dispatch candidate = sets.object("Item", "SelectionSet", arguments(Variant::ofInt(k)));
-            if (textOf(*candidate.get("Name"), "SelectionSet.Name") == "TORVANE_EXPORT")
-                set = std::move(candidate);
-        }
+        // Export takes a selection set, which it ignores for DXF: an empty one of the document's,
+        // deleted again (a set of the name left over from a run that could not delete it is
+        // emptied and reused).
+        SelectionSetGuard guard(exportSelectionSet(cadDocument));
+        const Dispatch& set = *automationObjectOf(*guard);
         try {
             object->call("Export", arguments(Variant::ofText(utf8FromWide(base.c_str(), base.native().size())),
                                              Variant::ofText("DXF"), Variant::ofObject(set.raw())));

@@ -2,12 +2,16 @@
 // (Document.Export, which writes the whole drawing to a new file and leaves the open document,
 // its name and its path as they were), read by the embedded engine, and the commands' selections
 // and reads are answered from that copy. What leaves the copy stays the CAD's own:
-// - object ids: an entity's id is asked of the CAD by its handle when a command first asks for it
-//   (Document.HandleToObject, then ObjectID), and an id from the CAD finds its entity in the copy
-//   by the handle the CAD gives for it;
-// - writes (attribute texts, added entities, layer locks), picks and the view go to the CAD, one
-//   call each as over the walk; an attribute text written is written into the copy too, so that
-//   it reads back as written.
+// - object ids: inside a command's run an entity goes by an id of the copy; a command's results
+//   keep the CAD's own (Document::listedId), asked of the CAD by the entity's handle only for the
+//   entities a result names (Document.HandleToObject, then ObjectID), and an id from the CAD
+//   finds its entity in the copy by the handle the CAD gives for it;
+// - writes (attribute texts, added entities), picks and the view go to the CAD, one call each as
+//   over the walk; an attribute text written is written into the copy too, so that it reads back
+//   as written. A layer's lock is changed in the copy, and in the CAD only before something is
+//   written to it or when the command lets go of the layer with the flag still changed (the
+//   CAD's selections, which the flag is changed for, are answered by the copy);
+// - a regeneration, which readies the CAD's display for its own selections, is left out.
 // A document that cannot be exported (a CAD without the call, or a copy whose entities lack
 // handles) is walked call by call instead; so are all documents with the walk route.
 #pragma once

@@ -144,7 +144,7 @@ private:
             host_.setProgressPosition(0);
             host_.setLabelText(HostLabel::RelayStage, UserText(USER_TEXT("torvane", "ブロック選択中....")));
             // Pass 1: the coils give their rows the sheet, document and object id.
-            walkBlocks(*set, members, [&](cad::BlockRef& block) { takeCoil(block, d, sheet); });
+            walkBlocks(*set, members, [&](cad::BlockRef& block) { takeCoil(*document, block, d, sheet); });
             host_.setProgressPart(2 * d + 1, 2 * documentCount);
             host_.setProgressPosition(0);
             // Pass 2: the contacts are counted and listed for the C-contact search.
@@ -197,7 +197,7 @@ private:
         }
     }
 
-    void takeCoil(cad::BlockRef& block, int d, const std::string& sheet)
+    void takeCoil(const cad::Document& document, cad::BlockRef& block, int d, const std::string& sheet)
     {
         const std::string relay = readTerminalText(block, settings_);
         if (!coils_.matches(block.name()))
@@ -207,7 +207,7 @@ private:
         entry.sheet = sheet;
         entry.hasCoil = true;
         entry.coilDocument = d;
-        entry.coilId = block.objectId();
+        entry.coilId = document.listedId(block.objectId());
     }
 
     void takeContact(cad::BlockRef& block, int d, const std::string& sheet)

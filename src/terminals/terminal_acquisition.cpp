@@ -81,7 +81,7 @@ std::vector<PickedTerminal> pickOnScreen(cad::Application& app, cad::Document& d
         std::unique_ptr<cad::Entity> member = set->item(k);
         cad::BlockRef& block = cad::requireBlockRef(*member);
         const cad::Point p = block.insertionPoint();
-        picked.push_back({block.objectId(), p.x, p.y});
+        picked.push_back({document.listedId(block.objectId()), p.x, p.y});
     }
     set.erase();
     return picked;

@@ -56,7 +56,7 @@ public:
                 std::unique_ptr<cad::Entity> member = set->item(k);
                 cad::Line& line = cad::requireLine(*member);
                 const std::string text = walk.wireNumberOfNet(line, lookup);
-                addNet(i, sheet, text, line.objectId(), walk.state());
+                addNet(document, i, sheet, text, line.objectId(), walk.state());
                 walk.state().clearNetLists();
             }
             walk.endScan();
@@ -68,13 +68,16 @@ public:
     const std::vector<ScannedWireNet>& nets() const { return nets_; }
 
 private:
-    void addNet(int i, const std::string& sheet, const std::string& text, cad::ObjectId lineId, const TraceState& state)
+    void addNet(const cad::Document& document, int i, const std::string& sheet, const std::string& text,
+                cad::ObjectId lineId, const TraceState& state)
     {
         ScannedWireNet net;
         net.row = static_cast<int>(nets_.size()) + 1;
         net.number = text;
         net.markers = 2 * static_cast<long long>(state.netMarks.size()) + 2;
-        net.net = {i, lineId, state.netWireNumberBlocks, sheet};
+        net.net = {i, document.listedId(lineId), state.netWireNumberBlocks, sheet};
+        for (WireNumberBlock& block : net.net.numberBlocks)
+            block.objectId = document.listedId(block.objectId);
         nets_.push_back(std::move(net));
     }
 

@@ -145,6 +145,62 @@ TEST(ComServerProcess, WireScanOfTheSamplesEqualsTheEngine)
     std::printf("automation calls of the sample scan:\n%s", automation.err.c_str());
 }
 
+// The mock busy for a while once the scan is under way, its rejections crossing the process
+// boundary: the scan waits and gives the engine's list, or past --busy-wait ends with the user's
+// words for it; no selection set is left in a drawing either way.
+TEST(ComServerProcess, ABusyCadIsWaitedFor)
+{
+    const Outcome engine = runCli(L"wires --yes --format csv " + sampleSheets());
+    ASSERT_EQ(engine.exitCode, 0u) << engine.err;
+    struct Case {
+        const char* name;
+        const wchar_t* busy;    // the mock's --busy
+        const wchar_t* options; // torvane-cli's
+        const char* error;      // nullptr: the scan completes
+    };
+    const Case cases[] = {
+        {"walk", L"HasAttributes:3:1500", L" --walk", nullptr},
+        {"copies", L"Export:1:1500", L"", nullptr},
+        {"past the wait", L"HasAttributes:3:1500", L" --walk --busy-wait 1",
+         "torvane-cli: BricsCAD is busy (a command, a dialog or a regeneration is running in it) and did not take "
+         "the call BlockReference.HasAttributes within 1 s"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto server = startServer(L"--busy " + std::wstring(c.busy) + L" " + sampleSheets());
+        const Outcome automation = runCli(L"wires --bricscad --yes --format csv" + std::wstring(c.options));
+        server->input.closeWrite();
+        EXPECT_EQ(server->wait(), 0u);
+        std::string report = server->errors.readAll();
+        std::erase(report, '\r');
+        if (c.error) {
+            EXPECT_EQ(automation.exitCode, 1u);
+            EXPECT_EQ(automation.err.rfind(c.error, 0), 0u) << automation.err;
+        } else {
+            EXPECT_EQ(automation.exitCode, 0u) << automation.err;
+            EXPECT_EQ(automation.out, engine.out);
+        }
+        EXPECT_EQ(report.find("calls rejected: 0 "), std::string::npos) << report;
+        for (const char* sheet : {"sheet1.dxf", "sheet2.dxf", "sheet3.dxf"})
+            EXPECT_NE(report.find("selection sets left in " + std::string(sheet) + ":\n"), std::string::npos) << report;
+    }
+}
+
+// The mock hung in the middle of the scan (it answers a call only seconds later, taking no other
+// meanwhile): the call is given up after --answer-timeout and the command ends saying so.
+TEST(ComServerProcess, AnUnansweredCallEndsTheCommand)
+{
+    auto server = startServer(L"--hang HasAttributes:3:3000 " + sampleSheets());
+    const Outcome automation = runCli(L"wires --bricscad --yes --walk --answer-timeout 1");
+    EXPECT_EQ(automation.exitCode, 1u);
+    EXPECT_EQ(automation.err.rfind("torvane-cli: BricsCAD did not answer the call BlockReference.HasAttributes "
+                                   "within 1 s: it may be hung, or waiting for an answer in a dialog",
+                                   0),
+              0u)
+        << automation.err;
+    stopServer(server);
+}
+
 TEST(ComServerProcess, WireScanOfTheSuitesDrawingsEqualsTheEngine)
 {
     for (const Drawings& drawings : {generatedSheets(), fixtureDrawings()}) {

@@ -1,12 +1,17 @@
 // torvane-mock-bricscad: the mock BricsCAD as a process of its own. Opens the drawings given,
 // registers itself as the running application and answers automation calls until its standard
 // input closes (or a quarter of an hour passes).
-//   torvane-mock-bricscad [--program-id ID] [--ids64] [--no-interface] [--no-export]
+//   torvane-mock-bricscad [--program-id ID] [--ids64] [--id-offset N] [--no-interface] [--no-export]
 //                         [--pick-window X1,Y1,X2,Y2]
-//                         [--pick-point X,Y] [--save] FILE...
+//                         [--pick-point X,Y] [--busy MEMBER:AFTER:MS] [--hang MEMBER:AFTER:MS]
+//                         [--save] FILE...
 // The user at the mock picks, when asked, the entities lying wholly inside the window of the
 // active (last) drawing and then the point; with --save the drawings that were changed are saved
-// in place when the mock ends.
+// in place when the mock ends. With --busy the mock rejects every call, as BricsCAD does while a
+// command runs in it, for MS milliseconds (-1: until it ends) once MEMBER has been called AFTER
+// times. With --hang the call of MEMBER after AFTER calls is answered MS milliseconds late, the
+// mock taking no other call meanwhile, as a hung BricsCAD. At the end it names on standard error the calls it served
+// and rejected and the selection sets left in each drawing.
 #include <windows.h>
 
 #include <cstdio>
@@ -50,6 +55,18 @@ std::vector<double> numbersOf(const char* text)
     return out;
 }
 
+// "MEMBER:AFTER:MS" into its three parts.
+void memberAfterFor(const std::string& spec, std::string& member, int& after, int& milliseconds)
+{
+    const std::size_t a = spec.find(':');
+    const std::size_t b = a == std::string::npos ? a : spec.find(':', a + 1);
+    if (b == std::string::npos)
+        throw std::runtime_error("MEMBER:AFTER:MS expected, not " + spec);
+    member = spec.substr(0, a);
+    after = std::stoi(spec.substr(a + 1, b - a - 1));
+    milliseconds = std::stoi(spec.substr(b + 1));
+}
+
 // The entities wholly inside the window of the document, in drawing order.
 std::vector<torvane::cad::ObjectId> entitiesInside(torvane::cad::Document& document, const std::vector<double>& w)
 {
@@ -64,6 +81,40 @@ std::vector<torvane::cad::ObjectId> entitiesInside(torvane::cad::Document& docum
     set->erase();
     return ids;
 }
+
+// COM interfaces end their objects' lives through Release, never through a base destructor.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+
+// While the mock is busy, calls from other processes are turned away before they reach an object,
+// as a busy BricsCAD's message filter does; the caller's runtime then asks its own filter whether
+// to try again.
+class BusyServerFilter final : public IMessageFilter {
+public:
+    explicit BusyServerFilter(torvane::testing::MockServerState& state) : state_(state) {}
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
+    {
+        *out = IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, IID_IMessageFilter) ? this : nullptr;
+        return *out ? S_OK : E_NOINTERFACE;
+    }
+    // Lives as long as the process.
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    DWORD STDMETHODCALLTYPE HandleInComingCall(DWORD, HTASK, DWORD, LPINTERFACEINFO) override
+    {
+        if (!state_.busyNow())
+            return SERVERCALL_ISHANDLED;
+        ++state_.turnedAway;
+        return SERVERCALL_RETRYLATER;
+    }
+    DWORD STDMETHODCALLTYPE RetryRejectedCall(HTASK, DWORD, DWORD) override { return static_cast<DWORD>(-1); }
+    DWORD STDMETHODCALLTYPE MessagePending(HTASK, DWORD, DWORD) override { return PENDINGMSG_WAITDEFPROCESS; }
+
+private:
+    torvane::testing::MockServerState& state_;
+};
+
+#pragma GCC diagnostic pop
 
 } // namespace
 
@@ -80,6 +131,8 @@ int main(int argc, char** argv)
         for (int i = 1; i < argc; ++i) {
             if (std::strcmp(argv[i], "--ids64") == 0)
                 state.idsAs64Bit = true;
+            else if (std::strcmp(argv[i], "--id-offset") == 0 && i + 1 < argc)
+                state.idOffset = std::strtoll(argv[++i], nullptr, 0);
             else if (std::strcmp(argv[i], "--pick-window") == 0 && i + 1 < argc)
                 pickWindow = argv[++i];
             else if (std::strcmp(argv[i], "--pick-point") == 0 && i + 1 < argc) {
@@ -87,6 +140,10 @@ int main(int argc, char** argv)
                 port.pointPicks.push_back(cad::Point{p.at(0), p.at(1), 0});
             } else if (std::strcmp(argv[i], "--save") == 0)
                 save = true;
+            else if (std::strcmp(argv[i], "--busy") == 0 && i + 1 < argc)
+                memberAfterFor(argv[++i], state.busyMember, state.busyAfter, state.busyFor);
+            else if (std::strcmp(argv[i], "--hang") == 0 && i + 1 < argc)
+                memberAfterFor(argv[++i], state.hangMember, state.hangAfter, state.hangFor);
             else if (std::strcmp(argv[i], "--no-export") == 0)
                 state.offerExport = false;
             else if (std::strcmp(argv[i], "--no-interface") == 0)
@@ -99,6 +156,8 @@ int main(int argc, char** argv)
         if (pickWindow)
             port.entityPicks.push_back(entitiesInside(*app.activeDocument(), numbersOf(pickWindow)));
         com::ComApartment apartment;
+        BusyServerFilter busyFilter(state);
+        CoRegisterMessageFilter(&busyFilter, nullptr);
         mainThread = GetCurrentThreadId();
         MSG message;
         PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE); // the thread's queue exists from here on
@@ -118,13 +177,23 @@ int main(int argc, char** argv)
             }
         }
         CoDisconnectObject(application, 0);
+        CoRegisterMessageFilter(nullptr, nullptr);
         application->Release();
         for (int d = 0; save && d < app.documentCount(); ++d)
             app.saveIfModified(d);
         std::cerr << "calls served:";
         for (const auto& [member, count] : state.calls)
             std::cerr << ' ' << member << '=' << count;
-        std::cerr << '\n';
+        std::cerr << "\ncalls rejected: " << state.rejected << " by the objects, " << state.turnedAway
+                  << " by the message filter\n";
+        for (int d = 0; d < app.documentCount(); ++d) {
+            const std::unique_ptr<cad::Document> document = app.documents()->item(d);
+            const std::unique_ptr<cad::SelectionSets> sets = document->selectionSets();
+            std::cerr << "selection sets left in " << document->name() << ':';
+            for (int k = 0; k < sets->count(); ++k)
+                std::cerr << ' ' << sets->item(k)->name();
+            std::cerr << '\n';
+        }
         return 0;
     } catch (const std::exception& e) {
         std::cerr << "torvane-mock-bricscad: " << e.what() << std::endl;

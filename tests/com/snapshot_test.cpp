@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "cad/connection.h"
+#include "cad/drawing_queries.h"
 #include "check/check_settings.h"
 #include "check/drawing_check.h"
 #include "com/com_application.h"
@@ -88,6 +89,7 @@ Outcome listsOf(const std::vector<fs::path>& files, bool walk, bool offerExport 
         engine.open(file);
     testing::MockServerState state;
     state.offerExport = offerExport;
+    state.idOffset = 0x10000; // ids unlike the copy's, as a CAD's are
     com::ComApartment apartment;
     com::ComApplication app(
         com::Dispatch(std::make_shared<com::Session>(), testing::makeMockApplication(engine, state), "Application"));
@@ -156,7 +158,11 @@ TEST(DrawingCopies, GiveTheListsOfTheWalkCellForCell)
         const Outcome walked = listsOf(set, true);
         const Outcome copied = listsOf(set, false);
         EXPECT_EQ(copied.snapshots, static_cast<int>(set.size()));
-        EXPECT_EQ(copied.lists, walked.lists);
+        EXPECT_EQ(copied.lists.size(), walked.lists.size());
+        const auto [copiedRow, walkedRow] =
+            std::mismatch(copied.lists.begin(), copied.lists.end(), walked.lists.begin(), walked.lists.end());
+        if (copiedRow != copied.lists.end() && walkedRow != walked.lists.end())
+            ADD_FAILURE() << "the first row that differs\n copied: " << *copiedRow << "\n walked: " << *walkedRow;
         EXPECT_FALSE(walked.lists.empty());
         EXPECT_LT(copied.calls, walked.calls);
         ++compared;
@@ -171,6 +177,79 @@ TEST(DrawingCopies, ACadWithoutTheExportIsWalked)
     const Outcome fallback = listsOf({sheet}, false, false);
     EXPECT_EQ(fallback.snapshots, 0);
     EXPECT_EQ(fallback.lists, walked.lists);
+}
+
+std::unique_ptr<cad::Layer> layerNamed(cad::Document& document, const std::string& name)
+{
+    std::unique_ptr<cad::Layers> layers = document.layers();
+    for (int i = 0; i < layers->count(); ++i)
+        if (std::unique_ptr<cad::Layer> layer = layers->item(i); layer->name() == name)
+            return layer;
+    return nullptr;
+}
+
+// The sheet number attribute of the drawing's title block.
+std::unique_ptr<cad::AttributeRef> titleAttribute(cad::Document& document)
+{
+    SelectionSetGuard set(emptySelectionSet(document, "SSTITLE"));
+    set->select(cad::SelectMode::All, std::nullopt, std::nullopt, cad::Filter().add(0, "INSERT").add(2, "TITLE"));
+    std::unique_ptr<cad::Entity> block = set->item(0);
+    std::unique_ptr<cad::AttributeRef> attribute = std::move(cad::requireBlockRef(*block).attributes().at(0));
+    set.erase();
+    return attribute;
+}
+
+struct LockedTitleSheet {
+    LockedTitleSheet()
+    {
+        engine.open(fs::path(TORVANE_SOURCE_DIR) / "samples" / "sheet1.dxf");
+        layerNamed(*engine.activeDocument(), "TITLE")->setLocked(true);
+    }
+    bool lockedInCad() { return layerNamed(*engine.activeDocument(), "TITLE")->locked(); }
+
+    engine::ScriptedPort port;
+    engine::EmbeddedApplication engine{&port};
+    testing::MockServerState state;
+    com::ComApartment apartment;
+    com::ComApplication app{
+        com::Dispatch(std::make_shared<com::Session>(), testing::makeMockApplication(engine, state), "Application")};
+    com::SnapshotApplication copies{app};
+};
+
+// The scan reads the sheet number with the title layer unlocked; over the copies that is a read of
+// the copy, and the CAD's layer is never touched.
+TEST(DrawingCopies, ATitleLayerUnlockedToReadTheCopyStaysLockedInTheCad)
+{
+    LockedTitleSheet cad;
+    FixedConnector connector(cad.copies);
+    ScriptedHost host;
+    host.defaultAnswer = true;
+    TextGrid wires;
+    layOutWireList(wires);
+    scanWireNumbers(connector, Settings{}, host, wires);
+    EXPECT_EQ(cad.copies.snapshotsTaken(), 1);
+    EXPECT_EQ(wires.cell(1, WireSheet), "1");
+    EXPECT_EQ(cad.state.calls["Lock"], 0);
+    EXPECT_TRUE(cad.lockedInCad());
+}
+
+// A write to the CAD while the copy's layer is unlocked finds the CAD's layer unlocked; locked
+// again in the copy, the layer ends locked in the CAD once the command lets go of it.
+TEST(DrawingCopies, AWriteToTheCadUnlocksTheCadsLayerFirst)
+{
+    LockedTitleSheet cad;
+    std::unique_ptr<cad::Document> document = cad.copies.activeDocument();
+    std::unique_ptr<cad::Layer> title = layerNamed(*document, "TITLE");
+    title->setLocked(false);
+    EXPECT_TRUE(cad.lockedInCad());
+
+    titleAttribute(*document)->setText("8");
+    EXPECT_FALSE(cad.lockedInCad());
+    EXPECT_EQ(titleAttribute(*cad.engine.activeDocument())->text(), "8");
+
+    title->setLocked(true);
+    title.reset();
+    EXPECT_TRUE(cad.lockedInCad());
 }
 
 } // namespace

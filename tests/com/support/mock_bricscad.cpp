@@ -227,13 +227,25 @@ IDispatch* makeSelectionSets(MockServerState& state, const DocumentRef& doc)
     return object;
 }
 
+// Layers.Item takes an index or, as in the CAD, a layer's name.
+std::unique_ptr<cad::Layer> layerOf(const cad::Layers& layers, const MockArguments& a)
+{
+    if (a.at(0).vt != VT_BSTR)
+        return layers.item(a.integer(0));
+    const std::string name = a.text(0);
+    for (int i = 0; i < layers.count(); ++i)
+        if (std::unique_ptr<cad::Layer> layer = layers.item(i); layer->name() == name)
+            return layer;
+    throw CadError("no layer " + name);
+}
+
 IDispatch* makeLayers(MockServerState& state, const DocumentRef& doc)
 {
     auto layers = std::shared_ptr<cad::Layers>(doc->document->layers());
     return new MockCollection(
         state, [layers] { return layers->count(); },
         [&state, layers](const MockArguments& a) -> IDispatch* {
-            auto layer = std::shared_ptr<cad::Layer>(layers->item(a.integer(0)));
+            auto layer = std::shared_ptr<cad::Layer>(layerOf(*layers, a));
             auto* object = new MockObject(state);
             object->member("Name", [layer](const MockArguments&, VARIANT* r) { setText(r, layer->name()); });
             object->member(
@@ -297,7 +309,8 @@ public:
         member("Regen", [this](const MockArguments& a, VARIANT*) { doc().regen(a.integer(0)); });
         member("Activate", [this](const MockArguments&, VARIANT*) { doc().activate(); });
         member("ObjectIdToObject", [this](const MockArguments& a, VARIANT* r) {
-            setObject(r, new MockEntity(state_, doc().objectById(a.objectId(0, state_.idsAs64Bit)), data_));
+            setObject(
+                r, new MockEntity(state_, doc().objectById(a.objectId(0, state_.idsAs64Bit) - state_.idOffset), data_));
         });
         member("HandleToObject", [this](const MockArguments& a, VARIANT* r) {
             const std::optional<cad::ObjectId> id = data_->app->findByHandle(data_->index, a.text(0));

@@ -170,8 +170,9 @@ void setPoint(VARIANT* result, const cad::Point& p)
     setDoubles(result, {p.x, p.y, p.z});
 }
 
-void setObjectId(VARIANT* result, cad::ObjectId id, const MockServerState& state)
+void setObjectId(VARIANT* result, cad::ObjectId engineId, const MockServerState& state)
 {
+    const cad::ObjectId id = engineId + state.idOffset;
     if (state.idsAs64Bit) {
         result->vt = VT_I8;
         result->llVal = id;
@@ -271,7 +272,11 @@ HRESULT STDMETHODCALLTYPE MockDispatch::Invoke(DISPID id, REFIID, LCID, WORD fla
     if (id < 1 || static_cast<std::size_t>(id) > members_.size())
         return DISP_E_MEMBERNOTFOUND;
     const Member& m = members_[static_cast<std::size_t>(id - 1)];
+    if (state_.rejects(m.name))
+        return RPC_E_CALL_REJECTED;
     const int calls = ++state_.calls[m.name];
+    if (m.name == state_.hangMember && calls == state_.hangAfter + 1)
+        Sleep(static_cast<DWORD>(state_.hangFor));
     VARIANT scratch;
     VariantInit(&scratch);
     try {
@@ -298,6 +303,21 @@ HRESULT STDMETHODCALLTYPE MockDispatch::Invoke(DISPID id, REFIID, LCID, WORD fla
     }
     VariantClear(&scratch);
     return S_OK;
+}
+
+bool MockServerState::rejects(const std::string& member)
+{
+    if (busyFrom == 0 && busyAfter >= 0 && member == busyMember && calls[member] >= busyAfter)
+        busyFrom = GetTickCount64();
+    if (!busyNow())
+        return false;
+    ++rejected;
+    return true;
+}
+
+bool MockServerState::busyNow() const
+{
+    return busyFrom != 0 && (busyFor < 0 || GetTickCount64() - busyFrom < static_cast<std::uint64_t>(busyFor));
 }
 
 void MockDispatch::member(std::string name, Getter get, Putter put)

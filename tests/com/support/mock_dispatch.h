@@ -8,6 +8,7 @@
 #include <oaidl.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -20,11 +21,32 @@ namespace torvane::testing {
 // What every object of one server shares: the switches a test sets and what it reads back.
 struct MockServerState {
     bool idsAs64Bit = false; // object ids as VT_I8 instead of VT_I4
+    // Object ids handed out as the engine's plus this: a CAD's ids bear no relation to the order
+    // of the entities in a file written of the drawing.
+    cad::ObjectId idOffset = 0;
     bool offerApplicationInterface = true;
     bool offerExport = true;   // Document.Export (a CAD without it is walked call by call)
     int exports = 0;           // copies written by Document.Export
     std::string failingMember; // this member fails once it has been called failAfter times
     int failAfter = -1;
+    // Busy, as BricsCAD is while a command, a dialog or a regeneration runs in it: once busyMember
+    // has been called busyAfter times, every call is rejected (RPC_E_CALL_REJECTED) for busyFor
+    // milliseconds (-1: for good).
+    std::string busyMember;
+    int busyAfter = -1;
+    int busyFor = 0;
+    std::uint64_t busyFrom = 0; // when the rejections began (GetTickCount64); 0 before
+    int rejected = 0;           // calls rejected by the objects
+    int turnedAway = 0;         // calls turned away by the server's message filter
+    // Hung, as BricsCAD is when its process stops: the call of hangMember after it has been called
+    // hangAfter times is answered only hangFor milliseconds later.
+    std::string hangMember;
+    int hangAfter = -1;
+    int hangFor = 0;
+    // True when a call of member is to be rejected now.
+    bool rejects(const std::string& member);
+    // True while the busy time lasts.
+    bool busyNow() const;
     std::map<std::string, int> calls; // per member name
     std::atomic<long> liveObjects{0};
     long serverHeldObjects = 0;    // of those, the ones the server keeps (its documents)
