@@ -323,11 +323,11 @@
     </message>
     <message>
         <source>線番</source>
-        <translation>Wire Numbers</translation>
+        <translation>Wire No.</translation>
     </message>
     <message>
         <source>作成数</source>
-        <translation>Markers</translation>
+        <translation>Copies</translation>
     </message>
     <message>
         <source>１行目</source>
@@ -339,15 +339,15 @@
     </message>
     <message>
         <source>端子番号</source>
-        <translation>Terminals</translation>
+        <translation>Terminal</translation>
     </message>
     <message>
         <source>記名１</source>
-        <translation>Inscription 1</translation>
+        <translation>Label 1</translation>
     </message>
     <message>
         <source>記名２</source>
-        <translation>Inscription 2</translation>
+        <translation>Label 2</translation>
     </message>
     <message>
         <source>リレー名</source>
@@ -355,11 +355,11 @@
     </message>
     <message>
         <source>A接点</source>
-        <translation>A contacts</translation>
+        <translation>A</translation>
     </message>
     <message>
         <source>B接点</source>
-        <translation>B contacts</translation>
+        <translation>B</translation>
     </message>
     <message>
         <source>A + B</source>
@@ -367,7 +367,7 @@
     </message>
     <message>
         <source>C接点</source>
-        <translation>C contacts</translation>
+        <translation>C</translation>
     </message>
     <message>
         <source>合計</source>
@@ -379,7 +379,7 @@
     </message>
     <message>
         <source>内訳</source>
-        <translation>Breakdown</translation>
+        <translation>Detail</translation>
     </message>
     <message>
         <source>no attribute %1 of entity %2</source>

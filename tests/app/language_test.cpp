@@ -191,7 +191,7 @@ QStringList clippedCaptions(QWidget& window)
 {
     QStringList clipped;
     for (QAbstractButton* button : window.findChildren<QAbstractButton*>()) {
-        if (!button->isVisibleTo(&window) || button->text().isEmpty() || button->inherits("QTabBar"))
+        if (!shownSomewhere(*button, window) || button->text().isEmpty() || button->inherits("QTabBar"))
             continue;
         const int needed = button->fontMetrics().horizontalAdvance(QString(button->text()).remove(QLatin1Char('&')));
         if (needed + 6 > button->width())
@@ -200,16 +200,31 @@ QStringList clippedCaptions(QWidget& window)
                            .arg(needed)
                            .arg(button->width());
     }
+    // A list's column header wider than its column.
+    for (QTableView* table : window.findChildren<QTableView*>()) {
+        if (!shownSomewhere(*table, window) || !table->model())
+            continue;
+        const QHeaderView* header = table->horizontalHeader();
+        for (int c = 0; c < table->model()->columnCount(); ++c) {
+            const QString text = table->model()->headerData(c, Qt::Horizontal).toString();
+            const int needed = header->fontMetrics().horizontalAdvance(text);
+            if (!table->isColumnHidden(c) && header->sectionSize(c) > 0 && needed + 4 > header->sectionSize(c))
+                clipped << QStringLiteral("%1 header '%2' (%3 of %4 px)")
+                               .arg(table->objectName(), text)
+                               .arg(needed)
+                               .arg(header->sectionSize(c));
+        }
+    }
     // A label runs into the control beside it, or past its own end.
     for (QLabel* label : window.findChildren<QLabel*>()) {
-        if (!label->isVisibleTo(&window) || label->text().isEmpty() || label->wordWrap())
+        if (!shownSomewhere(*label, window) || label->text().isEmpty() || label->wordWrap())
             continue;
         const int needed = label->fontMetrics().horizontalAdvance(label->text().section(QLatin1Char('\n'), 0, 0));
         const QRect textRect(label->geometry().topLeft() + label->contentsRect().topLeft(),
                              QSize(needed, label->contentsRect().height()));
         const QWidget* hit = nullptr;
         for (QWidget* sibling : label->parentWidget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
-            if (sibling != label && sibling->isVisibleTo(&window) && sibling->geometry().intersects(textRect))
+            if (sibling != label && shownSomewhere(*sibling, window) && sibling->geometry().intersects(textRect))
                 hit = sibling;
         if (hit || needed > label->contentsRect().width() + 1)
             clipped << QStringLiteral("%1 '%2' (%3 of %4 px%5)")
