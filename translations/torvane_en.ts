@@ -987,6 +987,14 @@
         <source>an empty file name: nothing written</source>
         <translation>an empty file name: nothing written</translation>
     </message>
+    <message>
+        <source>開いている図面からリレー情報を取得しますか？</source>
+        <translation>Read the relays from the open drawings?</translation>
+    </message>
+    <message>
+        <source>開いている図面から線番情報を取得しますか？</source>
+        <translation>Read the wire numbers from the open drawings?</translation>
+    </message>
 </context>
 <context>
     <name>torvane::app::AboutBox</name>

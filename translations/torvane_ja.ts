@@ -987,6 +987,14 @@
         <source>an empty file name: nothing written</source>
         <translation>ファイル名が空です．何も書き込んでいません</translation>
     </message>
+    <message>
+        <source>開いている図面からリレー情報を取得しますか？</source>
+        <translation>開いている図面からリレー情報を取得しますか？</translation>
+    </message>
+    <message>
+        <source>開いている図面から線番情報を取得しますか？</source>
+        <translation>開いている図面から線番情報を取得しますか？</translation>
+    </message>
 </context>
 <context>
     <name>torvane::app::AboutBox</name>

@@ -35,6 +35,7 @@ class DesktopConnector final : public CadConnector {
 public:
     explicit DesktopConnector(cad::Application& embedded) : choice_(embedded, bricscad_) {}
     cad::Application* connect(ConnectionFailure& failure) override { return choice_.connect(failure); }
+    bool ownDrawings(const cad::Application& app) const override { return choice_.ownDrawings(app); }
 
 private:
     com::ComConnector bricscad_;
@@ -47,7 +48,7 @@ std::unique_ptr<CadConnector> desktopConnector(cad::Application& embedded)
 #ifdef _WIN32
     return std::make_unique<DesktopConnector>(embedded);
 #else
-    return std::make_unique<FixedConnector>(embedded);
+    return std::make_unique<OwnDrawingsConnector>(embedded);
 #endif
 }
 

@@ -16,6 +16,9 @@ public:
     virtual ~CadConnector() = default;
     // The running application, or the reason there is none.
     virtual cad::Application* connect(ConnectionFailure& failure) = 0;
+    // True when the application connected to is the drawings open in the program itself rather
+    // than a CAD program: what the commands' questions name.
+    virtual bool ownDrawings(const cad::Application&) const { return false; }
 };
 
 // Always finds the given in-process application (the embedded engine).
@@ -26,6 +29,13 @@ public:
 
 private:
     cad::Application& app_;
+};
+
+// The drawings open in the desktop program, named so in its questions.
+class OwnDrawingsConnector : public FixedConnector {
+public:
+    using FixedConnector::FixedConnector;
+    bool ownDrawings(const cad::Application&) const override { return true; }
 };
 
 // The program's own drawings while it has any open, another connector's application (a running
@@ -39,6 +49,7 @@ public:
             return &own_;
         return other_.connect(failure);
     }
+    bool ownDrawings(const cad::Application& app) const override { return &app == &own_; }
 
 private:
     cad::Application& own_;

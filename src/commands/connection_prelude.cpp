@@ -2,8 +2,8 @@
 
 namespace torvane {
 
-cad::Application* runConnectionPrelude(CadConnector& connector, Host& host, const std::optional<UserText>& confirmation,
-                                       CommandEnd& end)
+cad::Application* runConnectionPrelude(CadConnector& connector, Host& host,
+                                       const std::optional<Confirmation>& confirmation, CommandEnd& end)
 {
     ConnectionFailure failure = ConnectionFailure::NotFound;
     cad::Application* app = nullptr;
@@ -19,7 +19,8 @@ cad::Application* runConnectionPrelude(CadConnector& connector, Host& host, cons
         end = CommandEnd::NotConnected;
         return nullptr;
     }
-    if (confirmation && !host.askYesNoText(*confirmation)) {
+    if (confirmation &&
+        !host.askYesNoText(connector.ownDrawings(*app) ? confirmation->toOwnDrawings : confirmation->toCad)) {
         end = CommandEnd::Cancelled;
         return nullptr;
     }

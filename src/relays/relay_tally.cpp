@@ -388,7 +388,10 @@ RelayTallyResult tallyRelayContacts(CadConnector& connector, const Settings& set
                                     const RelayTallyOptions& options)
 {
     RelayTallyResult result;
-    cad::Application* app = runConnectionPrelude(connector, host, UserText::marked(RelayTallyQuestion), result.end);
+    cad::Application* app = runConnectionPrelude(
+        connector, host,
+        Confirmation{UserText::marked(RelayTallyQuestion), UserText::marked(RelayTallyOwnDrawingsQuestion)},
+        result.end);
     if (!app)
         return result;
 

@@ -20,6 +20,9 @@ namespace torvane {
 
 inline constexpr const char* RelayTallyQuestion =
     USER_TEXT("torvane", "BricsCAD からリレー情報を取得しますか？").source;
+// The same asked in the desktop program of the drawings open in it.
+inline constexpr const char* RelayTallyOwnDrawingsQuestion =
+    USER_TEXT("torvane", "開いている図面からリレー情報を取得しますか？").source;
 
 // One contact found by the tally.
 struct RelayContact {

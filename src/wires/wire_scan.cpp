@@ -92,7 +92,9 @@ private:
 WireScanResult scanWireNumbers(CadConnector& connector, const Settings& settings, Host& host, TextGrid& grid)
 {
     WireScanResult result;
-    cad::Application* app = runConnectionPrelude(connector, host, UserText::marked(WireScanQuestion), result.end);
+    cad::Application* app = runConnectionPrelude(
+        connector, host,
+        Confirmation{UserText::marked(WireScanQuestion), UserText::marked(WireScanOwnDrawingsQuestion)}, result.end);
     if (!app)
         return result;
 

@@ -16,6 +16,9 @@
 namespace torvane {
 
 inline constexpr const char* WireScanQuestion = USER_TEXT("torvane", "BricsCAD から線番情報を取得しますか？").source;
+// The same asked in the desktop program of the drawings open in it.
+inline constexpr const char* WireScanOwnDrawingsQuestion =
+    USER_TEXT("torvane", "開いている図面から線番情報を取得しますか？").source;
 
 struct WireScanResult {
     // Stopped: the rows hold the nets traced before the stop request, sorted and merged.

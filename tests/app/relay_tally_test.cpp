@@ -29,7 +29,7 @@ void RelayTallyTest::tallyThroughTheButton()
     f.window->openDrawings(sampleDrawings());
     f.answerer.answers = {true};
     f.child<QAbstractButton>(QStringLiteral("Button6"))->click();
-    QCOMPARE(f.answerer.questions, QStringList{"BricsCAD からリレー情報を取得しますか？"});
+    QCOMPARE(f.answerer.questions, QStringList{"開いている図面からリレー情報を取得しますか？"});
 
     // The list the command-line program gives for the same sheets, row by row.
     QFile golden(QStringLiteral(TORVANE_SOURCE_DIR "/tests/cli/golden/relays.csv"));

@@ -30,7 +30,8 @@
 namespace torvane::app::testing {
 namespace {
 
-const QString ScanQuestion = QStringLiteral("BricsCAD から線番情報を取得しますか？");
+// The window asks about the drawings open in it, not about BricsCAD.
+const QString ScanQuestion = QStringLiteral("開いている図面から線番情報を取得しますか？");
 const QString OverwriteQuestion = QStringLiteral("すでに存在します．上書きしますか？");
 
 QByteArray fileBytes(const QString& path)
