@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -153,7 +154,7 @@ QStringList englishWords(const QString& text)
 
 // The program's windows as a user meets them: the main window with the samples open and scanned,
 // the settings dialog, the about box and the drawing check's findings.
-template <typename Check> void forEachWindow(const Check& checkNow)
+template <typename Check> void forEachWindow(const Check& checkNow, QStringList* asked = nullptr)
 {
     // Looked at once the layouts have followed the texts set last.
     const auto check = [&checkNow](QWidget& window) {
@@ -167,7 +168,20 @@ template <typename Check> void forEachWindow(const Check& checkNow)
     f.answerer.answers = {true, true};
     f.child<QAbstractButton>(QStringLiteral("Button1"))->click();
     QTRY_VERIFY(f.child<QAbstractButton>(QStringLiteral("Button1"))->isEnabled());
+    // A message of the core (a file that is no drawing) and one of the window (a size the
+    // diagram cannot take).
+    {
+        QFile junk(f.path(QStringLiteral("junk.dxf")));
+        QVERIFY(junk.open(QIODevice::WriteOnly) && junk.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nx\n") > 0);
+        junk.close();
+        f.window->openDrawings({junk.fileName()});
+        SettingsDialog sizes(f.answerer);
+        sizes.field(QStringLiteral("Edit15"))->setText(QStringLiteral("0"));
+        sizes.acceptIfValid();
+    }
     check(static_cast<QWidget&>(*f.window));
+    if (asked)
+        *asked = f.answerer.questions + f.answerer.messages;
 
     SettingsDialog settings(f.answerer);
     settings.show();
@@ -265,14 +279,22 @@ void LanguageTest::inEnglishNoJapaneseIsShown()
 {
     const LanguageSwitch english(QStringLiteral("en"));
     QStringList japanese;
+    QStringList asked;
     QStringList clipped;
-    forEachWindow([&](QWidget& window) {
-        for (const ShownText& shown : shownTexts(window))
-            if (hasJapanese(shown.text))
-                japanese << shown.where + QStringLiteral(": ") + shown.text;
-        clipped << clippedCaptions(window);
-        saveScreenshot(window, QStringLiteral("en_") + window.metaObject()->className());
-    });
+    forEachWindow(
+        [&](QWidget& window) {
+            for (const ShownText& shown : shownTexts(window))
+                if (hasJapanese(shown.text))
+                    japanese << shown.where + QStringLiteral(": ") + shown.text;
+            clipped << clippedCaptions(window);
+            saveScreenshot(window, QStringLiteral("en_") + window.metaObject()->className());
+        },
+        &asked);
+    // What the program asked and told on the way.
+    QVERIFY(!asked.isEmpty());
+    for (const QString& text : asked)
+        if (hasJapanese(text))
+            japanese << QStringLiteral("said: ") + text;
     QVERIFY2(japanese.isEmpty() && clipped.isEmpty(), qPrintable((japanese + clipped).join(QLatin1Char('\n'))));
 }
 
