@@ -995,6 +995,10 @@
         <source>開いている図面から線番情報を取得しますか？</source>
         <translation>Read the wire numbers from the open drawings?</translation>
     </message>
+    <message>
+        <source>entity %1 is an MTEXT, whose placement is not changed</source>
+        <translation>entity %1 is an MTEXT, whose placement is not changed</translation>
+    </message>
 </context>
 <context>
     <name>torvane::app::AboutBox</name>

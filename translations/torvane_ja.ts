@@ -995,6 +995,10 @@
         <source>開いている図面から線番情報を取得しますか？</source>
         <translation>開いている図面から線番情報を取得しますか？</translation>
     </message>
+    <message>
+        <source>entity %1 is an MTEXT, whose placement is not changed</source>
+        <translation>図形 %1 は MTEXT のため，配置を変更しません</translation>
+    </message>
 </context>
 <context>
     <name>torvane::app::AboutBox</name>

@@ -104,7 +104,7 @@ CheckedDocument::CheckedDocument(cad::Document& document, std::int32_t index, co
       lineWindow_(document.prepareQuery(cad::SelectMode::Window, wiringLineFilter(settings))),
       terminalCrossing_(document.prepareQuery(cad::SelectMode::CrossingPolygon, terminalFilter(settings))),
       insertCrossing_(document.prepareQuery(cad::SelectMode::CrossingPolygon, cad::Filter().add(0, "INSERT"))),
-      textCrossing_(document.prepareQuery(cad::SelectMode::CrossingPolygon, cad::Filter().add(0, "TEXT"))),
+      textCrossing_(document.prepareQuery(cad::SelectMode::CrossingPolygon, cad::Filter().add(0, "TEXT,MTEXT"))),
       railNames_(checkSettings.RAILNAMES), spareNames_(checkSettings.SPARENAMES), walk_(document, index, settings)
 {
 }

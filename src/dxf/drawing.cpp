@@ -529,6 +529,12 @@ TextData Drawing::text(std::size_t entity) const
     return data;
 }
 
+std::string Drawing::mtextShown(std::size_t entity) const
+{
+    requireKind(*m_, entity, EntityKind::MText);
+    return detail::mtextPlain(text(entity).text);
+}
+
 // --- Blocks --------------------------------------------------------------------------------------
 
 std::size_t Drawing::blockCount() const noexcept

@@ -275,6 +275,9 @@ public:
     AttributeData attribute(std::size_t entity, std::size_t attributeIndex) const;
     // TEXT, ATTDEF and MTEXT (MTEXT: text as written, horizontal/vertical from group 71).
     TextData text(std::size_t entity) const;
+    // An MTEXT's contents as they read on the sheet: formatting codes dropped, paragraphs on
+    // lines of their own.
+    std::string mtextShown(std::size_t entity) const;
 
     // Parts of the typed views that selections and scans ask for again and again, answered from
     // values kept at load time (line() is answered that way too). Each throws torvane::Error

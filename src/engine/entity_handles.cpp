@@ -179,6 +179,26 @@ public:
     void setWidthFactor(double factor) override { drawing().setTextWidthFactor(entity_, factor); }
 };
 
+// An MTEXT offers what it says (formatting codes dropped), for the commands that read texts; the
+// program writes none, so its placement is not changed through it.
+class MTextEntity : public EntityBase<cad::Text> {
+public:
+    using EntityBase::EntityBase;
+    std::string textString() const override { return drawing().mtextShown(entity_); }
+    void setHorizontalAlignment(cad::HorizontalAlignment) override { refuse(); }
+    void setAlignmentPoint(const cad::Point&) override { refuse(); }
+    void setJustification(cad::TextJustification) override { refuse(); }
+    void setRotation(double) override { refuse(); }
+    void setWidthFactor(double) override { refuse(); }
+
+private:
+    [[noreturn]] void refuse() const
+    {
+        throw CadError(UserText(USER_TEXT("torvane", "entity %1 is an MTEXT, whose placement is not changed"),
+                                std::to_string(entity_)));
+    }
+};
+
 } // namespace
 
 std::unique_ptr<cad::Entity> makeEntity(const DocumentRef& doc, std::size_t entity)
@@ -193,6 +213,8 @@ std::unique_ptr<cad::Entity> makeEntity(const DocumentRef& doc, std::size_t enti
         return std::make_unique<PolylineEntity>(doc, entity);
     case dxf::EntityKind::Text:
         return std::make_unique<TextEntity>(doc, entity);
+    case dxf::EntityKind::MText:
+        return std::make_unique<MTextEntity>(doc, entity);
     default:
         return std::make_unique<PlainEntity>(doc, entity);
     }

@@ -52,6 +52,17 @@ TEST(DeliberateStyle, GivesNoFindingForStylesAndOneForEachFault)
         cases.push_back({"wires going on to other sheets", s, {}});
     }
     {
+        // The reference written as MTEXT, in a font of its own; a note in MTEXT is still none.
+        Sheet s;
+        s.device(0, 20);
+        const auto l = numberedLine(s, 0, 20, 30, 20, "102");
+        s.device(0, 0);
+        numberedLine(s, 0, 0, 30, 0, "101");
+        s.d.raw("0\nMTEXT\n8\n0\n10\n32\n20\n2\n40\n2\n1\n{\\fArial|b0|i0;\\L->2/3}\n");
+        s.d.raw("0\nMTEXT\n8\n0\n10\n32\n20\n22\n40\n2\n1\nto\\Pmotor\n");
+        cases.push_back({"a reference in MTEXT", s, {{K::DanglingEnd, Warn, 30, 20, {l}, "reaches no"}}});
+    }
+    {
         Sheet s;
         s.device(0, 0);
         const auto l = numberedLine(s, 0, 0, 30, 0, "101");
