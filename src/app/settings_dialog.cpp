@@ -59,18 +59,6 @@ std::optional<std::size_t> settingIndexOfEdit(std::string_view edit)
     return static_cast<std::size_t>(field - dialogFields.begin());
 }
 
-// The caption of the label that names a number setting, for the message about its text.
-QString numberFieldCaption(std::string_view key)
-{
-    if (key == "TBBOXH")
-        return SettingsDialog::tr("端子配列図の高さ");
-    if (key == "TBBOXW")
-        return SettingsDialog::tr("端子配列図の幅");
-    if (key == "TBTXTH")
-        return SettingsDialog::tr("端子文字列の高さ");
-    return SettingsDialog::tr("端子文字列の幅");
-}
-
 } // namespace
 
 SettingsDialog::SettingsDialog(Answerer& answerer, QWidget* parent) : QDialog(parent), answerer_(answerer)
@@ -262,7 +250,8 @@ void SettingsDialog::acceptIfValid()
             problem = tr("%1: '%2' は 0 より大きく %3 以下の数値にしてください")
                           .arg(QStringLiteral("%1"), QStringLiteral("%2"), QString::number(maxDiagramSize));
         if (!problem.isEmpty()) {
-            answerer_.showMessage(this, problem.arg(numberFieldCaption(settingFields[i].key), text));
+            // A field is named by its label's caption.
+            answerer_.showMessage(this, problem.arg(fields_[i]->accessibleName(), text));
             fields_[i]->setFocus();
             fields_[i]->selectAll();
             return;

@@ -56,15 +56,15 @@ std::vector<double> numbersOf(const char* text)
 }
 
 // "MEMBER:AFTER:MS" into its three parts.
-void memberAfterFor(const std::string& spec, std::string& member, int& after, int& milliseconds)
+void memberAfterFor(const std::string& argument, std::string& member, int& after, int& milliseconds)
 {
-    const std::size_t a = spec.find(':');
-    const std::size_t b = a == std::string::npos ? a : spec.find(':', a + 1);
+    const std::size_t a = argument.find(':');
+    const std::size_t b = a == std::string::npos ? a : argument.find(':', a + 1);
     if (b == std::string::npos)
-        throw std::runtime_error("MEMBER:AFTER:MS expected, not " + spec);
-    member = spec.substr(0, a);
-    after = std::stoi(spec.substr(a + 1, b - a - 1));
-    milliseconds = std::stoi(spec.substr(b + 1));
+        throw std::runtime_error("MEMBER:AFTER:MS expected, not " + argument);
+    member = argument.substr(0, a);
+    after = std::stoi(argument.substr(a + 1, b - a - 1));
+    milliseconds = std::stoi(argument.substr(b + 1));
 }
 
 // The entities wholly inside the window of the document, in drawing order.
